@@ -1,0 +1,340 @@
+#include "chess/movegen.h"
+
+#include "chess/variant_rules.h"
+
+namespace chess {
+
+namespace {
+
+constexpr PieceType PROMOTIONS[] = {QUEEN, ROOK, BISHOP, KNIGHT, KING};
+
+// Everything the per-piece generators need, worked out once per position.
+struct GenContext {
+  const Position& pos;
+  Color us, them;
+  Bitboard occupied, own, enemy;
+  Square ksq;        // SQ_NONE when the side to move has no royal king
+  Bitboard pinned;   // our pieces that may move only along the line to ksq
+  Bitboard target;   // squares a non-king move may go to (evasions narrow it)
+  int promotion_count;
+
+  GenContext(const Position& p, Square king, Bitboard pin, Bitboard tgt)
+      : pos(p), us(p.side_to_move()), them(~p.side_to_move()), occupied(p.pieces()), own(p.pieces(us)),
+        enemy(p.pieces(them)), ksq(king), pinned(pin), target(tgt),
+        promotion_count(rules::can_promote_to_king(p.variant()) ? 5 : 4) {}
+
+  bool allowed(Square from, Square to) const { return !(pinned & square_bb(from)) || aligned(ksq, from, to); }
+};
+
+inline void add_pawn_move(const GenContext& c, MoveList& list, Square from, Square to) {
+  if (!c.allowed(from, to)) return;
+  if (relative_rank(c.us, to) == 7) {
+    for (int i = 0; i < c.promotion_count; ++i) list.push(Move::promotion(from, to, PROMOTIONS[i]));
+  } else {
+    list.push(Move::make(from, to));
+  }
+}
+
+// Pawn pushes, captures and promotions (not en passant). `captures` and
+// `quiets` select which kinds to emit.
+void gen_pawns(const GenContext& c, MoveList& list, bool captures, bool quiets) {
+  const Bitboard pawns = c.pos.pieces(c.us, PAWN);
+  if (!pawns) return;
+  const int up = pawn_push(c.us);
+  const Bitboard empty = ~c.occupied;
+  if (quiets) {
+    Bitboard single = (c.us == WHITE ? shift<8>(pawns) : shift<-8>(pawns)) & empty;
+    Bitboard from_double = pawns & rules::double_step_ranks(c.pos.variant(), c.us);
+    Bitboard first = (c.us == WHITE ? shift<8>(from_double) : shift<-8>(from_double)) & empty;
+    Bitboard dbl = (c.us == WHITE ? shift<8>(first) : shift<-8>(first)) & empty & c.target;
+    for (Bitboard b = single & c.target; b;) {
+      Square to = pop_lsb(b);
+      add_pawn_move(c, list, to - up, to);
+    }
+    for (Bitboard b = dbl; b;) {
+      Square to = pop_lsb(b);
+      if (c.allowed(to - 2 * up, to)) list.push(Move::make(to - 2 * up, to));
+    }
+  }
+  if (captures) {
+    Bitboard victims = c.enemy & c.target;
+    Bitboard left = (c.us == WHITE ? shift<7>(pawns) : shift<-9>(pawns)) & victims;
+    Bitboard right = (c.us == WHITE ? shift<9>(pawns) : shift<-7>(pawns)) & victims;
+    const int dl = c.us == WHITE ? 7 : -9, dr = c.us == WHITE ? 9 : -7;
+    for (Bitboard b = left; b;) {
+      Square to = pop_lsb(b);
+      add_pawn_move(c, list, to - dl, to);
+    }
+    for (Bitboard b = right; b;) {
+      Square to = pop_lsb(b);
+      add_pawn_move(c, list, to - dr, to);
+    }
+  }
+}
+
+// Knight, bishop, rook, queen and (when not royal) king moves.
+void gen_pieces(const GenContext& c, MoveList& list, Bitboard targets, bool king_too) {
+  for (PieceType t : {KNIGHT, BISHOP, ROOK, QUEEN, KING}) {
+    if (t == KING && !king_too) break;
+    for (Bitboard pcs = c.pos.pieces(c.us, t); pcs;) {
+      Square from = pop_lsb(pcs);
+      Bitboard to_bb = attacks_of(t, from, c.occupied) & targets;
+      if (c.pinned & square_bb(from)) to_bb &= line_bb(c.ksq, from);
+      while (to_bb) list.push(Move::make(from, pop_lsb(to_bb)));
+    }
+  }
+}
+
+Bitboard pinned_pieces(const Position& pos, Color us, Square ksq) {
+  if (ksq == SQ_NONE) return 0;
+  Color them = ~us;
+  Bitboard snipers = (rook_attacks(ksq, 0) & pos.pieces(them, ROOK, QUEEN)) |
+                     (bishop_attacks(ksq, 0) & pos.pieces(them, BISHOP, QUEEN));
+  Bitboard occupied = pos.pieces(), pinned = 0;
+  while (snipers) {
+    Square s = pop_lsb(snipers);
+    Bitboard between = between_bb(ksq, s) & occupied & ~square_bb(s);
+    if (between && !more_than_one(between)) pinned |= between & pos.pieces(us);
+  }
+  return pinned;
+}
+
+void gen_en_passant_checked(const GenContext& c, MoveList& list) {
+  Square ep = c.pos.ep_square();
+  if (ep == SQ_NONE) return;
+  Square cap = ep - pawn_push(c.us);
+  for (Bitboard b = pawn_attacks(c.them, ep) & c.pos.pieces(c.us, PAWN); b;) {
+    Square from = pop_lsb(b);
+    if (c.ksq != SQ_NONE) {
+      Bitboard occ = (c.occupied ^ square_bb(from) ^ square_bb(cap)) | square_bb(ep);
+      if (c.pos.attackers_to(c.ksq, c.them, occ) & ~square_bb(cap)) continue;
+    }
+    list.push(Move::make(from, ep, EN_PASSANT));
+  }
+}
+
+void gen_castling(const GenContext& c, MoveList& list) {
+  const Position& pos = c.pos;
+  if (!rules::has_castling(pos.variant()) || c.ksq == SQ_NONE || pos.in_check()) return;
+  for (bool king_side : {true, false}) {
+    int i = castling_index(c.us, king_side);
+    if (!(pos.castling_rights() & (1 << i)) || (pos.castling_path(i) & c.occupied)) continue;
+    Square rook = pos.castling_rook(c.us, king_side);
+    Square kto = Position::castling_king_to(c.us, king_side);
+    bool safe = true;
+    for (Bitboard path = between_bb(c.ksq, kto) & ~square_bb(kto); path && safe;)
+      safe = !pos.attackers_to(pop_lsb(path), c.them);
+    // The rook leaves the rank, so test the king's destination without it.
+    safe = safe && !pos.attackers_to(kto, c.them, (c.occupied ^ square_bb(rook) ^ square_bb(c.ksq)) | square_bb(kto));
+    if (safe) list.push(Move::make(c.ksq, rook, CASTLING));
+  }
+}
+
+void gen_drops(const GenContext& c, MoveList& list, Bitboard squares) {
+  const Position& pos = c.pos;
+  for (PieceType t : {PAWN, KNIGHT, BISHOP, ROOK, QUEEN}) {
+    if (!pos.pocket_count(c.us, t)) continue;
+    Bitboard to_bb = t == PAWN ? squares & ~(RANK_1_BB | RANK_8_BB) : squares;
+    while (to_bb) list.push(Move::drop(t, pop_lsb(to_bb)));
+  }
+}
+
+// The side to move has a royal king that must never be left attacked.
+void gen_king_safe(const Position& pos, MoveList& list) {
+  const Color us = pos.side_to_move(), them = ~us;
+  const Square ksq = pos.king_square(us);
+  const Bitboard checkers = pos.checkers();
+  const Bitboard occupied = pos.pieces();
+  // King steps first.
+  Bitboard steps = king_attacks(ksq) & ~pos.pieces(us);
+  const Bitboard without_king = occupied ^ square_bb(ksq);
+  while (steps) {
+    Square to = pop_lsb(steps);
+    if (!pos.attackers_to(to, them, without_king)) list.push(Move::make(ksq, to));
+  }
+  if (more_than_one(checkers)) return;
+  Bitboard target = checkers ? between_bb(ksq, lsb(checkers)) : ~Bitboard(0);
+  GenContext c(pos, ksq, pinned_pieces(pos, us, ksq), target);
+  gen_pawns(c, list, true, true);
+  gen_en_passant_checked(c, list);
+  gen_pieces(c, list, target & ~c.own, false);
+  gen_castling(c, list);
+  if (rules::has_drops(pos.variant())) gen_drops(c, list, target & ~occupied);
+}
+
+// No royal king: every pseudo-legal move is legal (the horde, and suicide).
+void gen_no_king(const Position& pos, MoveList& list, bool captures, bool quiets) {
+  GenContext c(pos, SQ_NONE, 0, ~Bitboard(0));
+  gen_pawns(c, list, captures, quiets);
+  if (captures) gen_en_passant_checked(c, list);
+  if (captures) gen_pieces(c, list, c.enemy, true);
+  if (quiets) gen_pieces(c, list, ~c.occupied, true);
+}
+
+void gen_suicide(const Position& pos, MoveList& list) {
+  gen_no_king(pos, list, true, false);
+  if (list.empty()) gen_no_king(pos, list, false, true);
+}
+
+// Racing kings forbids giving check, by either a direct or a discovered attack.
+bool racing_gives_check(const Position& pos, Move m) {
+  const Color us = pos.side_to_move();
+  const Square their_king = pos.king_square(~us);
+  if (their_king == SQ_NONE) return false;
+  const Square from = m.from(), to = m.to();
+  const Bitboard occ = (pos.pieces() ^ square_bb(from)) | square_bb(to);
+  PieceType t = type_of(pos.piece_on(from));
+  if (t != KING && (attacks_of(t, to, occ) & square_bb(their_king))) return true;
+  const Bitboard movers = pos.pieces(us) & ~square_bb(from);
+  return (rook_attacks(their_king, occ) & movers & (pos.pieces(ROOK) | pos.pieces(QUEEN))) ||
+         (bishop_attacks(their_king, occ) & movers & (pos.pieces(BISHOP) | pos.pieces(QUEEN)));
+}
+
+void gen_racing(const Position& pos, MoveList& list) {
+  MoveList all;
+  gen_king_safe(pos, all);
+  for (Move m : all)
+    if (!racing_gives_check(pos, m)) list.push(m);
+}
+
+// Atomic: kings never capture, a capture blows up the non-pawn pieces around
+// its square, and a king next to the enemy king cannot be in check.
+bool atomic_legal(const Position& pos, Move m, Square ksq, Square their_king, bool kings_touch) {
+  const Color us = pos.side_to_move(), them = ~us;
+  const Square from = m.from(), to = m.to();
+  const Bitboard occupied = pos.pieces();
+  if (pos.is_capture(m)) {
+    Square cap = m.kind() == EN_PASSANT ? to - pawn_push(us) : to;
+    Bitboard blast = pos.blast_area(to) | square_bb(to) | square_bb(cap) | square_bb(from);
+    if (blast & square_bb(ksq)) return false;
+    if (blast & square_bb(their_king)) return true;
+    if (kings_touch) return true;
+    return !pos.attackers_to(ksq, them, occupied & ~blast);
+  }
+  if (from == ksq) {
+    if (king_attacks(to) & square_bb(their_king)) return true;
+    return !pos.attackers_to(to, them, occupied ^ square_bb(from));
+  }
+  if (kings_touch) return true;
+  return !pos.attackers_to(ksq, them, (occupied ^ square_bb(from)) | square_bb(to));
+}
+
+void gen_atomic(const Position& pos, MoveList& list) {
+  const Color us = pos.side_to_move(), them = ~us;
+  const Square ksq = pos.king_square(us), their_king = pos.king_square(them);
+  const bool kings_touch = king_attacks(ksq) & square_bb(their_king);
+  const Bitboard occupied = pos.pieces();
+  const bool in_check = pos.in_check();
+  GenContext c(pos, SQ_NONE, 0, ~Bitboard(0));
+  const Bitboard pinned = pinned_pieces(pos, us, ksq);
+  MoveList pseudo;
+  gen_pawns(c, pseudo, true, true);
+  if (pos.ep_square() != SQ_NONE)
+    for (Bitboard b = pawn_attacks(them, pos.ep_square()) & pos.pieces(us, PAWN); b;)
+      pseudo.push(Move::make(pop_lsb(b), pos.ep_square(), EN_PASSANT));
+  gen_pieces(c, pseudo, ~c.own, false);
+  for (Bitboard steps = king_attacks(ksq) & ~occupied; steps;) pseudo.push(Move::make(ksq, pop_lsb(steps)));
+  for (Move m : pseudo) {
+    // Quiet moves of unpinned pieces cannot expose the king unless it is in check.
+    bool quick = !in_check && m.from() != ksq && !(pinned & square_bb(m.from())) && !pos.is_capture(m);
+    if (quick || atomic_legal(pos, m, ksq, their_king, kings_touch)) list.push(m);
+  }
+  if (in_check || !rules::has_castling(pos.variant())) return;
+  // Castling: the king's path must be free of attacks, unless it ends beside the enemy king.
+  for (bool king_side : {true, false}) {
+    int i = castling_index(us, king_side);
+    if (!(pos.castling_rights() & (1 << i)) || (pos.castling_path(i) & occupied)) continue;
+    Square rook = pos.castling_rook(us, king_side);
+    Square kto = Position::castling_king_to(us, king_side);
+    Bitboard after = (occupied ^ square_bb(rook) ^ square_bb(ksq)) | square_bb(kto) |
+                     square_bb(Position::castling_rook_to(us, king_side));
+    bool safe = true;
+    for (Bitboard path = between_bb(ksq, kto) & ~square_bb(kto); path && safe;) {
+      Square s = pop_lsb(path);
+      safe = (king_attacks(s) & square_bb(their_king)) || !pos.attackers_to(s, them);
+    }
+    safe = safe && ((king_attacks(kto) & square_bb(their_king)) || !pos.attackers_to(kto, them, after));
+    if (safe) list.push(Move::make(ksq, rook, CASTLING));
+  }
+}
+
+}  // namespace
+
+Outcome variant_end(const Position& pos) {
+  const Color stm = pos.side_to_move();
+  auto win = [](Color c, EndReason r) { return Outcome{c == WHITE ? Winner::White : Winner::Black, r}; };
+  switch (pos.variant()) {
+    case Variant::KingOfTheHill:
+      for (Color c : {~stm, stm})
+        if (pos.pieces(c, KING) & CENTER_BB) return win(c, EndReason::KingOnTheHill);
+      break;
+    case Variant::ThreeCheck:
+      for (Color c : {~stm, stm})
+        if (pos.checks_given(c) >= 3) return win(c, EndReason::ThreeChecks);
+      break;
+    case Variant::Atomic:
+      for (Color c : {stm, ~stm})
+        if (!pos.pieces(c, KING)) return win(~c, EndReason::KingExploded);
+      break;
+    case Variant::RacingKings: {
+      bool white_home = pos.pieces(WHITE, KING) & RANK_8_BB, black_home = pos.pieces(BLACK, KING) & RANK_8_BB;
+      if (white_home && black_home) return {Winner::None, EndReason::KingReachedEighthRank};
+      if (black_home) return win(BLACK, EndReason::KingReachedEighthRank);
+      // White got there first: Black still has one move to draw.
+      if (white_home && stm == WHITE) return win(WHITE, EndReason::KingReachedEighthRank);
+      break;
+    }
+    case Variant::Horde:
+      if (!pos.pieces(WHITE)) return win(BLACK, EndReason::HordeDestroyed);
+      break;
+    case Variant::Suicide:
+      if (!pos.pieces(stm)) return win(stm, EndReason::NoPiecesLeft);
+      break;
+    default:
+      break;
+  }
+  return {};
+}
+
+void generate_legal_moves(const Position& pos, MoveList& list) {
+  const Variant v = pos.variant();
+  if (v != Variant::Standard && v != Variant::Crazyhouse && variant_end(pos).over()) return;
+  switch (v) {
+    case Variant::Suicide: gen_suicide(pos, list); return;
+    case Variant::Atomic: gen_atomic(pos, list); return;
+    case Variant::RacingKings: gen_racing(pos, list); return;
+    default: break;
+  }
+  if (pos.king_square(pos.side_to_move()) == SQ_NONE)
+    gen_no_king(pos, list, true, true);
+  else
+    gen_king_safe(pos, list);
+}
+
+int count_legal_moves(const Position& pos) {
+  MoveList list;
+  generate_legal_moves(pos, list);
+  return list.size();
+}
+
+bool is_legal(const Position& pos, Move m) {
+  MoveList list;
+  generate_legal_moves(pos, list);
+  return list.contains(m);
+}
+
+std::uint64_t perft(const Position& pos, int depth) {
+  if (depth <= 0) return 1;
+  MoveList list;
+  generate_legal_moves(pos, list);
+  if (depth == 1) return list.size();
+  std::uint64_t nodes = 0;
+  for (Move m : list) {
+    Position next = pos;
+    next.play(m);
+    nodes += perft(next, depth - 1);
+  }
+  return nodes;
+}
+
+}  // namespace chess

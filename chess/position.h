@@ -1,0 +1,132 @@
+// A chess position of any supported variant. Copyable and small: the move
+// generator and perft copy it and play a move on the copy.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "chess/bitboard.h"
+#include "chess/types.h"
+
+namespace chess {
+
+// Castling rights, one bit each.
+enum CastlingRight : int { WHITE_OO = 1, WHITE_OOO = 2, BLACK_OO = 4, BLACK_OOO = 8 };
+constexpr int castling_index(Color c, bool king_side) { return c * 2 + (king_side ? 0 : 1); }
+
+class Position {
+ public:
+  Position();  // empty board, standard variant, white to move
+
+  // --- setting up
+  static Position start(Variant v);
+  static Position chess960(int number);  // 0..959; other numbers give the classical set-up (518)
+  // Reads a FEN for the variant; on failure returns nothing and says why in *error.
+  static std::optional<Position> from_fen(std::string_view fen, Variant v, bool chess960 = false,
+                                          std::string* error = nullptr);
+  std::string fen() const;
+
+  // --- pieces
+  Piece piece_on(Square s) const { return board_[s]; }
+  Bitboard pieces() const { return by_color_[WHITE] | by_color_[BLACK]; }
+  Bitboard pieces(Color c) const { return by_color_[c]; }
+  Bitboard pieces(PieceType t) const { return by_type_[t]; }
+  Bitboard pieces(Color c, PieceType t) const { return by_color_[c] & by_type_[t]; }
+  Bitboard pieces(Color c, PieceType a, PieceType b) const { return by_color_[c] & (by_type_[a] | by_type_[b]); }
+  Square king_square(Color c) const;  // SQ_NONE when that side has no king
+  // Puts a piece on a square, replacing what stood there. In crazyhouse the
+  // piece (if a pocket holds one of its kind) comes out of its owner's pocket.
+  void set_piece_at(Square s, Piece p, bool promoted = false);
+  // Takes the piece off; in crazyhouse it goes back into its owner's pocket.
+  // Returns what stood there.
+  Piece remove_piece_at(Square s);
+
+  // --- state
+  Color side_to_move() const { return side_; }
+  void set_side_to_move(Color c);
+  Variant variant() const { return variant_; }
+  bool is_chess960() const { return chess960_; }
+  int castling_rights() const { return castling_; }
+  Square castling_rook(Color c, bool king_side) const { return castle_rook_[castling_index(c, king_side)]; }
+  Square ep_square() const { return ep_; }
+  int halfmove_clock() const { return halfmove_; }
+  int fullmove_number() const { return fullmove_; }
+  int pocket_count(Color c, PieceType t) const { return pocket_[c][t]; }
+  void set_pocket_count(Color c, PieceType t, int n) { pocket_[c][t] = std::uint8_t(n < 0 ? 0 : n > 64 ? 64 : n); }
+  Bitboard promoted_pieces() const { return promoted_; }
+  int checks_given(Color c) const { return checks_given_[c]; }
+
+  // --- attacks and checks
+  // Squares of colour c's pieces that attack s, with the given occupancy.
+  Bitboard attackers_to(Square s, Color c, Bitboard occupied) const;
+  Bitboard attackers_to(Square s, Color c) const { return attackers_to(s, c, pieces()); }
+  Bitboard checkers() const { return checkers_; }
+  bool in_check() const { return checkers_ != 0; }
+
+  // --- moves
+  bool is_capture(Move m) const;   // en passant included; drops and castling never capture
+  bool is_castling(Move m) const { return m.kind() == CASTLING; }
+  bool is_en_passant(Move m) const { return m.kind() == EN_PASSANT; }
+  bool gives_check(Move m) const;  // by the standard attack rules, ignoring variant quirks
+  // Squares whose pieces an atomic capture on `to` destroys, besides the captured
+  // piece and the capturing piece: the non-pawn pieces around `to`.
+  Bitboard blast_area(Square to) const;
+  // Plays a move assumed to be legal, or at least well formed: the origin holds
+  // a piece (drops: the pocket may be empty). Sets everything that follows from
+  // it: captures, explosions, pockets, castling rights, counters.
+  void play(Move m);
+  void play_null();
+
+  // The square the castling king ends on, and the rook's destination.
+  static Square castling_king_to(Color c, bool king_side) { return make_square(king_side ? 6 : 2, c == WHITE ? 0 : 7); }
+  static Square castling_rook_to(Color c, bool king_side) { return make_square(king_side ? 5 : 3, c == WHITE ? 0 : 7); }
+  Bitboard castling_path(int index) const { return castle_path_[index]; }
+
+  // A hash of everything that decides which moves follow; used for repetition.
+  std::uint64_t key() const;
+
+  // Recomputes cached data after the position was edited piece by piece.
+  void refresh();
+  // Rebuilds castling data for the given rights (rook squares must be set first).
+  void set_castling(Color c, bool king_side, Square rook);
+  void clear_castling() { castling_ = 0; }
+
+ private:
+  friend struct FenReader;
+  void put(Square s, Piece p) {
+    board_[s] = p;
+    by_type_[type_of(p)] |= square_bb(s);
+    by_color_[color_of(p)] |= square_bb(s);
+  }
+  void take(Square s) {
+    Piece p = board_[s];
+    board_[s] = NO_PIECE;
+    by_type_[type_of(p)] &= ~square_bb(s);
+    by_color_[color_of(p)] &= ~square_bb(s);
+  }
+  void compute_checkers();
+  void set_ep_after_double_push(Square from, Square to);
+  void capture_to_pocket(Piece captured, Square s);
+
+  std::array<Piece, 64> board_{};
+  std::array<Bitboard, PIECE_TYPE_NB> by_type_{};
+  std::array<Bitboard, 2> by_color_{};
+  Bitboard checkers_ = 0;
+  Bitboard promoted_ = 0;
+  std::array<Bitboard, 4> castle_path_{};
+  std::array<Square, 4> castle_rook_{SQ_NONE, SQ_NONE, SQ_NONE, SQ_NONE};
+  std::array<std::uint8_t, 64> castling_mask_{};
+  std::array<std::array<std::uint8_t, PIECE_TYPE_NB>, 2> pocket_{};
+  std::array<std::uint8_t, 2> checks_given_{};
+  Square ep_ = SQ_NONE;
+  int halfmove_ = 0;
+  int fullmove_ = 1;
+  std::uint8_t castling_ = 0;
+  Color side_ = WHITE;
+  Variant variant_ = Variant::Standard;
+  bool chess960_ = false;
+};
+
+}  // namespace chess
