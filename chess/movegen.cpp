@@ -279,9 +279,9 @@ Outcome variant_end(const Position& pos) {
     case Variant::RacingKings: {
       bool white_home = pos.pieces(WHITE, KING) & RANK_8_BB, black_home = pos.pieces(BLACK, KING) & RANK_8_BB;
       if (white_home && black_home) return {Winner::None, EndReason::KingReachedEighthRank};
-      if (black_home) return win(BLACK, EndReason::KingReachedEighthRank);
-      // White got there first: Black still has one move to draw.
-      if (white_home && stm == WHITE) return win(WHITE, EndReason::KingReachedEighthRank);
+      // The side that got there first gave the other one move to follow;
+      // it is that side's turn again, so the race is over.
+      if (pos.pieces(stm, KING) & RANK_8_BB) return win(stm, EndReason::KingReachedEighthRank);
       break;
     }
     case Variant::Horde:

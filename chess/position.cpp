@@ -53,24 +53,25 @@ void Position::set_side_to_move(Color c) {
 
 void Position::set_piece_at(Square s, Piece p, bool promoted) {
   if (!is_square(s)) return;
-  if (board_[s] != NO_PIECE) remove_piece_at(s);
-  if (p == NO_PIECE) return;
-  if (variant_ == Variant::Crazyhouse) {
-    PieceType pocket_type = promoted ? PAWN : type_of(p);
-    if (pocket_[color_of(p)][pocket_type] > 0) --pocket_[color_of(p)][pocket_type];
-    if (promoted) promoted_ |= square_bb(s);
+  if (board_[s] != NO_PIECE) take(s);  // replaced, not captured: no pocket gets it
+  promoted_ &= ~square_bb(s);
+  if (p != NO_PIECE && type_of(p) != NO_PIECE_TYPE) {
+    if (variant_ == Variant::Crazyhouse) {
+      // A placed piece is a drop from its side's pocket; a promoted one comes from a pawn on the board.
+      if (promoted)
+        promoted_ |= square_bb(s);
+      else if (pocket_[color_of(p)][type_of(p)] > 0)
+        --pocket_[color_of(p)][type_of(p)];
+    }
+    put(s, p);
   }
-  put(s, p);
   refresh();
 }
 
 Piece Position::remove_piece_at(Square s) {
   if (!is_square(s) || board_[s] == NO_PIECE) return NO_PIECE;
   Piece p = board_[s];
-  if (variant_ == Variant::Crazyhouse) {
-    PieceType pocket_type = (promoted_ & square_bb(s)) ? PAWN : type_of(p);
-    if (pocket_type != KING && pocket_[color_of(p)][pocket_type] < 64) ++pocket_[color_of(p)][pocket_type];
-  }
+  capture_to_pocket(p, s);  // in crazyhouse a removed piece is a captured one
   promoted_ &= ~square_bb(s);
   take(s);
   castling_ &= ~castling_mask_[s];
@@ -111,7 +112,9 @@ void Position::refresh() {
   if (ep_ != SQ_NONE) {
     // Keep the en-passant square only while it still makes sense.
     Square pawn = ep_ - pawn_push(side_);
-    if (board_[pawn] != make_piece(~side_, PAWN) || board_[ep_] != NO_PIECE) ep_ = SQ_NONE;
+    if (board_[pawn] != make_piece(~side_, PAWN) || board_[ep_] != NO_PIECE ||
+        !(pawn_attacks(~side_, ep_) & pieces(side_, PAWN)))
+      ep_ = SQ_NONE;
   }
   promoted_ &= pieces();
   compute_checkers();
@@ -149,7 +152,8 @@ bool Position::gives_check(Move m) const {
 }
 
 void Position::set_ep_after_double_push(Square from, Square to) {
-  if (((from ^ to) != 16)) return;
+  // Only a step from the second rank can be taken en passant (not the horde's first-rank steps).
+  if ((from ^ to) != 16 || relative_rank(side_, from) != 1) return;
   Square skipped = (from + to) / 2;
   if (pawn_attacks(side_, skipped) & pieces(~side_, PAWN)) ep_ = skipped;
 }

@@ -36,11 +36,12 @@ class Position {
   Bitboard pieces(Color c, PieceType t) const { return by_color_[c] & by_type_[t]; }
   Bitboard pieces(Color c, PieceType a, PieceType b) const { return by_color_[c] & (by_type_[a] | by_type_[b]); }
   Square king_square(Color c) const;  // SQ_NONE when that side has no king
-  // Puts a piece on a square, replacing what stood there. In crazyhouse the
-  // piece (if a pocket holds one of its kind) comes out of its owner's pocket.
+  // Puts a piece on a square, replacing what stood there. In crazyhouse this
+  // is a drop: the piece leaves its side's pocket when the pocket holds one;
+  // a promoted piece (a pawn's promotion) is marked and leaves no pocket.
   void set_piece_at(Square s, Piece p, bool promoted = false);
-  // Takes the piece off; in crazyhouse it goes back into its owner's pocket.
-  // Returns what stood there.
+  // Takes the piece off and returns it. In crazyhouse this is a capture: the
+  // piece goes into the other side's pocket (as a pawn if it was promoted).
   Piece remove_piece_at(Square s);
 
   // --- state

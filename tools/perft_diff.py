@@ -4,16 +4,18 @@ where they disagree. Usage:
   perft_diff.py VARIANT DEPTH [--960] [--fen FEN] [--moves M1 M2 ...]
 VARIANT is a UCI_Variant value (chess, atomic, 3check, ...)."""
 import argparse
+import shlex
 import subprocess
 import sys
 
-OURS = "build/bin/velkaro-engine"
+import os
+OURS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "build", "bin", "velkaro-engine")
 ORACLE = "/usr/games/fairy-stockfish"
 
 
 class Engine:
     def __init__(self, path):
-        self.p = subprocess.Popen([path], stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True, bufsize=1)
+        self.p = subprocess.Popen(shlex.split(path), stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True, bufsize=1)
 
     def send(self, line):
         self.p.stdin.write(line + "\n")
@@ -35,7 +37,7 @@ class Engine:
             line = line.strip()
             if line.startswith("Nodes searched"):
                 return result, int(line.split(":")[1])
-            if line.startswith("info string"):
+            if line.startswith("info string") and not line.startswith("info string variant "):
                 print("  note:", line, file=sys.stderr)
             if ": " in line and not line.startswith(("info", "Nodes")):
                 m, n = line.split(": ")

@@ -1,0 +1,109 @@
+// Perft counts of the rules library against the reference counts in
+// tests/data/perft.txt (taken from Fairy-Stockfish; see tools/make_perft_data.py).
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "chess/movegen.h"
+#include "chess/position.h"
+
+using namespace chess;
+
+namespace {
+
+struct PerftCase {
+  std::string variant, fen;
+  std::vector<std::uint64_t> counts;
+};
+
+std::string trim(const std::string& s) {
+  size_t a = s.find_first_not_of(' '), b = s.find_last_not_of(' ');
+  return a == std::string::npos ? "" : s.substr(a, b - a + 1);
+}
+
+std::vector<PerftCase> load_cases() {
+  std::vector<PerftCase> cases;
+  std::ifstream in(VELKARO_TEST_DATA "/perft.txt");
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    size_t a = line.find('|'), b = line.rfind('|');
+    PerftCase c{trim(line.substr(0, a)), trim(line.substr(a + 1, b - a - 1)), {}};
+    std::istringstream counts(line.substr(b + 1));
+    for (std::uint64_t n; counts >> n;) c.counts.push_back(n);
+    cases.push_back(c);
+  }
+  return cases;
+}
+
+Position setup(const PerftCase& c) {
+  bool is960 = c.variant == "chess960";
+  Variant v = Variant::Standard;
+  if (!is960) {
+    EXPECT_TRUE(variant_from_uci_name(c.variant, v)) << c.variant;
+  }
+  if (c.fen == "startpos") return is960 ? Position::chess960(518) : Position::start(v);
+  std::string error;
+  auto pos = Position::from_fen(c.fen, v, is960, &error);
+  EXPECT_TRUE(pos) << error;
+  return pos.value_or(Position());
+}
+
+class PerftTest : public testing::TestWithParam<PerftCase> {};
+
+TEST_P(PerftTest, MatchesReferenceCounts) {
+  const PerftCase& c = GetParam();
+  Position pos = setup(c);
+  for (size_t depth = 1; depth <= c.counts.size(); ++depth)
+    EXPECT_EQ(perft(pos, int(depth)), c.counts[depth - 1]) << c.variant << " " << c.fen << " depth " << depth;
+}
+
+std::string case_name(const testing::TestParamInfo<PerftCase>& info) {
+  std::string name = info.param.variant + "_" + std::to_string(info.index);
+  for (char& ch : name)
+    if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Reference, PerftTest, testing::ValuesIn(load_cases()), case_name);
+
+TEST(PerftData, EveryVariantIsCovered) {
+  auto cases = load_cases();
+  for (const char* v : {"chess", "chess960", "suicide", "atomic", "kingofthehill", "racingkings", "horde", "3check",
+                        "crazyhouse"}) {
+    int n = 0;
+    for (const auto& c : cases) n += c.variant == v;
+    EXPECT_GE(n, 2) << v;
+  }
+}
+
+// Chess960 numbering: known set-ups, and all 960 numbers give distinct legal set-ups.
+TEST(Chess960, StartPositionsByNumber) {
+  auto white_back_rank = [](const Position& p) {
+    std::string fen = p.fen();
+    size_t slash = fen.rfind('/');
+    return fen.substr(slash + 1, fen.find(' ') - slash - 1);
+  };
+  struct {
+    int number;
+    const char* back_rank;
+  } known[] = {{518, "RNBQKBNR"}, {0, "BBQNNRKR"}, {959, "RKRNNQBB"}, {1, "BQNBNRKR"}};
+  for (auto& k : known) EXPECT_EQ(white_back_rank(Position::chess960(k.number)), k.back_rank) << k.number;
+  std::set<std::string> seen;
+  for (int n = 0; n < 960; ++n) {
+    Position p = Position::chess960(n);
+    seen.insert(white_back_rank(p));
+    Bitboard bishops = p.pieces(WHITE, BISHOP);
+    EXPECT_TRUE((bishops & DARK_SQUARES_BB) && (bishops & ~DARK_SQUARES_BB)) << n;
+    EXPECT_EQ(p.castling_rights(), 15) << n;
+    Square k = p.king_square(WHITE);
+    EXPECT_LT(p.castling_rook(WHITE, false), k) << n;
+    EXPECT_GT(p.castling_rook(WHITE, true), k) << n;
+  }
+  EXPECT_EQ(seen.size(), 960u);
+  EXPECT_EQ(white_back_rank(Position::chess960(960)), "RNBQKBNR");  // out of range: the classical set-up
+}
+
+}  // namespace
