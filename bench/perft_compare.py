@@ -23,7 +23,7 @@ CASES = [
     ("atomic", False, 6, 5),
     ("kingofthehill", False, 6, 5),
     ("racingkings", False, 5, 5),
-    ("horde", False, 6, 5),
+    ("horde", False, 6, 6),
     ("3check", False, 6, 5),
     ("crazyhouse", False, 6, 5),
 ]

@@ -8,6 +8,42 @@ namespace {
 
 constexpr PieceType PROMOTIONS[] = {QUEEN, ROOK, BISHOP, KNIGHT, KING};
 
+// Generators write to a sink: a MoveList collects the moves, a MoveCounter
+// only counts them (perft's last ply needs no more than that).
+struct ListSink {
+  MoveList& list;
+  void add(Move m) { list.push(m); }
+  void targets(Square from, Bitboard to) {
+    while (to) list.push(Move::make(from, pop_lsb(to)));
+  }
+  void pawn_moves(Bitboard to, int delta) {
+    while (to) {
+      Square t = pop_lsb(to);
+      list.push(Move::make(t - delta, t));
+    }
+  }
+  void promotions(Bitboard to, int delta, int count) {
+    while (to) {
+      Square t = pop_lsb(to);
+      for (int i = 0; i < count; ++i) list.push(Move::promotion(t - delta, t, PROMOTIONS[i]));
+    }
+  }
+  void drops(PieceType t, Bitboard to) {
+    while (to) list.push(Move::drop(t, pop_lsb(to)));
+  }
+  int size() const { return list.size(); }
+};
+
+struct CountSink {
+  int n = 0;
+  void add(Move) { ++n; }
+  void targets(Square, Bitboard to) { n += popcount(to); }
+  void pawn_moves(Bitboard to, int) { n += popcount(to); }
+  void promotions(Bitboard to, int, int count) { n += popcount(to) * count; }
+  void drops(PieceType, Bitboard to) { n += popcount(to); }
+  int size() const { return n; }
+};
+
 // Everything the per-piece generators need, worked out once per position.
 struct GenContext {
   const Position& pos;
@@ -22,65 +58,60 @@ struct GenContext {
       : pos(p), us(p.side_to_move()), them(~p.side_to_move()), occupied(p.pieces()), own(p.pieces(us)),
         enemy(p.pieces(them)), ksq(king), pinned(pin), target(tgt),
         promotion_count(rules::can_promote_to_king(p.variant()) ? 5 : 4) {}
-
-  bool allowed(Square from, Square to) const { return !(pinned & square_bb(from)) || aligned(ksq, from, to); }
 };
 
-inline void add_pawn_move(const GenContext& c, MoveList& list, Square from, Square to) {
-  if (!c.allowed(from, to)) return;
-  if (relative_rank(c.us, to) == 7) {
-    for (int i = 0; i < c.promotion_count; ++i) list.push(Move::promotion(from, to, PROMOTIONS[i]));
-  } else {
-    list.push(Move::make(from, to));
+template <Color Us, class Sink>
+void pawn_moves_of(const GenContext& c, Sink& out, Bitboard pawns, Bitboard target, bool captures, bool quiets) {
+  constexpr int Up = Us == WHITE ? 8 : -8, UpLeft = Us == WHITE ? 7 : -9, UpRight = Us == WHITE ? 9 : -7;
+  constexpr Bitboard LastRank = Us == WHITE ? RANK_8_BB : RANK_1_BB;
+  if (quiets) {
+    const Bitboard empty = ~c.occupied;
+    Bitboard single = shift<Up>(pawns) & empty;
+    Bitboard dbl = shift<Up>(single & shift<Up>(rules::double_step_ranks(c.pos.variant(), Us))) & empty & target;
+    single &= target;
+    out.pawn_moves(single & ~LastRank, Up);
+    out.promotions(single & LastRank, Up, c.promotion_count);
+    out.pawn_moves(dbl, 2 * Up);
+  }
+  if (captures) {
+    const Bitboard victims = c.enemy & target;
+    Bitboard left = shift<UpLeft>(pawns) & victims, right = shift<UpRight>(pawns) & victims;
+    out.pawn_moves(left & ~LastRank, UpLeft);
+    out.promotions(left & LastRank, UpLeft, c.promotion_count);
+    out.pawn_moves(right & ~LastRank, UpRight);
+    out.promotions(right & LastRank, UpRight, c.promotion_count);
   }
 }
 
-// Pawn pushes, captures and promotions (not en passant). `captures` and
-// `quiets` select which kinds to emit.
-void gen_pawns(const GenContext& c, MoveList& list, bool captures, bool quiets) {
+// Pawn pushes, captures and promotions (not en passant). A pinned pawn keeps
+// to the line through its king.
+template <class Sink>
+void gen_pawns(const GenContext& c, Sink& out, bool captures, bool quiets) {
   const Bitboard pawns = c.pos.pieces(c.us, PAWN);
   if (!pawns) return;
-  const int up = pawn_push(c.us);
-  const Bitboard empty = ~c.occupied;
-  if (quiets) {
-    Bitboard single = (c.us == WHITE ? shift<8>(pawns) : shift<-8>(pawns)) & empty;
-    Bitboard from_double = pawns & rules::double_step_ranks(c.pos.variant(), c.us);
-    Bitboard first = (c.us == WHITE ? shift<8>(from_double) : shift<-8>(from_double)) & empty;
-    Bitboard dbl = (c.us == WHITE ? shift<8>(first) : shift<-8>(first)) & empty & c.target;
-    for (Bitboard b = single & c.target; b;) {
-      Square to = pop_lsb(b);
-      add_pawn_move(c, list, to - up, to);
-    }
-    for (Bitboard b = dbl; b;) {
-      Square to = pop_lsb(b);
-      if (c.allowed(to - 2 * up, to)) list.push(Move::make(to - 2 * up, to));
-    }
-  }
-  if (captures) {
-    Bitboard victims = c.enemy & c.target;
-    Bitboard left = (c.us == WHITE ? shift<7>(pawns) : shift<-9>(pawns)) & victims;
-    Bitboard right = (c.us == WHITE ? shift<9>(pawns) : shift<-7>(pawns)) & victims;
-    const int dl = c.us == WHITE ? 7 : -9, dr = c.us == WHITE ? 9 : -7;
-    for (Bitboard b = left; b;) {
-      Square to = pop_lsb(b);
-      add_pawn_move(c, list, to - dl, to);
-    }
-    for (Bitboard b = right; b;) {
-      Square to = pop_lsb(b);
-      add_pawn_move(c, list, to - dr, to);
-    }
+  auto emit = [&](Bitboard set, Bitboard target) {
+    if (c.us == WHITE)
+      pawn_moves_of<WHITE>(c, out, set, target, captures, quiets);
+    else
+      pawn_moves_of<BLACK>(c, out, set, target, captures, quiets);
+  };
+  emit(pawns & ~c.pinned, c.target);
+  for (Bitboard pinned = pawns & c.pinned; pinned;) {
+    Square from = pop_lsb(pinned);
+    emit(square_bb(from), c.target & line_bb(c.ksq, from));
   }
 }
 
 // Knight, bishop, rook, queen and (when not royal) king moves.
-void gen_pieces(const GenContext& c, MoveList& list, Bitboard targets, bool king_too) {
+template <class Sink>
+void gen_pieces(const GenContext& c, Sink& out, Bitboard targets, bool king_too) {
   for (PieceType t : {KNIGHT, BISHOP, ROOK, QUEEN, KING}) {
     if (t == KING && !king_too) break;
     for (Bitboard pcs = c.pos.pieces(c.us, t); pcs;) {
       Square from = pop_lsb(pcs);
       Bitboard to_bb = attacks_of(t, from, c.occupied) & targets;
       if (c.pinned & square_bb(from)) to_bb &= line_bb(c.ksq, from);
-      while (to_bb) list.push(Move::make(from, pop_lsb(to_bb)));
+      out.targets(from, to_bb);
     }
   }
 }
@@ -99,7 +130,8 @@ Bitboard pinned_pieces(const Position& pos, Color us, Square ksq) {
   return pinned;
 }
 
-void gen_en_passant_checked(const GenContext& c, MoveList& list) {
+template <class Sink>
+void gen_en_passant_checked(const GenContext& c, Sink& list) {
   Square ep = c.pos.ep_square();
   if (ep == SQ_NONE) return;
   Square cap = ep - pawn_push(c.us);
@@ -109,11 +141,12 @@ void gen_en_passant_checked(const GenContext& c, MoveList& list) {
       Bitboard occ = (c.occupied ^ square_bb(from) ^ square_bb(cap)) | square_bb(ep);
       if (c.pos.attackers_to(c.ksq, c.them, occ) & ~square_bb(cap)) continue;
     }
-    list.push(Move::make(from, ep, EN_PASSANT));
+    list.add(Move::make(from, ep, EN_PASSANT));
   }
 }
 
-void gen_castling(const GenContext& c, MoveList& list) {
+template <class Sink>
+void gen_castling(const GenContext& c, Sink& list) {
   const Position& pos = c.pos;
   if (!rules::has_castling(pos.variant()) || c.ksq == SQ_NONE || pos.in_check()) return;
   for (bool king_side : {true, false}) {
@@ -126,21 +159,22 @@ void gen_castling(const GenContext& c, MoveList& list) {
       safe = !pos.attackers_to(pop_lsb(path), c.them);
     // The rook leaves the rank, so test the king's destination without it.
     safe = safe && !pos.attackers_to(kto, c.them, (c.occupied ^ square_bb(rook) ^ square_bb(c.ksq)) | square_bb(kto));
-    if (safe) list.push(Move::make(c.ksq, rook, CASTLING));
+    if (safe) list.add(Move::make(c.ksq, rook, CASTLING));
   }
 }
 
-void gen_drops(const GenContext& c, MoveList& list, Bitboard squares) {
+template <class Sink>
+void gen_drops(const GenContext& c, Sink& list, Bitboard squares) {
   const Position& pos = c.pos;
   for (PieceType t : {PAWN, KNIGHT, BISHOP, ROOK, QUEEN}) {
     if (!pos.pocket_count(c.us, t)) continue;
-    Bitboard to_bb = t == PAWN ? squares & ~(RANK_1_BB | RANK_8_BB) : squares;
-    while (to_bb) list.push(Move::drop(t, pop_lsb(to_bb)));
+    list.drops(t, t == PAWN ? squares & ~(RANK_1_BB | RANK_8_BB) : squares);
   }
 }
 
 // The side to move has a royal king that must never be left attacked.
-void gen_king_safe(const Position& pos, MoveList& list) {
+template <class Sink>
+void gen_king_safe(const Position& pos, Sink& list) {
   const Color us = pos.side_to_move(), them = ~us;
   const Square ksq = pos.king_square(us);
   const Bitboard checkers = pos.checkers();
@@ -150,7 +184,7 @@ void gen_king_safe(const Position& pos, MoveList& list) {
   const Bitboard without_king = occupied ^ square_bb(ksq);
   while (steps) {
     Square to = pop_lsb(steps);
-    if (!pos.attackers_to(to, them, without_king)) list.push(Move::make(ksq, to));
+    if (!pos.attackers_to(to, them, without_king)) list.add(Move::make(ksq, to));
   }
   if (more_than_one(checkers)) return;
   Bitboard target = checkers ? between_bb(ksq, lsb(checkers)) : ~Bitboard(0);
@@ -163,7 +197,8 @@ void gen_king_safe(const Position& pos, MoveList& list) {
 }
 
 // No royal king: every pseudo-legal move is legal (the horde, and suicide).
-void gen_no_king(const Position& pos, MoveList& list, bool captures, bool quiets) {
+template <class Sink>
+void gen_no_king(const Position& pos, Sink& list, bool captures, bool quiets) {
   GenContext c(pos, SQ_NONE, 0, ~Bitboard(0));
   gen_pawns(c, list, captures, quiets);
   if (captures) gen_en_passant_checked(c, list);
@@ -171,9 +206,10 @@ void gen_no_king(const Position& pos, MoveList& list, bool captures, bool quiets
   if (quiets) gen_pieces(c, list, ~c.occupied, true);
 }
 
-void gen_suicide(const Position& pos, MoveList& list) {
+template <class Sink>
+void gen_suicide(const Position& pos, Sink& list) {
   gen_no_king(pos, list, true, false);
-  if (list.empty()) gen_no_king(pos, list, false, true);
+  if (list.size() == 0) gen_no_king(pos, list, false, true);
 }
 
 // Racing kings forbids giving check, by either a direct or a discovered attack.
@@ -190,11 +226,13 @@ bool racing_gives_check(const Position& pos, Move m) {
          (bishop_attacks(their_king, occ) & movers & (pos.pieces(BISHOP) | pos.pieces(QUEEN)));
 }
 
-void gen_racing(const Position& pos, MoveList& list) {
+template <class Sink>
+void gen_racing(const Position& pos, Sink& list) {
   MoveList all;
-  gen_king_safe(pos, all);
+  ListSink sink{all};
+  gen_king_safe(pos, sink);
   for (Move m : all)
-    if (!racing_gives_check(pos, m)) list.push(m);
+    if (!racing_gives_check(pos, m)) list.add(m);
 }
 
 // Atomic: kings never capture, a capture blows up the non-pawn pieces around
@@ -219,7 +257,8 @@ bool atomic_legal(const Position& pos, Move m, Square ksq, Square their_king, bo
   return !pos.attackers_to(ksq, them, (occupied ^ square_bb(from)) | square_bb(to));
 }
 
-void gen_atomic(const Position& pos, MoveList& list) {
+template <class Sink>
+void gen_atomic(const Position& pos, Sink& list) {
   const Color us = pos.side_to_move(), them = ~us;
   const Square ksq = pos.king_square(us), their_king = pos.king_square(them);
   const bool kings_touch = king_attacks(ksq) & square_bb(their_king);
@@ -228,16 +267,17 @@ void gen_atomic(const Position& pos, MoveList& list) {
   GenContext c(pos, SQ_NONE, 0, ~Bitboard(0));
   const Bitboard pinned = pinned_pieces(pos, us, ksq);
   MoveList pseudo;
-  gen_pawns(c, pseudo, true, true);
+  ListSink sink{pseudo};
+  gen_pawns(c, sink, true, true);
   if (pos.ep_square() != SQ_NONE)
     for (Bitboard b = pawn_attacks(them, pos.ep_square()) & pos.pieces(us, PAWN); b;)
       pseudo.push(Move::make(pop_lsb(b), pos.ep_square(), EN_PASSANT));
-  gen_pieces(c, pseudo, ~c.own, false);
+  gen_pieces(c, sink, ~c.own, false);
   for (Bitboard steps = king_attacks(ksq) & ~occupied; steps;) pseudo.push(Move::make(ksq, pop_lsb(steps)));
   for (Move m : pseudo) {
     // Quiet moves of unpinned pieces cannot expose the king unless it is in check.
     bool quick = !in_check && m.from() != ksq && !(pinned & square_bb(m.from())) && !pos.is_capture(m);
-    if (quick || atomic_legal(pos, m, ksq, their_king, kings_touch)) list.push(m);
+    if (quick || atomic_legal(pos, m, ksq, their_king, kings_touch)) list.add(m);
   }
   if (in_check || !rules::has_castling(pos.variant())) return;
   // Castling: the king's path must be free of attacks, unless it ends beside the enemy king.
@@ -254,8 +294,24 @@ void gen_atomic(const Position& pos, MoveList& list) {
       safe = (king_attacks(s) & square_bb(their_king)) || !pos.attackers_to(s, them);
     }
     safe = safe && ((king_attacks(kto) & square_bb(their_king)) || !pos.attackers_to(kto, them, after));
-    if (safe) list.push(Move::make(ksq, rook, CASTLING));
+    if (safe) list.add(Move::make(ksq, rook, CASTLING));
   }
+}
+
+template <class Sink>
+void generate(const Position& pos, Sink& out) {
+  const Variant v = pos.variant();
+  if (v != Variant::Standard && v != Variant::Crazyhouse && variant_end(pos).over()) return;
+  switch (v) {
+    case Variant::Suicide: gen_suicide(pos, out); return;
+    case Variant::Atomic: gen_atomic(pos, out); return;
+    case Variant::RacingKings: gen_racing(pos, out); return;
+    default: break;
+  }
+  if (pos.king_square(pos.side_to_move()) == SQ_NONE)
+    gen_no_king(pos, out, true, true);
+  else
+    gen_king_safe(pos, out);
 }
 
 }  // namespace
@@ -297,24 +353,14 @@ Outcome variant_end(const Position& pos) {
 }
 
 void generate_legal_moves(const Position& pos, MoveList& list) {
-  const Variant v = pos.variant();
-  if (v != Variant::Standard && v != Variant::Crazyhouse && variant_end(pos).over()) return;
-  switch (v) {
-    case Variant::Suicide: gen_suicide(pos, list); return;
-    case Variant::Atomic: gen_atomic(pos, list); return;
-    case Variant::RacingKings: gen_racing(pos, list); return;
-    default: break;
-  }
-  if (pos.king_square(pos.side_to_move()) == SQ_NONE)
-    gen_no_king(pos, list, true, true);
-  else
-    gen_king_safe(pos, list);
+  ListSink sink{list};
+  generate(pos, sink);
 }
 
 int count_legal_moves(const Position& pos) {
-  MoveList list;
-  generate_legal_moves(pos, list);
-  return list.size();
+  CountSink sink;
+  generate(pos, sink);
+  return sink.n;
 }
 
 bool is_legal(const Position& pos, Move m) {
@@ -325,9 +371,9 @@ bool is_legal(const Position& pos, Move m) {
 
 std::uint64_t perft(const Position& pos, int depth) {
   if (depth <= 0) return 1;
+  if (depth == 1) return std::uint64_t(count_legal_moves(pos));
   MoveList list;
   generate_legal_moves(pos, list);
-  if (depth == 1) return list.size();
   std::uint64_t nodes = 0;
   for (Move m : list) {
     Position next = pos;

@@ -117,7 +117,7 @@ class Position {
   Bitboard checkers_ = 0;
   Bitboard promoted_ = 0;
   std::array<Bitboard, 4> castle_path_{};
-  std::array<Square, 4> castle_rook_{SQ_NONE, SQ_NONE, SQ_NONE, SQ_NONE};
+  std::array<std::int8_t, 4> castle_rook_{SQ_NONE, SQ_NONE, SQ_NONE, SQ_NONE};
   std::array<std::uint8_t, 64> castling_mask_{};
   std::array<std::array<std::uint8_t, PIECE_TYPE_NB>, 2> pocket_{};
   std::array<std::uint8_t, 2> checks_given_{};

@@ -16,7 +16,7 @@ enum PieceType : int { NO_PIECE_TYPE = 0, PAWN = 1, KNIGHT, BISHOP, ROOK, QUEEN,
 constexpr int PIECE_TYPE_NB = 7;
 
 // A piece packs colour and type: white pieces are 1..6, black pieces 9..14.
-enum Piece : int { NO_PIECE = 0 };
+enum Piece : std::uint8_t { NO_PIECE = 0 };
 constexpr Piece make_piece(Color c, PieceType t) { return Piece(c * 8 + t); }
 constexpr PieceType type_of(Piece p) { return PieceType(p & 7); }
 constexpr Color color_of(Piece p) { return Color(p >> 3); }

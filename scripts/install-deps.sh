@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Velkaro needs. Usage: install-deps.sh [build|test]
+#   build  what building and running needs (default)
+#   test   also the test tools, fuzzing compiler and reference engines
+set -euo pipefail
+what=${1:-build}
+
+packages=(cmake ninja-build g++ python3)
+if [ "$what" = test ]; then
+  packages+=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev fairy-stockfish stockfish hyperfine)
+  command -v node >/dev/null && command -v npm >/dev/null || packages+=(nodejs npm)
+fi
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo=sudo
+echo "Installing: ${missing[*]}"
+$sudo apt-get update -q
+$sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}"

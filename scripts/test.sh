@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Installs what the tests need, builds, and runs every test: unit and
+# integration tests (ctest), then the fuzzers for a bounded time.
+# Exits non-zero on any failure.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+fuzz_seconds=${VELKARO_FUZZ_SECONDS:-45}
+
+bash scripts/install-deps.sh test
+bash scripts/build.sh -DVELKARO_TESTS=ON
+
+# The reference for atomic chess (Debian's fairy-stockfish lacks it).
+if [ ! -d build/oracle/node_modules/ffish ]; then
+  mkdir -p build/oracle
+  npm install --silent --no-audit --no-fund --prefix build/oracle ffish@0.7.10 >/dev/null 2>&1 ||
+    echo "note: could not install ffish; atomic will be checked against its stored counts only"
+fi
+
+# Fuzzers first (quietly), so ctest's summary is the last word.
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DVELKARO_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+ninja -C build-fuzz >/dev/null
+for target in fen uci; do
+  work=$(mktemp -d)
+  echo "Fuzzing the ${target} reader for ${fuzz_seconds} s"
+  if ! ./build-fuzz/bin/fuzz_${target} -max_total_time="$fuzz_seconds" -max_len=512 -print_final_stats=0 \
+      "$work" fuzz/corpus/${target} >"$work.log" 2>&1; then
+    tail -n 40 "$work.log"
+    echo "fuzz_${target} found a failure"
+    exit 1
+  fi
+  grep -E '^Done [0-9]+ runs' "$work.log" || true
+  rm -rf "$work" "$work.log"
+done
+
+cd build
+ctest --output-on-failure -j2
