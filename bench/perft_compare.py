@@ -81,7 +81,7 @@ def main():
     args = ap.parse_args()
     sf, fsf = shutil.which("stockfish") or "/usr/games/stockfish", shutil.which("fairy-stockfish") or "/usr/games/fairy-stockfish"
     ours, stockfish, fairy = Uci(args.engine), Uci(sf), Uci(fsf)
-    print(f"{'variant':<16}{'depth':>6}{'velkaro Mnps':>14}{'reference':>18}{'ref Mnps':>10}{'ratio':>8}{'target':>8}")
+    print(f"{'variant':<16}{'depth':>6}{'velkaro Mnps':>14}  {'reference':<22}{'ref Mnps':>10}{'ratio':>8}{'target':>8}")
     failed = False
     for variant, c960, depth, fdepth in CASES:
         name = variant + (" 960" if c960 else "")
@@ -99,7 +99,7 @@ def main():
         ratio = our_nps / ref_nps
         ok = ratio >= target
         failed |= not ok
-        print(f"{name:<16}{depth:>6}{our_nps / 1e6:>14.1f}{ref_name:>18}{ref_nps / 1e6:>10.1f}{ratio:>8.2f}{target:>7.1f}{'' if ok else ' !'}")
+        print(f"{name:<16}{depth:>6}{our_nps / 1e6:>14.1f}  {ref_name:<22}{ref_nps / 1e6:>10.1f}{ratio:>8.2f}{target:>8.1f}{'' if ok else ' !'}")
     for e in (ours, stockfish, fairy):
         e.close()
     sys.exit(1 if failed else 0)

@@ -1,5 +1,6 @@
 #include "chess/position.h"
 
+#include "chess/movegen.h"
 #include "chess/variant_rules.h"
 
 namespace chess {
@@ -239,7 +240,16 @@ std::uint64_t Position::key() const {
     k ^= zobrist.piece[board_[s]][s];
   }
   k ^= zobrist.castling[castling_];
-  if (ep_ != SQ_NONE) k ^= zobrist.ep_file[file_of(ep_)];
+  // The en-passant square only tells positions apart when the capture can really be made.
+  if (ep_ != SQ_NONE) {
+    MoveList list;
+    generate_legal_moves(*this, list);
+    for (Move m : list)
+      if (m.kind() == EN_PASSANT) {
+        k ^= zobrist.ep_file[file_of(ep_)];
+        break;
+      }
+  }
   if (variant_ == Variant::Crazyhouse) {
     for (Color c : {WHITE, BLACK})
       for (int t = PAWN; t <= QUEEN; ++t) k ^= zobrist.pocket[c][t][pocket_[c][t] & 15];

@@ -81,6 +81,11 @@ TEST(Outcome, ByPlay) {
   rep = after(rep, {"f6g8"});
   EXPECT_TRUE(rep.is_repetition());
   EXPECT_EQ(rep.outcome(), (Outcome{Winner::None, EndReason::Repetition}));
+  // An en-passant capture that the pin forbids does not make a position new.
+  Board pinned = board("3k4/8/8/8/3pP3/8/8/3RK3 b - e3 0 1"), plain = board("3k4/8/8/8/3pP3/8/8/3RK3 b - - 0 1");
+  EXPECT_EQ(pinned.position().key(), plain.position().key());
+  Board open = board("3k4/8/8/8/3pP3/8/8/4K3 b - e3 0 1"), closed = board("3k4/8/8/8/3pP3/8/8/4K3 b - - 0 1");
+  EXPECT_NE(open.position().key(), closed.position().key());
   // Fool's mate.
   Board mate = after(Board(), {"f2f3", "e7e5", "g2g4", "d8h4"});
   EXPECT_TRUE(mate.is_checkmate());
