@@ -59,16 +59,20 @@ bool Board::push_unchecked(Move m) {
     push(m);
     return true;
   }
+  if (m.kind_bits() > PROMOTION + (KING - KNIGHT)) return false;  // no such kind of move
   if (m.is_drop()) {
     if (pos_.piece_on(m.to()) != NO_PIECE || m.drop_type() < PAWN || m.drop_type() > QUEEN) return false;
   } else {
-    if (pos_.piece_on(m.from()) == NO_PIECE || m.from() == m.to()) return false;
-    // Castling needs the king's own rook on the target square; otherwise it is a plain king move.
     Piece pc = pos_.piece_on(m.from());
+    if (pc == NO_PIECE || m.from() == m.to()) return false;
+    // Castling needs the mover's own rook on the target square, en passant a
+    // pawn to take; otherwise the move is a plain one.
     if (m.kind() == CASTLING && pos_.piece_on(m.to()) != make_piece(color_of(pc), ROOK))
       m = Move::make(m.from(), m.to());
-    if (m.kind() == EN_PASSANT && pos_.piece_on(m.to() - pawn_push(color_of(pc))) == NO_PIECE)
-      m = Move::make(m.from(), m.to());
+    if (m.kind() == EN_PASSANT) {
+      Square taken = m.to() - pawn_push(color_of(pc));
+      if (!is_square(taken) || pos_.piece_on(taken) == NO_PIECE) m = Move::make(m.from(), m.to());
+    }
   }
   push(m);
   return true;

@@ -302,16 +302,15 @@ template <class Sink>
 void generate(const Position& pos, Sink& out) {
   const Variant v = pos.variant();
   if (v != Variant::Standard && v != Variant::Crazyhouse && variant_end(pos).over()) return;
+  if (v == Variant::Suicide) return gen_suicide(pos, out);
+  // Without a king (the horde, or a board edited that way) nothing is royal.
+  if (pos.king_square(pos.side_to_move()) == SQ_NONE) return gen_no_king(pos, out, true, true);
   switch (v) {
-    case Variant::Suicide: gen_suicide(pos, out); return;
     case Variant::Atomic: gen_atomic(pos, out); return;
     case Variant::RacingKings: gen_racing(pos, out); return;
     default: break;
   }
-  if (pos.king_square(pos.side_to_move()) == SQ_NONE)
-    gen_no_king(pos, out, true, true);
-  else
-    gen_king_safe(pos, out);
+  gen_king_safe(pos, out);
 }
 
 }  // namespace

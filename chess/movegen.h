@@ -10,20 +10,34 @@ namespace chess {
 
 class MoveList {
  public:
-  // Crazyhouse can offer several hundred drops besides the board moves.
-  static constexpr int CAPACITY = 1024;
-  void push(Move m) { moves_[size_++] = m; }
+  // Enough for any placement of pieces, however unlikely: per target square at
+  // most 8 sliders, 8 knights, a king, 4 pawn moves times 5 promotions, 5 drops.
+  static constexpr int CAPACITY = 64 * (8 + 8 + 1 + 4 * 5 + 5);
+
+  class iterator {
+   public:
+    explicit iterator(const std::uint16_t* p) : p_(p) {}
+    Move operator*() const { return Move(*p_); }
+    iterator& operator++() {
+      ++p_;
+      return *this;
+    }
+    bool operator!=(const iterator& o) const { return p_ != o.p_; }
+
+   private:
+    const std::uint16_t* p_;
+  };
+
+  void push(Move m) { moves_[size_++] = m.raw(); }
   int size() const { return size_; }
   bool empty() const { return size_ == 0; }
-  Move operator[](int i) const { return moves_[i]; }
-  const Move* begin() const { return moves_; }
-  const Move* end() const { return moves_ + size_; }
-  bool contains(Move m) const { return std::find(begin(), end(), m) != end(); }
-  void truncate(int n) { size_ = n; }
-  Move* data() { return moves_; }
+  Move operator[](int i) const { return Move(moves_[i]); }
+  iterator begin() const { return iterator(moves_); }
+  iterator end() const { return iterator(moves_ + size_); }
+  bool contains(Move m) const { return std::find(moves_, moves_ + size_, m.raw()) != moves_ + size_; }
 
  private:
-  Move moves_[CAPACITY];
+  std::uint16_t moves_[CAPACITY];  // left uninitialised: only the first size_ are ever read
   int size_ = 0;
 };
 

@@ -186,12 +186,13 @@ void Position::play(Move m) {
     Piece king = board_[from], rook = board_[to];
     take(from);
     take(to);
-    put(castling_king_to(us, king_side), king);
-    put(castling_rook_to(us, king_side), rook);
+    put(castling_king_to(color_of(king), king_side), king);
+    put(castling_rook_to(color_of(king), king_side), rook);
     castling_ &= ~castling_mask_[from];
   } else {
     Piece pc = board_[from];
-    Square cap_sq = kind == EN_PASSANT ? to - pawn_push(us) : to;
+    const Color mover = color_of(pc);  // the side to move, unless a peer's move says otherwise
+    Square cap_sq = kind == EN_PASSANT ? to - pawn_push(mover) : to;
     Piece captured = board_[cap_sq];
     if (captured != NO_PIECE) {
       capture_to_pocket(captured, cap_sq);
@@ -200,7 +201,7 @@ void Position::play(Move m) {
     }
     take(from);
     if (m.is_promotion()) {
-      put(to, make_piece(us, m.promotion_type()));
+      put(to, make_piece(mover, m.promotion_type()));
       if (variant_ == Variant::Crazyhouse) promoted_ |= square_bb(to);
     } else {
       put(to, pc);
