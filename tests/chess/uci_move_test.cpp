@@ -137,4 +137,29 @@ TEST(UciMove, UncheckedMovesAsAPeerSendsThem) {
   EXPECT_EQ(start.piece_at(parse_square("e5")), make_piece(WHITE, PAWN));
 }
 
+TEST(UciMove, OddUncheckedMovesKeepTheBoardWhole) {
+  const Square e1 = parse_square("e1"), e2 = parse_square("e2"), e4 = parse_square("e4"), a1 = parse_square("a1");
+  // En passant onto the first rank, a kind of move that does not exist, a
+  // castling without a rook, and a move of the side not to move.
+  Board b(*Position::from_fen("4k3/8/8/8/8/8/4P3/1N2K3 w - - 0 1", Variant::Standard));
+  EXPECT_TRUE(b.push_unchecked(Move::make(parse_square("b1"), a1, EN_PASSANT)));
+  EXPECT_EQ(b.piece_at(a1), make_piece(WHITE, KNIGHT));
+  EXPECT_FALSE(b.push_unchecked(Move(std::uint16_t(e4 | (e2 << 6) | (15 << 12)))));
+  EXPECT_TRUE(b.push_unchecked(Move::make(e2, e4)));  // white again, out of turn
+  EXPECT_EQ(b.piece_at(e4), make_piece(WHITE, PAWN));
+  EXPECT_TRUE(b.push_unchecked(Move::make(e1, e2, CASTLING)));  // no rook on e2: a king step
+  EXPECT_EQ(b.piece_at(e2), make_piece(WHITE, KING));
+  // Every query still works on a board left without kings.
+  for (Variant v : {Variant::Standard, Variant::RacingKings, Variant::Atomic, Variant::KingOfTheHill}) {
+    Board kingless(v);
+    for (Square k : kingless.pieces(WHITE, KING)) kingless.remove_piece_at(k);
+    for (Square k : kingless.pieces(BLACK, KING)) kingless.remove_piece_at(k);
+    kingless.outcome();
+    EXPECT_EQ(kingless.fen().find('K'), std::string::npos);
+    if (v != Variant::Atomic) {
+      EXPECT_GT(kingless.legal_move_count(), 0) << variant_uci_name(v);
+    }
+  }
+}
+
 }  // namespace
