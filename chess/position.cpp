@@ -145,13 +145,6 @@ Bitboard Position::blast_area(Square to) const {
   return king_attacks(to) & pieces() & ~by_type_[PAWN];
 }
 
-bool Position::gives_check(Move m) const {
-  Position next = *this;
-  next.play(m);
-  Square k = next.king_square(next.side_);
-  return k != SQ_NONE && next.attackers_to(k, side_) != 0;
-}
-
 void Position::set_ep_after_double_push(Square from, Square to) {
   // Only a step from the second rank can be taken en passant (not the horde's first-rank steps).
   if ((from ^ to) != 16 || relative_rank(side_, from) != 1) return;

@@ -55,7 +55,6 @@ class Position {
   int halfmove_clock() const { return halfmove_; }
   int fullmove_number() const { return fullmove_; }
   int pocket_count(Color c, PieceType t) const { return pocket_[c][t]; }
-  void set_pocket_count(Color c, PieceType t, int n) { pocket_[c][t] = std::uint8_t(n < 0 ? 0 : n > 64 ? 64 : n); }
   Bitboard promoted_pieces() const { return promoted_; }
   int checks_given(Color c) const { return checks_given_[c]; }
 
@@ -70,7 +69,6 @@ class Position {
   bool is_capture(Move m) const;   // en passant included; drops and castling never capture
   bool is_castling(Move m) const { return m.kind() == CASTLING; }
   bool is_en_passant(Move m) const { return m.kind() == EN_PASSANT; }
-  bool gives_check(Move m) const;  // by the standard attack rules, ignoring variant quirks
   // Squares whose pieces an atomic capture on `to` destroys, besides the captured
   // piece and the capturing piece: the non-pawn pieces around `to`.
   Bitboard blast_area(Square to) const;
@@ -92,7 +90,6 @@ class Position {
   void refresh();
   // Rebuilds castling data for the given rights (rook squares must be set first).
   void set_castling(Color c, bool king_side, Square rook);
-  void clear_castling() { castling_ = 0; }
 
  private:
   friend struct FenReader;
