@@ -32,5 +32,7 @@ for target in fen uci board; do
   rm -rf "$work" "$work.log"
 done
 
+# Window tests need an X server: Xvfb, with a fresh display number.
 cd build
-ctest --output-on-failure -j2
+export SDL_AUDIODRIVER=dummy
+xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j2

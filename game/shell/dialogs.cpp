@@ -1,0 +1,108 @@
+#include "game/shell/dialogs.h"
+
+#include "game/shell/platform/accessible.h"
+#include "game/shell/random.h"
+#include "game/shell/state.h"
+#include "game/shell/variants.h"
+
+namespace game {
+
+namespace {
+
+wxArrayString labels(std::initializer_list<const char*> items) {
+  wxArrayString out;
+  for (const char* item : items) out.Add(wxString::FromUTF8(item));
+  return out;
+}
+
+wxArrayString variant_labels() {
+  wxArrayString out;
+  for (const auto& v : VARIANT_CHOICES) out.Add(wxString::FromUTF8(v.label));
+  return out;
+}
+
+wxArrayString pocket_labels() {
+  wxArrayString out;
+  for (chess::Piece p : g.pieces) out.Add(wxString::FromUTF8(chess::piece_type_name(chess::type_of(p))));
+  return out;
+}
+
+}  // namespace
+
+ChoiceDialog::ChoiceDialog(const wxString& question, const wxArrayString& items) : wxDialog(nullptr, wxID_ANY, "") {
+  bmenu = new ListView(this, question);
+  for (const wxString& item : items) bmenu->AddItem(item);
+  if (bmenu->ItemCount() > 0) {
+    bmenu->FocusItem(0);
+    bmenu->SelectItem(0);
+  }
+  Bind(EVT_LISTVIEW_ACTIVATED, &ChoiceDialog::endit, this);
+  auto* sizer = new wxBoxSizer(wxVERTICAL);
+  sizer->Add(bmenu, 1, wxEXPAND | wxALL, 5);
+  sizer->Add(CreateButtonSizer(wxOK), 0, wxEXPAND | wxALL, 5);
+  SetSizerAndFit(sizer);
+  mark_as_dialog(this);
+  focus_when_activated(this, bmenu);
+  bmenu->SetFocus();
+}
+
+void ChoiceDialog::endit(wxCommandEvent&) { EndModal(1); }
+
+ccolor::ccolor() : ChoiceDialog("What colour would you like to be?", labels({"black", "white", "random"})) {}
+
+int ccolor::GetValue() {
+  int focused = bmenu->FocusedItem();
+  if (focused == 2) return random_int(0, 1);
+  return focused == 1 ? 1 : 0;
+}
+
+modedialog::modedialog() : ChoiceDialog("Mode Selection.", variant_labels()) {}
+
+wxString modedialog::GetValue() {
+  int focused = bmenu->FocusedItem();
+  return bmenu->ItemText(focused < 0 ? 0 : focused);
+}
+
+piecedialog::piecedialog(bool caps_)
+    : ChoiceDialog("What should this be promoted to?", labels({"Rook.", "Knight.", "Bishop.", "Queen."})), caps(caps_) {}
+
+wxString piecedialog::GetValue() {
+  static const char LETTERS[] = {'R', 'N', 'B', 'Q'};
+  int focused = bmenu->FocusedItem();
+  char letter = LETTERS[focused < 0 || focused > 3 ? 0 : focused];
+  return wxString(caps ? letter : char(letter + ('a' - 'A')));
+}
+
+cpiece::cpiece() : ChoiceDialog("What piece should be dropped?", pocket_labels()) {}
+
+chess::Piece cpiece::GetValue() {
+  int focused = bmenu->FocusedItem();
+  if (g.pieces.empty()) return chess::NO_PIECE;
+  if (focused < 0 || focused >= int(g.pieces.size())) focused = 0;
+  chess::Piece p = g.pieces[focused];
+  g.pieces.erase(g.pieces.begin() + focused);
+  return p;
+}
+
+MyDialog::MyDialog(wxWindow* parent, const wxString& caption, bool multiline)
+    : wxDialog(parent, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER) {
+  auto* label = new wxStaticText(this, wxID_ANY, caption);
+  input = new wxTextCtrl(this, wxID_ANY, "", wxDefaultPosition, wxSize(400, 300), multiline ? wxTE_MULTILINE : 0);
+  auto* sizer = new wxBoxSizer(wxVERTICAL);
+  sizer->Add(label, 0, wxALL, 5);
+  sizer->Add(input, 1, wxEXPAND | wxALL, 5);
+  sizer->Add(CreateButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxALL, 5);
+  SetSizerAndFit(sizer);
+  mark_as_dialog(this);
+  focus_when_activated(this, input);
+  input->SetFocus();
+}
+
+void MyDialog::SetValue(const wxString& value) {
+  input->SetValue(value);
+  input->SelectAll();
+}
+
+wxString MyDialog::GetValue() const { return input->GetValue(); }
+
+}  // namespace game

@@ -1,0 +1,59 @@
+// The game's questions: four choice dialogs, whose list carries the question
+// so the screen reader announces it, and the text dialog MyDialog. Callers
+// create one, show it modally, read GetValue and destroy it; however a
+// choice dialog is closed, its focused item is the answer.
+#pragma once
+
+#include <wx/wx.h>
+
+#include "chess/types.h"
+#include "game/shell/listview.h"
+
+namespace game {
+
+class ChoiceDialog : public wxDialog {
+ public:
+  ListView* bmenu = nullptr;
+  // Ends the modal loop with code 1 (bound to item activation).
+  void endit(wxCommandEvent& event);
+
+ protected:
+  ChoiceDialog(const wxString& question, const wxArrayString& items);
+};
+
+class ccolor : public ChoiceDialog {
+ public:
+  ccolor();
+  // 0 for black, 1 for white; "random" draws 0 or 1 anew on each call.
+  int GetValue();
+};
+
+class modedialog : public ChoiceDialog {
+ public:
+  modedialog();
+  wxString GetValue();  // the focused label, "Standard Chess." ...
+};
+
+class piecedialog : public ChoiceDialog {
+ public:
+  explicit piecedialog(bool caps);
+  wxString GetValue();  // R, N, B or Q; lower case unless caps
+  bool caps;
+};
+
+class cpiece : public ChoiceDialog {
+ public:
+  cpiece();  // lists g.pieces
+  // Takes the focused piece out of g.pieces and returns it.
+  chess::Piece GetValue();
+};
+
+class MyDialog : public wxDialog {
+ public:
+  MyDialog(wxWindow* parent, const wxString& caption, bool multiline);
+  void SetValue(const wxString& value);  // and select it all, so typing replaces it
+  wxString GetValue() const;
+  wxTextCtrl* input = nullptr;
+};
+
+}  // namespace game

@@ -1,0 +1,76 @@
+#include "game/shell/listview.h"
+
+#include "game/shell/platform/accessible.h"
+
+namespace game {
+
+wxDEFINE_EVENT(EVT_LISTVIEW_ACTIVATED, wxCommandEvent);
+wxDEFINE_EVENT(EVT_LISTVIEW_SELECTED, wxCommandEvent);
+
+void ListView::Send(wxEventType type, int index) {
+  if (index < 0) return;
+  wxCommandEvent event(type, GetId());
+  event.SetEventObject(this);
+  event.SetInt(index);
+  event.SetString(ItemText(index));
+  ProcessWindowEvent(event);
+}
+
+#if defined(__WXMSW__)
+
+ListView::ListView(wxWindow* parent, const wxString& question)
+    : wxListCtrl(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLC_REPORT | wxLC_SINGLE_SEL) {
+  InsertColumn(0, question);
+  SetMinSize(FromDIP(wxSize(420, 260)));
+  SetName(question);
+  Bind(wxEVT_LIST_ITEM_ACTIVATED, [this](wxListEvent& e) { Send(EVT_LISTVIEW_ACTIVATED, int(e.GetIndex())); });
+  Bind(wxEVT_LIST_ITEM_SELECTED, [this](wxListEvent& e) { Send(EVT_LISTVIEW_SELECTED, int(e.GetIndex())); });
+}
+void ListView::AddItem(const wxString& label) { InsertItem(GetItemCount(), label); }
+int ListView::ItemCount() const { return GetItemCount(); }
+wxString ListView::ItemText(int index) const { return GetItemText(index); }
+void ListView::FocusItem(int index) { Focus(index); }
+void ListView::SelectItem(int index) { Select(index); }
+int ListView::FocusedItem() const { return int(GetFocusedItem()); }
+int ListView::SelectedItem() const { return int(GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED)); }
+wxString ListView::ColumnHeading() const {
+  wxListItem column;
+  column.SetMask(wxLIST_MASK_TEXT);
+  GetColumn(0, column);
+  return column.GetText();
+}
+void ListView::Clear() { DeleteAllItems(); }
+
+#else
+
+ListView::ListView(wxWindow* parent, const wxString& question)
+    : wxDataViewListCtrl(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxDV_SINGLE) {
+  AppendTextColumn(question, wxDATAVIEW_CELL_INERT, wxCOL_WIDTH_AUTOSIZE);
+  SetMinSize(FromDIP(wxSize(420, 260)));  // room for the heading and several rows
+  SetName(question);
+  set_accessible_name(this, question);
+  Bind(wxEVT_DATAVIEW_ITEM_ACTIVATED, [this](wxDataViewEvent& e) { Send(EVT_LISTVIEW_ACTIVATED, ItemToRow(e.GetItem())); });
+  Bind(wxEVT_DATAVIEW_SELECTION_CHANGED, [this](wxDataViewEvent& e) {
+    if (e.GetItem().IsOk()) Send(EVT_LISTVIEW_SELECTED, ItemToRow(e.GetItem()));
+  });
+}
+void ListView::AddItem(const wxString& label) {
+  wxVector<wxVariant> row;
+  row.push_back(wxVariant(label));
+  AppendItem(row);
+}
+int ListView::ItemCount() const { return GetItemCount(); }
+wxString ListView::ItemText(int index) const { return GetTextValue(unsigned(index), 0); }
+void ListView::FocusItem(int index) { SetCurrentItem(RowToItem(index)); }
+void ListView::SelectItem(int index) { SelectRow(unsigned(index)); }
+int ListView::FocusedItem() const {
+  wxDataViewItem item = GetCurrentItem();
+  return item.IsOk() ? ItemToRow(item) : -1;
+}
+int ListView::SelectedItem() const { return GetSelectedRow(); }
+wxString ListView::ColumnHeading() const { return GetColumn(0)->GetTitle(); }
+void ListView::Clear() { DeleteAllItems(); }
+
+#endif
+
+}  // namespace game

@@ -1,0 +1,46 @@
+// A single-column list that screen readers can read: the question is its
+// column heading and its accessible name. Native list controls only: on GTK
+// wxListCtrl is drawn by wx and invisible to the accessibility bus, so there
+// it is a wxDataViewListCtrl; on Windows a report-style wxListCtrl.
+#pragma once
+
+#include <wx/wx.h>
+
+#if defined(__WXMSW__)
+#include <wx/listctrl.h>
+#else
+#include <wx/dataview.h>
+#endif
+
+namespace game {
+
+// Sent to the list's parent when an item is activated (Enter or double
+// click) or selected: GetInt() is the item's index, GetString() its label.
+wxDECLARE_EVENT(EVT_LISTVIEW_ACTIVATED, wxCommandEvent);
+wxDECLARE_EVENT(EVT_LISTVIEW_SELECTED, wxCommandEvent);
+
+#if defined(__WXMSW__)
+using ListViewBase = wxListCtrl;
+#else
+using ListViewBase = wxDataViewListCtrl;
+#endif
+
+class ListView : public ListViewBase {
+ public:
+  ListView(wxWindow* parent, const wxString& question);
+
+  void AddItem(const wxString& label);
+  int ItemCount() const;
+  wxString ItemText(int index) const;
+  void FocusItem(int index);   // the keyboard's current item
+  void SelectItem(int index);
+  int FocusedItem() const;     // -1 when there is none
+  int SelectedItem() const;    // -1 when there is none
+  wxString ColumnHeading() const;
+  void Clear();
+
+ private:
+  void Send(wxEventType type, int index);
+};
+
+}  // namespace game

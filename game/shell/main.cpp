@@ -1,0 +1,58 @@
+// The module's entry and main(): audio, opening book, toolkit, window, event loop.
+#include <memory>
+
+#include "game/game.h"
+#include "game/shell/platform/sdl_audio.h"
+#include "game/shell/settings_file.h"
+#include "game/shell/sound.h"
+#include "game/shell/speech.h"
+#include "game/shell/state.h"
+#include "reporter/error_reporter.h"
+
+namespace game {
+
+namespace {
+
+class GameApp : public wxApp {
+ public:
+  bool OnInit() override { return true; }
+};
+
+// Undoes wxEntryStart however main() is left.
+struct ToolkitSession {
+  ToolkitSession() {
+    static int argc = 1;
+    static char name[] = "Velkaro";
+    static char* argv[] = {name, nullptr};
+    wxApp::SetInstance(new GameApp);
+    if (!wxEntryStart(argc, argv)) {
+      wxApp::SetInstance(nullptr);
+      throw reporter::TracedError("cannot start the toolkit (is there a display?)");
+    }
+    wxTheApp->CallOnInit();
+  }
+  ~ToolkitSession() { wxEntryCleanup(); }
+};
+
+}  // namespace
+
+void start() {
+  lastsaid.reset();
+  for (auto& h : handles) h.reset();
+  main();
+}
+
+void main() {
+  if (!audio_output()) set_audio_output(std::make_unique<SdlAudioOutput>());
+  std::string error;
+  auto book = chess::polyglot::Book::open("human.bin", &error);
+  if (!book) throw reporter::TracedError(error);
+  g.mem = std::move(*book);
+  ToolkitSession toolkit;
+  // The engine chosen in the last run comes back.
+  if (auto saved = read_settings(settings_path())) restore_engine(*saved);
+  new Mywin(nullptr, "Velkaro. By Brimholt.");
+  wxTheApp->OnRun();
+}
+
+}  // namespace game

@@ -1,0 +1,86 @@
+// The main menu and the set-up of a new offline game.
+#include "game/game.h"
+#include "game/shell/dialogs.h"
+#include "game/shell/listview.h"
+#include "game/shell/random.h"
+#include "game/shell/state.h"
+#include "game/shell/variants.h"
+
+namespace game {
+
+void Mywin::mainmenu() {
+  accel_tbl = wxAcceleratorTable(0, nullptr);
+  SetAcceleratorTable(accel_tbl);
+  panel = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxWANTS_CHARS);
+  auto* vertical = new wxBoxSizer(wxVERTICAL);
+  auto* horizontal = new wxBoxSizer(wxHORIZONTAL);
+  menu = new ListView(panel, "Main Menu.");
+  horizontal->Add(menu, 1, wxEXPAND | wxALIGN_LEFT | wxALL, 5);
+  for (const char* entry : {"Offline Game.", "Online Game.", "Load Game.", "Chess Engine.", "Exit."}) menu->AddItem(entry);
+  menu->FocusItem(0);
+  menu->SelectItem(0);
+  menu->SetFocus();
+  menu->Bind(EVT_LISTVIEW_ACTIVATED, &Mywin::am, this);
+  vertical->Add(horizontal, 0, 0, 0);
+  panel->SetSizer(vertical);
+  showpanel(panel);
+}
+
+// Screens that later work brings; until then the menu says so instead of pretending.
+void Mywin::not_ready(const wxString& what) {
+  wxMessageBox(what + " is not available yet.", "Not ready.", wxOK | wxICON_INFORMATION, this);
+}
+
+void Mywin::am(wxCommandEvent& event) {
+  const wxString label = event.GetString();
+  g.move_stack.clear();
+  if (label == "Exit.") {
+    endit(0);
+  } else if (label == "Offline Game.") {
+    g.mode = "offline";
+    g.wantturn = choose_color() == 1;
+    g.source.reset();
+    wxString tag = get_mode();
+    g.board = board_for_tag(tag.utf8_string());
+    g.gamemode = tag.utf8_string();
+    panel->Destroy();
+    menu = nullptr;
+    board();
+  } else if (label == "Load Game.") {
+    g.mode = "offline";
+    g.wantturn = random_int(0, 1) == 1;
+    g.source.reset();
+    not_ready(label);
+  } else if (label == "Online Game.") {
+    g.source.reset();
+    not_ready(label);
+  } else if (label == "Chess Engine.") {
+    not_ready(label);
+  }
+}
+
+wxString Mywin::get_mode() {
+  auto* dialog = new modedialog();
+  dialog->ShowModal();
+  wxString tag = wxString::FromUTF8(tag_for_label(dialog->GetValue().utf8_string()));
+  dialog->Destroy();
+  return tag;
+}
+
+int Mywin::choose_color() {
+  auto* dialog = new ccolor();
+  dialog->ShowModal();
+  int colour = dialog->GetValue();
+  dialog->Destroy();
+  return colour;
+}
+
+chess::Piece Mywin::cPiece() {
+  auto* dialog = new cpiece();
+  dialog->ShowModal();
+  chess::Piece piece = dialog->GetValue();
+  dialog->Destroy();
+  return piece;
+}
+
+}  // namespace game

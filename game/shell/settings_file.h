@@ -1,0 +1,23 @@
+// The settings file: a JSON object with one entry, "engine", holding the
+// current engine record as [name, skill, depth, path].
+#pragma once
+
+#include <filesystem>
+#include <optional>
+
+#include "game/shell/state.h"
+
+namespace game {
+
+// Writes the file whole, through a temporary file beside it that is then
+// renamed over it, so the file is never left half-written. False, with no
+// file left behind, when anything fails (for example a missing folder).
+bool write_settings(const std::filesystem::path& file, const EngineRecord& engine);
+
+// Reads the engine record back; nothing when the file is missing or damaged.
+std::optional<EngineRecord> read_settings(const std::filesystem::path& file);
+
+// Makes a restored record current, adding it to the offered engines when missing.
+void restore_engine(const EngineRecord& engine);
+
+}  // namespace game

@@ -1,0 +1,40 @@
+#include "game/shell/sound.h"
+
+#include <stdexcept>
+
+namespace game {
+
+namespace {
+std::unique_ptr<AudioOutput>& output() {
+  static std::unique_ptr<AudioOutput> instance;
+  return instance;
+}
+}  // namespace
+
+std::array<std::unique_ptr<SoundStream>, SOUND_SLOTS> handles;
+
+void set_audio_output(std::unique_ptr<AudioOutput> o) {
+  for (auto& h : handles) h.reset();  // streams belong to the output they came from
+  output() = std::move(o);
+}
+AudioOutput* audio_output() { return output().get(); }
+
+void play(const std::string& name) {
+  // Only plain names inside sounds/: a name from the wire must not lead elsewhere.
+  if (name.find_first_of("/\\:") != std::string::npos) return;
+  if (!output()) throw std::runtime_error("no audio output is open");
+  int slot = 0;
+  bool found = false;
+  for (int i = 0; i < SOUND_SLOTS && !found; ++i)
+    if (!handles[i] || !handles[i]->playing()) {
+      slot = i;
+      found = true;
+    }
+  if (!found) handles[0]->stop();
+  // Opening may fail (missing or broken file): the slot then keeps what it held.
+  std::unique_ptr<SoundStream> stream = output()->open("sounds/" + name, slot);
+  stream->start();
+  handles[slot] = std::move(stream);
+}
+
+}  // namespace game

@@ -1,0 +1,37 @@
+// Sound cues: play() starts a file from "sounds/" on one of six slots and
+// returns at once.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+
+namespace game {
+
+// One cue being played. Opened not looping; released when destroyed.
+class SoundStream {
+ public:
+  virtual ~SoundStream() = default;
+  virtual void start() = 0;
+  virtual void stop() = 0;
+  virtual bool playing() const = 0;
+};
+
+// The audio output device. open() fails with an exception when the file is
+// missing or cannot be decoded.
+class AudioOutput {
+ public:
+  virtual ~AudioOutput() = default;
+  virtual std::unique_ptr<SoundStream> open(const std::string& path, int slot) = 0;
+};
+
+void set_audio_output(std::unique_ptr<AudioOutput> output);
+AudioOutput* audio_output();
+
+constexpr int SOUND_SLOTS = 6;
+// The slot pool: each slot empty or holding the stream it last started.
+extern std::array<std::unique_ptr<SoundStream>, SOUND_SLOTS> handles;
+
+void play(const std::string& name);
+
+}  // namespace game

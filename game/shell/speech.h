@@ -1,0 +1,29 @@
+// Speech: every spoken text goes through speak(), which hands it to the
+// speech output chosen at start-up and remembers it for the repeat command.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace game {
+
+// Where speech goes: the screen reader or system voice, or a recorder in tests.
+class SpeechOutput {
+ public:
+  virtual ~SpeechOutput() = default;
+  // Says the text; with interrupt, whatever is being said is cut off first.
+  // Otherwise the text waits behind what is already queued.
+  virtual void say(const std::string& text, bool interrupt) = 0;
+};
+
+// Installs the output that speak() uses (the previous one is released).
+void set_speech_output(std::unique_ptr<SpeechOutput> output);
+SpeechOutput* speech_output();
+
+// The last text spoken with store set; empty (the nothing-said marker) until then.
+extern std::optional<std::string> lastsaid;
+
+void speak(const std::string& text, bool interupt = false, bool store = true);
+
+}  // namespace game

@@ -1,0 +1,52 @@
+// The shared game state g: one process-wide record that every screen reads
+// and writes directly.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "chess/board.h"
+#include "chess/polyglot.h"
+
+namespace game {
+
+// An engine choice: name ("standard" is the built-in search), skill level
+// ("not set" or "10" ... "100"), search depth, path of the engine program.
+struct EngineRecord {
+  std::string name;
+  std::string skill;
+  int depth = 2;
+  std::string path;
+  bool operator==(const EngineRecord&) const = default;
+};
+EngineRecord builtin_engine();
+
+// The picked-up piece: square number, file and rank.
+struct Source {
+  int square = 0, file = 0, rank = 0;
+};
+
+struct SharedState {
+  chess::Board board;
+  std::string gamemode = "standard";  // variant tag
+  std::string mode = "offline";       // "offline" or "online"
+  bool wantturn = true;               // the player's colour: true for white
+  std::optional<Source> source;       // nothing picked up
+  int x = 0, y = 0;                   // board cursor: file and rank
+  std::array<std::array<std::string, 8>, 8> squares{};  // colour name by file and rank
+  std::vector<std::string> move_stack;
+  std::vector<chess::Piece> pieces;    // the player's captured pieces, for drops
+  std::vector<chess::Piece> aipieces;  // the computer's
+  int droppedpiece = 0;
+  std::array<int, 2> lastmove{0, 0};
+  EngineRecord chessengine = builtin_engine();
+  std::vector<EngineRecord> chessengines{builtin_engine()};
+  std::optional<chess::polyglot::Book> mem;  // the opening book
+  std::string version;
+};
+
+extern SharedState g;
+
+}  // namespace game

@@ -1,0 +1,70 @@
+#include "launcher/launcher.h"
+
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+
+#include <wx/wx.h>
+
+#include "game/game.h"
+#include "game/shell/platform/speechd_output.h"
+#include "game/shell/recording.h"
+#include "game/shell/state.h"
+#include "reporter/error_reporter.h"
+
+namespace launcher {
+
+const char* const REPORT_QUESTION =
+    "I've managed to catch an error during program execution. I can email this to the developer for you if you'd "
+    "like, but please be aware, for data protection reasons, we may see the path on which you ran the program. Are "
+    "you sure you want to email the error to the developer?";
+
+void load_real_platform() {
+  std::unique_ptr<game::SpeechOutput> speech = std::make_unique<game::SpeechDispatcherOutput>();
+  if (const char* log = std::getenv("VELKARO_SPEECH_LOG"); log && *log)
+    speech = game::log_speech_to_file(std::move(speech), log);
+  game::set_speech_output(std::move(speech));
+}
+
+namespace {
+
+// A toolkit application for the message box, when the game left none behind.
+struct MessageBoxApp {
+  bool own = false;
+  bool ready = true;
+  MessageBoxApp() {
+    if (wxTheApp) return;
+    static int argc = 1;
+    static char name[] = "Velkaro";
+    static char* argv[] = {name, nullptr};
+    wxApp::SetInstance(new wxApp);
+    own = true;
+    ready = wxEntryStart(argc, argv);
+  }
+  ~MessageBoxApp() {
+    if (own && ready) wxEntryCleanup();
+  }
+};
+
+}  // namespace
+
+int run(const PlatformLoader& load_platform) {
+  std::unique_ptr<reporter::ErrorReporter> error_reporter;
+  try {
+    load_platform();
+    error_reporter = std::make_unique<reporter::ErrorReporter>(reporter::report_endpoint(), "Velkaro", game::g.version);
+    game::start();
+    return 0;
+  } catch (const std::exception& failure) {
+    std::cout << failure.what() << std::endl;
+    MessageBoxApp app;
+    reporter::log_error(failure);
+    if (!app.ready) return 1;  // no display to ask on
+    int answer = wxMessageBox(REPORT_QUESTION, "Oops.", wxYES_NO);
+    // Before the reporter exists there is nothing to send; the program just ends.
+    if (answer == wxYES && error_reporter) error_reporter->post();
+    return 1;
+  }
+}
+
+}  // namespace launcher

@@ -1,0 +1,20 @@
+// The few things the reporter asks of the operating system, kept apart so that
+// each system's code stays in one small file (platform.cpp).
+#pragma once
+
+#include <string>
+
+namespace reporter::platform {
+
+// The folder where programs keep the user's data (without the program's own
+// sub-folder); empty when the environment names none.
+std::string user_data_folder();
+
+// A short description of the system, such as "Linux 6.1.0 x86_64".
+std::string name();
+
+// Where a code address lies: " in <module file> (+0x<offset in it>)", enough
+// to look the line up later with addr2line; empty when unknown.
+std::string code_location(const void* address);
+
+}  // namespace reporter::platform

@@ -1,0 +1,42 @@
+// Helpers for driving the window in tests: modal dialogs answered through
+// wx's testing hook (failures reported to GoogleTest), event pumping.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <wx/wx.h>
+#include <wx/testing.h>
+
+class GtestModalHook : public wxTestingModalHook {
+ public:
+  using wxTestingModalHook::wxTestingModalHook;
+  void ReportFailure(const wxString& msg) override { ADD_FAILURE() << msg.utf8_string(); }
+};
+#undef wxTEST_DIALOG_HOOK_CLASS
+#define wxTEST_DIALOG_HOOK_CLASS GtestModalHook
+
+// Answers a choice dialog by moving the focus to an item, then ending it.
+template <class D>
+class Pick : public wxExpectModalBase<D, Pick<D>> {
+ public:
+  explicit Pick(int item) : item_(item) {}
+
+ protected:
+  int OnInvoked(D* dialog) const override {
+    EXPECT_EQ(dialog->bmenu->FocusedItem(), 0) << "opens on item 0";
+    dialog->bmenu->FocusItem(item_);
+    return 1;
+  }
+
+ private:
+  int item_;
+};
+
+// Lets pending events, idle handlers and deferred deletions run.
+inline void pump_events() {
+  for (int i = 0; i < 5; ++i) {
+    wxYield();
+    wxTheApp->ProcessPendingEvents();
+    wxTheApp->ProcessIdle();
+  }
+}

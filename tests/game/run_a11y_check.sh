@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Runs the accessibility check: a private D-Bus session with the AT-SPI bus,
+# the probe program on the X display, and the Python check that reads its tree.
+# Usage: run_a11y_check.sh PROBE CHECK_SCRIPT   (DISPLAY must point at an X server)
+set -euo pipefail
+probe=$1
+check=$2
+launcher=/usr/libexec/at-spi-bus-launcher
+[ -x "$launcher" ] || launcher=/usr/lib/at-spi2-core/at-spi-bus-launcher
+cd "$(dirname "$probe")"   # human.bin and sounds/ are beside the programs
+log=$(mktemp)
+export PROBE="$probe" CHECK="$check" LAUNCHER="$launcher"
+# Everything runs in a session of its own, so that whatever the buses start
+# (the registry daemon among them) can be ended with it; the helpers write to
+# a log, not to our output, which the caller may be waiting on.
+status=0
+setsid dbus-run-session -- bash -c '
+  "$LAUNCHER" --launch-immediately & bus=$!
+  "$PROBE" & app=$!
+  status=0
+  /usr/bin/python3 "$CHECK" || status=$?
+  kill "$app" "$bus" 2>/dev/null
+  exit $status' </dev/null >"$log" 2>&1 &
+session=$!
+wait "$session" || status=$?
+pkill -KILL -s "$session" 2>/dev/null || true
+grep -E "passed|FAIL" "$log" || true
+[ $status -eq 0 ] || tail -n 30 "$log"
+rm -f "$log"
+exit $status

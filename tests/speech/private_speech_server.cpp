@@ -1,0 +1,226 @@
+#include "private_speech_server.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/prctl.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+#ifndef VELKARO_SPEECH_TEMPLATES
+#error "VELKARO_SPEECH_TEMPLATES must name the folder holding the configuration templates"
+#endif
+#ifndef VELKARO_SPEECH_DISPATCHER
+#define VELKARO_SPEECH_DISPATCHER "/usr/bin/speech-dispatcher"
+#endif
+
+namespace velkaro_test {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+std::string read_all(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void write_all(const fs::path& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << text;
+  if (!out) throw std::runtime_error("cannot write " + path.string());
+}
+
+std::string replace_all(std::string text, const std::string& from, const std::string& to) {
+  for (std::size_t at = text.find(from); at != std::string::npos;
+       at = text.find(from, at + to.size()))
+    text.replace(at, from.size(), to);
+  return text;
+}
+
+// The socket path must fit in sockaddr_un, and the folder is pasted into the
+// module's shell command, so the folder's name is kept short and plain.
+fs::path temp_base() {
+  std::error_code error;
+  fs::path base = fs::temp_directory_path(error);
+  const std::string text = base.string();
+  const bool plain = !error && text.size() < 48 &&
+                     text.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                                            "0123456789/._-") == std::string::npos;
+  return plain ? base : fs::path("/tmp");
+}
+
+bool socket_accepts(const fs::path& path) {
+  sockaddr_un where{};
+  where.sun_family = AF_UNIX;
+  const std::string text = path.string();
+  if (text.size() >= sizeof(where.sun_path)) return false;
+  std::memcpy(where.sun_path, text.c_str(), text.size() + 1);
+  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return false;
+  const bool ok = connect(fd, reinterpret_cast<const sockaddr*>(&where), sizeof(where)) == 0;
+  close(fd);
+  return ok;
+}
+
+}  // namespace
+
+TempFolder::TempFolder() {
+  std::string pattern = (temp_base() / "velkaro-speech-XXXXXX").string();
+  if (!mkdtemp(pattern.data()))
+    throw std::runtime_error("cannot make a temp folder: " + std::string(std::strerror(errno)));
+  path_ = pattern;
+}
+
+TempFolder::~TempFolder() {
+  std::error_code ignored;
+  fs::remove_all(path_, ignored);
+}
+
+PrivateSpeechServer::PrivateSpeechServer() {
+  const fs::path& folder = folder_.path();
+  for (const char* sub : {"conf/modules", "log", "run", "home", "config", "cache"})
+    fs::create_directories(folder / sub);
+  fs::permissions(folder / "run", fs::perms::owner_all, fs::perm_options::replace);
+  const fs::path templates = VELKARO_SPEECH_TEMPLATES;
+  write_all(folder / "conf/speechd.conf",
+            replace_all(read_all(templates / "speechd.conf.in"), "@FOLDER@", folder.string()));
+  write_all(folder / "conf/modules/capture.conf",
+            replace_all(read_all(templates / "capture.conf.in"), "@FOLDER@", folder.string()));
+  start();
+  try {
+    wait_until_ready();
+  } catch (...) {
+    stop();
+    throw;
+  }
+}
+
+PrivateSpeechServer::~PrivateSpeechServer() { stop(); }
+
+std::string PrivateSpeechServer::address() const {
+  return "unix_socket:" + (folder_.path() / "run/speechd.sock").string();
+}
+
+void PrivateSpeechServer::start() {
+  const fs::path& folder = folder_.path();
+  const std::string program = VELKARO_SPEECH_DISPATCHER;
+  // -s keeps the server in the foreground as our child; the rest sits in the
+  // configuration. Its environment is built from scratch: no session bus, no
+  // SPEECHD_ADDRESS, and every per-user folder inside the temp folder.
+  std::vector<std::string> args = {program,
+                                   "--run-single",
+                                   "--config-dir", (folder / "conf").string(),
+                                   "--pid-file", (folder / "run/speechd.pid").string()};
+  const char* path_variable = getenv("PATH");
+  std::vector<std::string> env = {
+      "PATH=" + std::string(path_variable ? path_variable : "/usr/bin:/bin"),
+      "HOME=" + (folder / "home").string(),
+      "XDG_RUNTIME_DIR=" + (folder / "run").string(),
+      "XDG_CONFIG_HOME=" + (folder / "config").string(),
+      "XDG_CACHE_HOME=" + (folder / "cache").string(),
+      "LANG=C.UTF-8",
+  };
+  std::vector<char*> argv, envp;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  for (auto& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  const std::string output = (folder / "log/server.out").string();
+  const pid_t parent = getpid();
+
+  const pid_t pid = fork();
+  if (pid < 0) throw std::runtime_error("cannot fork: " + std::string(std::strerror(errno)));
+  if (pid == 0) {
+    // Should the test die without stopping it, the server goes too.
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (getppid() != parent) _exit(127);
+    const int out = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int in = open("/dev/null", O_RDONLY);
+    if (out < 0 || in < 0) _exit(127);
+    dup2(in, 0);
+    dup2(out, 1);
+    dup2(out, 2);
+    execve(program.c_str(), argv.data(), envp.data());
+    _exit(127);
+  }
+  pid_ = pid;
+}
+
+void PrivateSpeechServer::wait_until_ready() {
+  const fs::path socket = folder_.path() / "run/speechd.sock";
+  const auto give_up = std::chrono::steady_clock::now() + 60s;
+  while (!socket_accepts(socket)) {
+    int status = 0;
+    if (waitpid(pid_, &status, WNOHANG) == pid_) {
+      pid_ = -1;
+      throw std::runtime_error("the speech server ended at start-up (wait status " +
+                               std::to_string(status) + ")\n" + logs());
+    }
+    if (std::chrono::steady_clock::now() > give_up)
+      throw std::runtime_error("the speech server did not open its socket\n" + logs());
+    std::this_thread::sleep_for(20ms);
+  }
+}
+
+void PrivateSpeechServer::stop() {
+  if (pid_ <= 0) return;
+  kill(pid_, SIGTERM);
+  const auto give_up = std::chrono::steady_clock::now() + 30s;
+  int status = 0;
+  while (waitpid(pid_, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > give_up) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, &status, 0);
+      break;
+    }
+    std::this_thread::sleep_for(20ms);
+  }
+  pid_ = -1;
+}
+
+std::vector<std::string> PrivateSpeechServer::said() const {
+  const std::string text = read_all(folder_.path() / "said.txt");
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  // A line still being written has no newline yet and is left for later.
+  for (std::size_t end = text.find('\n'); end != std::string::npos; end = text.find('\n', start)) {
+    lines.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return lines;
+}
+
+std::vector<std::string> PrivateSpeechServer::said_once_there(const std::string& text,
+                                                              std::chrono::seconds deadline) const {
+  const auto give_up = std::chrono::steady_clock::now() + deadline;
+  for (;;) {
+    std::vector<std::string> lines = said();
+    for (const auto& line : lines)
+      if (line == text) return lines;
+    if (std::chrono::steady_clock::now() > give_up) return lines;
+    std::this_thread::sleep_for(20ms);
+  }
+}
+
+std::string PrivateSpeechServer::logs() const {
+  const fs::path& folder = folder_.path();
+  std::string all;
+  for (const char* name : {"log/server.out", "log/speech-dispatcher.log", "log/capture.log"})
+    all += std::string("--- ") + name + " ---\n" + read_all(folder / name);
+  return all;
+}
+
+}  // namespace velkaro_test

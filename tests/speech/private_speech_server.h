@@ -1,0 +1,63 @@
+// A speech-dispatcher server of the test's own: its configuration, socket,
+// runtime files and logs all live in a fresh temp folder, and its only output
+// module writes each utterance as a line of a file instead of speaking it.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace velkaro_test {
+
+// Makes a temp folder and removes it again with everything in it.
+class TempFolder {
+ public:
+  TempFolder();
+  ~TempFolder();
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+class PrivateSpeechServer {
+ public:
+  // Writes the configuration, starts the server and waits until it takes
+  // connections; throws std::runtime_error (with the server's log) otherwise.
+  PrivateSpeechServer();
+  // Stops the server and removes the temp folder.
+  ~PrivateSpeechServer();
+  PrivateSpeechServer(const PrivateSpeechServer&) = delete;
+  PrivateSpeechServer& operator=(const PrivateSpeechServer&) = delete;
+
+  // The address to connect to, in speech-dispatcher's notation.
+  std::string address() const;
+
+  // The utterances written so far, one per complete line, oldest first.
+  std::vector<std::string> said() const;
+
+  // Waits until `text` has been written or the deadline passes, then returns
+  // everything written up to then.
+  std::vector<std::string> said_once_there(
+      const std::string& text, std::chrono::seconds deadline = std::chrono::seconds(60)) const;
+
+  // Ends the server (and with it its output module); safe to call twice.
+  void stop();
+
+  // The server's own output and log files, for failure messages.
+  std::string logs() const;
+
+ private:
+  void start();
+  void wait_until_ready();
+
+  TempFolder folder_;
+  pid_t pid_ = -1;
+};
+
+}  // namespace velkaro_test
