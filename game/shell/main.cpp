@@ -1,8 +1,10 @@
 // The module's entry and main(): audio, opening book, toolkit, window, event loop.
+#include <cstdlib>
 #include <memory>
 
 #include "game/game.h"
 #include "game/shell/platform/sdl_audio.h"
+#include "game/shell/recording.h"
 #include "game/shell/settings_file.h"
 #include "game/shell/sound.h"
 #include "game/shell/speech.h"
@@ -43,7 +45,11 @@ void start() {
 }
 
 void main() {
-  if (!audio_output()) set_audio_output(std::make_unique<SdlAudioOutput>());
+  if (!audio_output()) {
+    std::unique_ptr<AudioOutput> audio = std::make_unique<SdlAudioOutput>();
+    if (const char* log = std::getenv("VELKARO_SOUND_LOG"); log && *log) audio = log_sound_to_file(std::move(audio), log);
+    set_audio_output(std::move(audio));
+  }
   std::string error;
   auto book = chess::polyglot::Book::open("human.bin", &error);
   if (!book) throw reporter::TracedError(error);
