@@ -122,6 +122,17 @@ TEST_F(Window, EscapeInAChoiceDialogGivesTheFocusedItem) {
   EXPECT_EQ(mode->GetValue(), "Atomic chess.");
   mode->Destroy();
 
+  // Enter on an item (activation) ends the dialog with code 1.
+  auto* promote = new piecedialog(true);
+  wxTheApp->CallAfter([promote] {
+    promote->bmenu->FocusItem(3);
+    wxDataViewEvent enter(wxEVT_DATAVIEW_ITEM_ACTIVATED, promote->bmenu, promote->bmenu->RowToItem(3));
+    promote->bmenu->GetEventHandler()->ProcessEvent(enter);
+  });
+  EXPECT_EQ(promote->ShowModal(), 1);
+  EXPECT_EQ(promote->GetValue(), "Q");
+  promote->Destroy();
+
   auto* colour = new ccolor();
   press_escape_after(colour, [] {});
   colour->ShowModal();
