@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "game/game.h"
+#include "game/shell/app.h"
 #include "game/shell/platform/sdl_audio.h"
 #include "game/shell/recording.h"
 #include "game/shell/settings_file.h"
@@ -14,11 +15,6 @@
 namespace game {
 
 namespace {
-
-class GameApp : public wxApp {
- public:
-  bool OnInit() override { return true; }
-};
 
 // Undoes wxEntryStart however main() is left.
 struct ToolkitSession {

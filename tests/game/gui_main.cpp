@@ -6,11 +6,13 @@
 
 #include <wx/wx.h>
 
+#include "game/shell/app.h"
+
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
   if (GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();  // listing needs no display
   setenv("SDL_AUDIODRIVER", "dummy", 0);
-  wxApp::SetInstance(new wxApp);
+  wxApp::SetInstance(new game::GameApp);
   if (!wxEntryStart(argc, argv)) {
     fprintf(stderr, "cannot start wx: is DISPLAY set to a running X server?\n");
     return 1;

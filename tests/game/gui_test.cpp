@@ -140,6 +140,21 @@ TEST_F(Window, EscapeInAChoiceDialogGivesTheFocusedItem) {
   colour->Destroy();
 }
 
+TEST_F(Window, AFailingHandlerEndsOnlyThatHandler) {
+  auto* button = new wxButton(win->panel, wxID_ANY, "Fail.");
+  int calls = 0;
+  button->Bind(wxEVT_BUTTON, [&calls](wxCommandEvent&) {
+    ++calls;
+    throw std::runtime_error("a handler failed");
+  });
+  wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+  EXPECT_NO_THROW(button->GetEventHandler()->SafelyProcessEvent(click));
+  EXPECT_NO_THROW(button->GetEventHandler()->SafelyProcessEvent(click));
+  EXPECT_EQ(calls, 2);
+  pump_events();
+  expect_menu_ready();
+}
+
 TEST(Dialogs, ChoicesAndTheirAnswers) {
   ccolor colour;
   EXPECT_EQ(items_of(colour.bmenu), (std::vector<std::string>{"black", "white", "random"}));
