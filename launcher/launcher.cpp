@@ -7,6 +7,7 @@
 #include <wx/wx.h>
 
 #include "game/game.h"
+#include "game/shell/app.h"
 #include "game/shell/platform/speechd_output.h"
 #include "game/shell/recording.h"
 #include "game/shell/state.h"
@@ -34,12 +35,8 @@ struct MessageBoxApp {
   bool ready = true;
   MessageBoxApp() {
     if (wxTheApp) return;
-    static int argc = 1;
-    static char name[] = "Velkaro";
-    static char* argv[] = {name, nullptr};
-    wxApp::SetInstance(new wxApp);
     own = true;
-    ready = wxEntryStart(argc, argv);
+    ready = game::start_toolkit(new wxApp);
   }
   ~MessageBoxApp() {
     if (own && ready) wxEntryCleanup();

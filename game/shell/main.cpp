@@ -19,14 +19,7 @@ namespace {
 // Undoes wxEntryStart however main() is left.
 struct ToolkitSession {
   ToolkitSession() {
-    static int argc = 1;
-    static char name[] = "Velkaro";
-    static char* argv[] = {name, nullptr};
-    wxApp::SetInstance(new GameApp);
-    if (!wxEntryStart(argc, argv)) {
-      wxApp::SetInstance(nullptr);
-      throw reporter::TracedError("cannot start the toolkit (is there a display?)");
-    }
+    if (!start_toolkit(new GameApp)) throw reporter::TracedError("cannot start the toolkit (is there a display?)");
     wxTheApp->CallOnInit();
   }
   ~ToolkitSession() { wxEntryCleanup(); }
