@@ -7,23 +7,12 @@
 
 #include "chess/movegen.h"
 #include "chess/position.h"
+#include "chess/text.h"
 #include "chess/variant_rules.h"
 
 namespace chess {
 
 namespace {
-
-std::vector<std::string_view> split_fields(std::string_view text) {
-  std::vector<std::string_view> out;
-  size_t i = 0;
-  while (i < text.size()) {
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
-    size_t start = i;
-    while (i < text.size() && text[i] != ' ' && text[i] != '\t') ++i;
-    if (i > start) out.push_back(text.substr(start, i - start));
-  }
-  return out;
-}
 
 bool parse_int(std::string_view s, int& out, int lo, int hi) {
   if (s.empty() || s.size() > 9) return false;
@@ -190,7 +179,7 @@ struct FenReader {
 
   bool read(std::string_view fen) {
     if (fen.size() > 512) return fail("FEN is too long");
-    auto fields = split_fields(fen);
+    auto fields = split_words(fen);
     if (fields.empty()) return fail("FEN is empty");
     if (!read_board(fields[0])) return false;
     size_t i = 1;
