@@ -175,9 +175,6 @@ Outcome Board::outcome() const {
         int mine = popcount(pos_.pieces(us)), theirs = popcount(pos_.pieces(~us));
         return {mine < theirs ? we : mine > theirs ? they : Winner::None, EndReason::Stalemate};
       }
-      case Variant::RacingKings:
-        if (pos_.pieces(~us, KING) & RANK_8_BB) return {they, EndReason::KingReachedEighthRank};
-        return {Winner::None, EndReason::Stalemate};
       default:
         if (pos_.in_check()) return {they, EndReason::Checkmate};
         return {Winner::None, EndReason::Stalemate};

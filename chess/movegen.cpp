@@ -235,6 +235,17 @@ void gen_racing(const Position& pos, Sink& list) {
     if (!racing_gives_check(pos, m)) list.add(m);
 }
 
+// Whether the side to move has a legal king move onto the eighth rank.
+bool racing_king_can_reach_goal(const Position& pos) {
+  MoveList moves;
+  ListSink sink{moves};
+  gen_racing(pos, sink);
+  const Square king = pos.king_square(pos.side_to_move());
+  for (Move m : moves)
+    if (m.from() == king && (square_bb(m.to()) & RANK_8_BB)) return true;
+  return false;
+}
+
 // Atomic: kings never capture, a capture blows up the non-pawn pieces around
 // its square, and a king next to the enemy king cannot be in check.
 bool atomic_legal(const Position& pos, Move m, Square ksq, Square their_king, bool kings_touch) {
@@ -332,12 +343,15 @@ Outcome variant_end(const Position& pos) {
         if (!pos.pieces(c, KING)) return win(~c, EndReason::KingExploded);
       break;
     case Variant::RacingKings: {
-      bool white_home = pos.pieces(WHITE, KING) & RANK_8_BB, black_home = pos.pieces(BLACK, KING) & RANK_8_BB;
-      if (white_home && black_home) return {Winner::None, EndReason::KingReachedEighthRank};
-      // The side that got there first gave the other one move to follow;
-      // it is that side's turn again, so the race is over.
-      if (pos.pieces(stm, KING) & RANK_8_BB) return win(stm, EndReason::KingReachedEighthRank);
-      break;
+      const bool white_home = pos.pieces(WHITE, KING) & RANK_8_BB, black_home = pos.pieces(BLACK, KING) & RANK_8_BB;
+      if (!white_home && !black_home) break;
+      const Outcome result = white_home && black_home ? Outcome{Winner::None, EndReason::KingReachedEighthRank}
+                             : white_home            ? win(WHITE, EndReason::KingReachedEighthRank)
+                                                     : win(BLACK, EndReason::KingReachedEighthRank);
+      // White got there first and black is to reply: the race goes on only
+      // while black's king can still reach the eighth rank with this move.
+      if (stm == BLACK && !black_home && racing_king_can_reach_goal(pos)) break;
+      return result;
     }
     case Variant::Horde:
       if (!pos.pieces(WHITE)) return win(BLACK, EndReason::HordeDestroyed);

@@ -47,7 +47,9 @@ TEST(Outcome, EveryRule) {
       {Variant::Atomic, "8/8/8/3kK3/8/8/8/8 w - - 0 1", {N, EndReason::InsufficientMaterial}},
       {Variant::KingOfTheHill, "8/8/8/3K4/8/8/8/k7 b - - 0 1", {W, EndReason::KingOnTheHill}},
       {Variant::RacingKings, "6K1/8/8/8/8/8/8/k7 w - - 0 1", {W, EndReason::KingReachedEighthRank}},
-      {Variant::RacingKings, "6K1/8/8/8/8/8/8/k7 b - - 0 1", {}},  // black still has one move
+      {Variant::RacingKings, "6K1/8/8/8/8/8/8/k7 b - - 0 1", {W, EndReason::KingReachedEighthRank}},  // black cannot follow
+      {Variant::RacingKings, "6K1/1k6/8/8/8/8/8/8 b - - 0 1", {}},  // black can still draw level
+      {Variant::RacingKings, "k7/6K1/8/8/8/8/8/8 w - - 0 1", {B, EndReason::KingReachedEighthRank}},  // black was first
       {Variant::RacingKings, "k5K1/8/8/8/8/8/8/8 w - - 0 1", {N, EndReason::KingReachedEighthRank}},
       {Variant::Horde, "4k3/8/8/8/8/8/8/8 w - - 0 1", {B, EndReason::HordeDestroyed}},
       {Variant::Horde, "k7/8/1Q6/8/8/8/8/8 b - - 0 1", {N, EndReason::Stalemate}},
