@@ -1,8 +1,8 @@
 #!/usr/bin/env node
 // A minimal UCI front (perft only) over the ffish package, a WebAssembly build
 // of a recent Fairy-Stockfish. It serves as the reference for atomic chess,
-// which the Debian fairy-stockfish lacks. Needs `npm install ffish` beside it
-// or on NODE_PATH.
+// which the Debian fairy-stockfish lacks, and for racing kings, whose ending
+// that build gets wrong. Needs `npm install ffish` beside it or on NODE_PATH.
 const readline = require('readline');
 // Its loader would try fetch() on the .wasm path under a recent Node; make it read the file.
 globalThis.fetch = undefined;
@@ -14,9 +14,17 @@ ffish.onRuntimeInitialized = () => {
   let board = null;
   const rl = readline.createInterface({ input: process.stdin });
 
+  // A finished game has no moves. isGameOver(false) leaves out draw claims
+  // (repetition, fifty moves), which must not cut the tree; it does count
+  // insufficient material, after which perft goes on as in Stockfish.
+  function movesOf(b) {
+    if (b.isGameOver(false) && !b.isInsufficientMaterial()) return [];
+    return b.legalMoves().split(' ').filter((m) => m);
+  }
+
   function perft(b, depth) {
     if (depth === 0) return 1;
-    const moves = b.legalMoves().split(' ').filter((m) => m);
+    const moves = movesOf(b);
     if (depth === 1) return moves.length;
     let n = 0;
     for (const m of moves) {
@@ -46,7 +54,7 @@ ffish.onRuntimeInitialized = () => {
       if (mi >= 0) for (const m of w.slice(mi + 1)) board.push(m);
     } else if (w[0] === 'go' && w[1] === 'perft') {
       const depth = parseInt(w[2], 10);
-      const moves = board.legalMoves().split(' ').filter((m) => m);
+      const moves = movesOf(board);
       let total = 0;
       const lines = [];
       for (const m of moves) {

@@ -2,33 +2,19 @@
 """Live comparison of velkaro-engine with the reference engines, run by the
 test suite: every position of tests/data/perft.txt at a moderate depth, then
 random games in every variant, comparing perft divides at each ply.
-Atomic is compared with the ffish package (tools/ffish_uci.js) when node and
-ffish are found (NODE_PATH or build/oracle/node_modules); Debian's
-fairy-stockfish does not know atomic."""
+Atomic and racing kings are compared with the ffish package
+(tools/ffish_uci.js) when node and ffish are found (NODE_PATH or
+build/oracle/node_modules): Debian's fairy-stockfish does not know atomic and
+ends racing kings wrongly. Without ffish those two are checked only against
+their stored counts (by the perft unit test)."""
 import argparse
 import os
 import random
-import shutil
-import subprocess
 import sys
 
-from perft_diff import Engine, ORACLE, OURS
+from perft_diff import FFISH, FFISH_VARIANTS, HERE, Engine, ORACLE, OURS, ffish_available
 
-HERE = os.path.dirname(os.path.abspath(__file__))
 DATA = os.path.join(HERE, "..", "tests", "data", "perft.txt")
-
-
-def ffish_available():
-    node = shutil.which("node")
-    if not node:
-        return False
-    paths = [p for p in os.environ.get("NODE_PATH", "").split(":") if p]
-    paths.append(os.path.join(HERE, "..", "build", "oracle", "node_modules"))
-    for p in paths:
-        if os.path.isdir(os.path.join(p, "ffish")):
-            os.environ["NODE_PATH"] = p
-            return True
-    return False
 
 
 def compare(ours, oracle, variant, fen, moves, depth):
@@ -47,12 +33,12 @@ def main():
     ap.add_argument("--seed", type=int, default=2026)
     args = ap.parse_args()
     ours, fsf = Engine(args.ours), Engine(ORACLE)
-    ffish = Engine(f"node {os.path.join(HERE, 'ffish_uci.js')}") if ffish_available() else None
+    ffish = Engine(FFISH) if ffish_available() else None
     passed = failed = 0
 
     def check(variant, fen, moves, depth):
         nonlocal passed, failed
-        oracle = ffish if variant == "atomic" else fsf
+        oracle = ffish if variant in FFISH_VARIANTS else fsf
         divide, same, n_ours, n_ref = compare(ours, oracle, variant, fen, moves, depth)
         if same:
             passed += 1
@@ -66,7 +52,7 @@ def main():
         if line.startswith("#") or not line.strip():
             continue
         variant, fen, counts = [p.strip() for p in line.split("|")]
-        if variant == "atomic" and not ffish:
+        if variant in FFISH_VARIANTS and not ffish:
             continue
         variants.add(variant)
         check(variant, None if fen == "startpos" else fen, [], min(3, len(counts.split())))
@@ -81,7 +67,7 @@ def main():
                     break
                 moves.append(rng.choice(sorted(divide)))
     if not ffish:
-        print("note: node with the ffish package not found; atomic was not compared live")
+        print("note: node with the ffish package not found; atomic and racing kings were not compared live")
     for e in (ours, fsf, ffish):
         if e:
             e.close()

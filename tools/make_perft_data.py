@@ -1,17 +1,17 @@
 #!/usr/bin/env python3
 """Writes tests/data/perft.txt: for each case in tests/data/perft_cases.txt the
 perft counts at depths 1..N, as the reference engines give them: Debian's
-fairy-stockfish for every variant it knows, and for atomic (which it lacks)
-the ffish package (a recent Fairy-Stockfish) through tools/ffish_uci.js.
-Also compares velkaro-engine and reports every difference."""
+fairy-stockfish, except for atomic (which it lacks) and racing kings (whose
+ending it gets wrong), which come from the ffish package (a recent
+Fairy-Stockfish) through tools/ffish_uci.js. Also compares velkaro-engine
+and reports every difference. Usage: make_perft_data.py [--ours ENGINE]"""
+import argparse
 import os
 import sys
 
-from perft_diff import Engine, ORACLE, OURS
+from perft_diff import FFISH, FFISH_VARIANTS, HERE, Engine, ORACLE, OURS, ffish_available
 
-HERE = os.path.dirname(os.path.abspath(__file__))
 DATA = os.path.join(HERE, "..", "tests", "data")
-FFISH = f"node {os.path.join(HERE, 'ffish_uci.js')}"
 
 
 def read_cases(path):
@@ -30,12 +30,18 @@ def count(engine, variant, fen, depth):
 
 
 def main():
-    fsf, ffish, ours = Engine(ORACLE), Engine(FFISH), Engine(OURS)
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--ours", default=OURS)
+    args = ap.parse_args()
+    if not ffish_available():
+        sys.exit("node with the ffish package not found (NODE_PATH or build/oracle/node_modules); "
+                 "npm install --prefix build/oracle ffish@0.7.10")
+    fsf, ffish, ours = Engine(ORACLE), Engine(FFISH), Engine(args.ours)
     out = ["# variant | FEN or startpos | perft counts at depth 1, 2, ...",
            "# Written by tools/make_perft_data.py from the reference engines; do not edit by hand."]
     differences = 0
     for variant, fen, depth in read_cases(os.path.join(DATA, "perft_cases.txt")):
-        oracle = ffish if variant == "atomic" else fsf
+        oracle = ffish if variant in FFISH_VARIANTS else fsf
         counts = [count(oracle, variant, fen, d) for d in range(1, depth + 1)]
         mine = [count(ours, variant, fen, d) for d in range(1, depth + 1)]
         if mine != counts:

@@ -9,8 +9,30 @@ import subprocess
 import sys
 
 import os
-OURS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "build", "bin", "velkaro-engine")
+import shutil
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+OURS = os.path.join(HERE, "..", "build", "bin", "velkaro-engine")
 ORACLE = "/usr/games/fairy-stockfish"
+# The ffish package (a recent Fairy-Stockfish) through a small UCI front: the
+# reference for the variants Debian's fairy-stockfish 11.1 lacks (atomic) or
+# gets wrong (racing kings' ending).
+FFISH = f"node {os.path.join(HERE, 'ffish_uci.js')}"
+FFISH_VARIANTS = {"atomic", "racingkings"}
+
+
+def ffish_available():
+    """True when node and the ffish package are found (NODE_PATH or
+    build/oracle/node_modules); sets NODE_PATH for the child processes."""
+    if not shutil.which("node"):
+        return False
+    paths = [p for p in os.environ.get("NODE_PATH", "").split(":") if p]
+    paths.append(os.path.join(HERE, "..", "build", "oracle", "node_modules"))
+    for p in paths:
+        if os.path.isdir(os.path.join(p, "ffish")):
+            os.environ["NODE_PATH"] = p
+            return True
+    return False
 
 
 class Engine:
