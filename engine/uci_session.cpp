@@ -51,6 +51,18 @@ void UciSession::reset_position() {
   pos_ = chess960_ ? Position::chess960(518) : Position::start(variant_);
 }
 
+// A rejected "position": say why, and drop the old game.
+void UciSession::no_position(const std::string& why) {
+  info(why);
+  pos_.reset();
+}
+
+// A "go" that cannot give a move still ends with "bestmove", which a GUI waits for.
+void UciSession::no_move(const std::string& why) {
+  info(why);
+  out_ << "bestmove 0000" << std::endl;
+}
+
 bool UciSession::handle(std::string_view line) {
   auto words = split_words(line);
   if (words.empty()) return true;
@@ -62,7 +74,10 @@ bool UciSession::handle(std::string_view line) {
   else if (cmd == "ucinewgame") reset_position();
   else if (cmd == "position") cmd_position(words);
   else if (cmd == "go") cmd_go(words);
-  else if (cmd == "d") out_ << "Fen: " << pos_.fen() << std::endl;
+  else if (cmd == "d") {
+    if (pos_) out_ << "Fen: " << pos_->fen() << std::endl;
+    else info("no position: the last 'position' command was rejected");
+  }
   else if (cmd == "stop" || cmd == "ponderhit") {
   } else info("unknown command: " + excerpt(cmd));
   return true;
@@ -114,14 +129,14 @@ void UciSession::cmd_position(const std::vector<std::string_view>& words) {
   Position next;
   if (words.size() >= 2 && words[1] == "startpos") {
     next = chess960_ ? Position::chess960(518) : Position::start(variant_);
-    if (moves_at != 2 && moves_at != words.size()) return info("unexpected text after startpos");
+    if (words.size() > 2 && moves_at != 2) return no_position("unexpected text after startpos");
   } else if (words.size() >= 3 && words[1] == "fen") {
     std::string error;
     auto parsed = Position::from_fen(join(words, 2, moves_at), variant_, chess960_, &error);
-    if (!parsed) return info(error);
+    if (!parsed) return no_position(error);
     next = *parsed;
   } else {
-    return info("position needs 'startpos' or 'fen <fen>'");
+    return no_position("position needs 'startpos' or 'fen <fen>'");
   }
   for (size_t i = moves_at + 1; i < words.size(); ++i) {
     Move m;
@@ -144,21 +159,24 @@ void UciSession::cmd_position(const std::vector<std::string_view>& words) {
 }
 
 void UciSession::cmd_go(const std::vector<std::string_view>& words) {
-  if (words.size() < 2 || words[1] != "perft") return info("only 'go perft <depth>' is supported so far");
+  if (!pos_) return no_move("no position: the last 'position' command was rejected");
+  if (words.size() < 2 || words[1] != "perft")
+    return no_move("searching is not available yet; only 'go perft <depth>' is supported so far");
   int depth = 0;
   std::string_view d = words.size() > 2 ? words[2] : std::string_view();
   auto [p, ec] = std::from_chars(d.data(), d.data() + d.size(), depth);
   if (d.empty() || ec != std::errc() || p != d.data() + d.size() || depth < 1 || depth > max_perft_depth_)
     return info("perft needs a depth from 1 to " + std::to_string(max_perft_depth_));
+  const Position& pos = *pos_;
   MoveList list;
-  generate_legal_moves(pos_, list);
+  generate_legal_moves(pos, list);
   std::uint64_t total = 0;
   for (Move m : list) {
-    Position child = pos_;
+    Position child = pos;
     child.play(m);
     std::uint64_t n = perft(child, depth - 1);
     total += n;
-    out_ << move_to_uci(pos_, m) << ": " << n << '\n';
+    out_ << move_to_uci(pos, m) << ": " << n << '\n';
   }
   out_ << "\nNodes searched: " << total << "\n" << std::endl;
 }
