@@ -1,4 +1,5 @@
 #include "chess/bitboard.h"
+#include "chess/xorshift.h"
 
 #include <mutex>
 #include <vector>
@@ -37,21 +38,10 @@ Bitboard slide(Square s, Bitboard occupied, const int (*dirs)[2]) {
 const int ROOK_DIRS[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
 const int BISHOP_DIRS[4][2] = {{1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
 
-struct Prng {
-  std::uint64_t s;
-  std::uint64_t next() {
-    s ^= s >> 12;
-    s ^= s << 25;
-    s ^= s >> 27;
-    return s * 2685821657736338717ULL;
-  }
-  std::uint64_t sparse() { return next() & next() & next(); }
-};
-
 // Finds a magic multiplier per square by trial; the seed is fixed, so the
 // tables are the same on every run.
 void init_magics(tables::Magic* magics, Bitboard* table, const int (*dirs)[2]) {
-  Prng rng{0x9E3779B97F4A7C15ULL};
+  Xorshift64Star rng{0x9E3779B97F4A7C15ULL};
   std::vector<Bitboard> occupancy(4096), reference(4096);
   std::vector<int> epoch(4096, 0);
   int attempt = 0;

@@ -18,14 +18,15 @@ Board::Board(const Position& pos) : pos_(pos) { start_history(); }
 
 Board Board::chess960(int number) { return Board(Position::chess960(number)); }
 
-std::optional<Board> Board::from_fen(std::string_view fen, Variant v, bool chess960, std::string* error) {
-  auto pos = Position::from_fen(fen, v, chess960, error);
+std::optional<Board> Board::from_fen(std::string_view fen, Variant v, bool chess960, std::string* error,
+                                    FenMode mode) {
+  auto pos = Position::from_fen(fen, v, chess960, error, mode);
   if (!pos) return std::nullopt;
   return Board(*pos);
 }
 
-bool Board::set_fen(std::string_view fen, std::string* error) {
-  auto pos = Position::from_fen(fen, pos_.variant(), pos_.is_chess960(), error);
+bool Board::set_fen(std::string_view fen, std::string* error, FenMode mode) {
+  auto pos = Position::from_fen(fen, pos_.variant(), pos_.is_chess960(), error, mode);
   if (!pos) return false;
   pos_ = *pos;
   start_history();
@@ -38,43 +39,30 @@ void Board::start_history() {
   keys_.assign(1, pos_.key());
 }
 
+void Board::after_edit() { keys_.back() = pos_.key(); }
+
 MoveList Board::legal_moves() const {
   MoveList list;
   generate_legal_moves(pos_, list);
   return list;
 }
 
-void Board::push(Move m) {
-  previous_.push_back(pos_);
-  moves_.push_back(m);
-  if (m.is_null())
-    pos_.play_null();
-  else
-    pos_.play(m);
-  keys_.push_back(pos_.key());
+std::optional<MoveDescription> Board::describe(Move m) const {
+  auto playable = pos_.playable(m);
+  if (!playable) return std::nullopt;
+  return pos_.describe(*playable);
 }
 
-bool Board::push_unchecked(Move m) {
-  if (m.is_null()) {
-    push(m);
-    return true;
-  }
-  if (m.kind_bits() > PROMOTION + (KING - KNIGHT)) return false;  // no such kind of move
-  if (m.is_drop()) {
-    if (pos_.piece_on(m.to()) != NO_PIECE || m.drop_type() < PAWN || m.drop_type() > QUEEN) return false;
-  } else {
-    Piece pc = pos_.piece_on(m.from());
-    if (pc == NO_PIECE || m.from() == m.to()) return false;
-    // Castling needs the mover's own rook on the target square, en passant a
-    // pawn to take; otherwise the move is a plain one.
-    if (m.kind() == CASTLING && pos_.piece_on(m.to()) != make_piece(color_of(pc), ROOK))
-      m = Move::make(m.from(), m.to());
-    if (m.kind() == EN_PASSANT) {
-      Square taken = m.to() - pawn_push(color_of(pc));
-      if (!is_square(taken) || pos_.piece_on(taken) == NO_PIECE) m = Move::make(m.from(), m.to());
-    }
-  }
-  push(m);
+bool Board::push(Move m) {
+  auto playable = pos_.playable(m);
+  if (!playable) return false;
+  previous_.push_back(pos_);
+  moves_.push_back(*playable);
+  if (playable->is_null())
+    pos_.play_null();
+  else
+    pos_.play(*playable);
+  keys_.push_back(pos_.key());
   return true;
 }
 
@@ -95,20 +83,67 @@ std::optional<Move> Board::parse_uci(std::string_view text, std::string* error) 
   return m;
 }
 
-void Board::set_piece_at(Square s, Piece p, bool promoted) {
-  pos_.set_piece_at(s, p, promoted);
-  start_history();
+bool Board::set_piece_at(Square s, Piece p, bool promoted) {
+  if (!pos_.set_piece_at(s, p, promoted)) return false;
+  after_edit();
+  return true;
 }
 
 Piece Board::remove_piece_at(Square s) {
   Piece p = pos_.remove_piece_at(s);
-  start_history();
+  if (p != NO_PIECE) after_edit();
   return p;
+}
+
+Piece Board::capture_at(Square s) {
+  Piece p = pos_.capture_at(s);
+  if (p != NO_PIECE) after_edit();
+  return p;
+}
+
+bool Board::drop_at(Square s, Piece p) {
+  if (!is_square(s) || !is_piece(p) || pos_.piece_on(s) != NO_PIECE) return false;
+  if (!pos_.take_from_pocket(color_of(p), type_of(p))) return false;
+  pos_.set_piece_at(s, p);
+  after_edit();
+  return true;
+}
+
+bool Board::promote_at(Square s, PieceType t) {
+  if (!is_square(s) || type_of(pos_.piece_on(s)) != PAWN || t < KNIGHT || t > KING) return false;
+  pos_.set_piece_at(s, make_piece(color_of(pos_.piece_on(s)), t), true);
+  after_edit();
+  return true;
+}
+
+bool Board::add_to_pocket(Color c, PieceType t) {
+  if (!pos_.add_to_pocket(c, t)) return false;
+  after_edit();
+  return true;
+}
+
+bool Board::take_from_pocket(Color c, PieceType t) {
+  if (!pos_.take_from_pocket(c, t)) return false;
+  after_edit();
+  return true;
 }
 
 void Board::set_turn(Color c) {
   pos_.set_side_to_move(c);
-  start_history();
+  after_edit();
+}
+
+bool Board::is_consistent(std::string* why) const {
+  if (!pos_.is_consistent(why)) return false;
+  if (keys_.size() != previous_.size() + 1 || moves_.size() != previous_.size()) {
+    if (why) *why = "history lengths disagree";
+    return false;
+  }
+  if (keys_.back() != pos_.key()) {
+    if (why) *why = "the current key is out of date";
+    return false;
+  }
+  return true;
 }
 
 bool Board::is_checkmate() const {

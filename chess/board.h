@@ -22,10 +22,10 @@ class Board {
   explicit Board(const Position& pos);
   static Board chess960(int number);
   static std::optional<Board> from_fen(std::string_view fen, Variant v, bool chess960 = false,
-                                       std::string* error = nullptr);
-  // Replaces the position from a FEN of this board's variant; on failure the
-  // board is unchanged and false comes back with the reason.
-  bool set_fen(std::string_view fen, std::string* error = nullptr);
+                                       std::string* error = nullptr, FenMode mode = FenMode::Strict);
+  // Replaces the position from a FEN of this board's variant and starts a new
+  // history; on failure the board is unchanged and false comes back with the reason.
+  bool set_fen(std::string_view fen, std::string* error = nullptr, FenMode mode = FenMode::Strict);
 
   const Position& position() const { return pos_; }
   Variant variant() const { return pos_.variant(); }
@@ -40,20 +40,35 @@ class Board {
   bool is_legal(Move m) const { return chess::is_legal(pos_, m); }
   bool is_capture(Move m) const { return pos_.is_capture(m); }
   bool is_castling(Move m) const { return pos_.is_castling(m); }
-  // Plays a move (legal ones, or the null move).
-  void push(Move m);
-  // Plays a move as a peer sent it, legal or not; false, with nothing changed,
-  // when no piece stands on the origin (or, for a drop, the square is taken).
-  bool push_unchecked(Move m);
-  // Takes back the last move; false when there is none.
+  // What pushing the move would do, as push reads it; nothing
+  // when it cannot be played.
+  std::optional<MoveDescription> describe(Move m) const;
+  // Plays a move, legal or not (a friend's move is not checked), read as
+  // Position::playable reads it: castling and en passant only where their
+  // conditions hold. False, with nothing changed, when it cannot be played at
+  // all. A pawn moved to the last rank without a promotion stays a pawn.
+  bool push(Move m);
+  // Takes back the last move, with any edit made after it; false when there is none.
   bool pop();
   const std::vector<Move>& move_stack() const { return moves_; }
   std::string uci(Move m) const;                // the move as UCI text in this position
   std::optional<Move> parse_uci(std::string_view text, std::string* error = nullptr) const;  // legal moves only
 
-  // --- editing; each edit starts a new history (no move to take back)
-  void set_piece_at(Square s, Piece p, bool promoted = false);
+  // --- editing. An edit changes the current position only: the moves before
+  // it stay, and repetition still counts the positions they led through.
+  // Plain placement, as a friend's message puts or takes a piece.
+  bool set_piece_at(Square s, Piece p, bool promoted = false);
   Piece remove_piece_at(Square s);
+  // A piece taken off as a capture: in crazyhouse into the capturer's pocket.
+  Piece capture_at(Square s);
+  // A piece dropped from its side's pocket onto an empty square; false, with
+  // nothing changed, when the pocket does not hold it or the square is taken.
+  bool drop_at(Square s, Piece p);
+  // The pawn on s becomes a piece of type t of its colour (marked as promoted
+  // in crazyhouse); false, with nothing changed, when no pawn stands on s.
+  bool promote_at(Square s, PieceType t);
+  bool add_to_pocket(Color c, PieceType t);
+  bool take_from_pocket(Color c, PieceType t);
   void set_turn(Color c);
 
   // --- state of the game
@@ -70,11 +85,15 @@ class Board {
   Outcome outcome() const;
 
   // --- queries
-  Bitboard attackers(Color c, Square s) const { return pos_.attackers_to(s, c); }
+  Bitboard attackers(Color c, Square s) const { return is_square(s) ? pos_.attackers_to(s, c) : 0; }
   std::vector<Square> pieces(Color c, PieceType t) const { return squares_of(pos_.pieces(c, t)); }
+
+  // The position is consistent and the history agrees with it.
+  bool is_consistent(std::string* why = nullptr) const;
 
  private:
   void start_history();
+  void after_edit();
   Position pos_;
   std::vector<Position> previous_;
   std::vector<Move> moves_;

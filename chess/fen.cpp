@@ -27,6 +27,7 @@ bool parse_int(std::string_view s, int& out, int lo, int hi) {
 
 struct FenReader {
   Position& pos;
+  FenMode mode = FenMode::Strict;
   std::string error;
 
   bool fail(std::string message) {
@@ -150,22 +151,25 @@ struct FenReader {
 
   bool validate() {
     const Variant v = pos.variant_;
+    const bool strict = mode == FenMode::Strict;
     for (Color c : {WHITE, BLACK}) {
       int kings = popcount(pos.pieces(c, KING));
       const char* side = c == WHITE ? "white" : "black";
-      if (v == Variant::Suicide) continue;
+      if (v == Variant::Suicide || !strict) continue;
       if (kings > 1) return fail(std::string(side) + " has more than one king");
       bool may_lack_king = v == Variant::Atomic || (v == Variant::Horde && c == WHITE);
       if (kings == 0 && !may_lack_king) return fail(std::string(side) + " has no king");
     }
-    if (v == Variant::Atomic && !pos.pieces(KING)) return fail("both kings are missing");
+    if (strict && v == Variant::Atomic && !pos.pieces(KING)) return fail("both kings are missing");
     Bitboard pawns = pos.pieces(PAWN);
     Bitboard allowed_back = v == Variant::Horde ? pos.pieces(WHITE, PAWN) & RANK_1_BB : 0;
-    if ((pawns & (RANK_1_BB | RANK_8_BB)) & ~allowed_back) return fail("a pawn stands on the first or last rank");
+    if (strict && ((pawns & (RANK_1_BB | RANK_8_BB)) & ~allowed_back))
+      return fail("a pawn stands on the first or last rank");
     if (pos.ep_ != SQ_NONE) {
       if (rank_of(pos.ep_) != (pos.side_ == WHITE ? 5 : 2)) return fail("en passant square on the wrong rank");
     }
     pos.refresh();
+    if (!strict) return true;
     // The side that just moved may not have left its king attacked.
     Square k = pos.king_square(~pos.side_);
     if (k != SQ_NONE && rules::king_is_royal(v) && pos.attackers_to(k, pos.side_)) {
@@ -219,11 +223,12 @@ struct FenReader {
   }
 };
 
-std::optional<Position> Position::from_fen(std::string_view fen, Variant v, bool chess960, std::string* error) {
+std::optional<Position> Position::from_fen(std::string_view fen, Variant v, bool chess960, std::string* error,
+                                          FenMode mode) {
   Position pos;
   pos.variant_ = v;
   pos.chess960_ = chess960 && v == Variant::Standard;
-  FenReader reader{pos, {}};
+  FenReader reader{pos, mode, {}};
   if (!reader.read(fen)) {
     if (error) *error = "invalid FEN: " + reader.error;
     return std::nullopt;

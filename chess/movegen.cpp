@@ -237,10 +237,11 @@ void gen_racing(const Position& pos, Sink& list) {
 
 // Whether the side to move has a legal king move onto the eighth rank.
 bool racing_king_can_reach_goal(const Position& pos) {
+  const Square king = pos.king_square(pos.side_to_move());
+  if (king == SQ_NONE) return false;
   MoveList moves;
   ListSink sink{moves};
   gen_racing(pos, sink);
-  const Square king = pos.king_square(pos.side_to_move());
   for (Move m : moves)
     if (m.from() == king && (square_bb(m.to()) & RANK_8_BB)) return true;
   return false;

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "chess/bitboard.h"
 #include "chess/types.h"
@@ -16,6 +17,40 @@ namespace chess {
 enum CastlingRight : int { WHITE_OO = 1, WHITE_OOO = 2, BLACK_OO = 4, BLACK_OOO = 8 };
 constexpr int castling_index(Color c, bool king_side) { return c * 2 + (king_side ? 0 : 1); }
 
+// How strictly a FEN is read. Strict (engines, tests) accepts only positions
+// that can arise in a game by the rules. Lenient (saved games) also accepts
+// what the game itself can produce by edits and a friend's moves: pawns on the
+// first or last rank, the side not to move in check, any number of kings.
+enum class FenMode { Strict, Lenient };
+
+// A piece and where it stands.
+struct PlacedPiece {
+  Square square = SQ_NONE;
+  Piece piece = NO_PIECE;
+  bool operator==(const PlacedPiece&) const = default;
+};
+
+// Everything a move does, worked out before it is made, so that what is said,
+// shown, recorded and sent all follow the rules as the library applies them.
+struct MoveDescription {
+  Move move;                 // the move as it will be played
+  Color side = WHITE;        // colour of the moving piece
+  Piece piece = NO_PIECE;    // the moving piece; for a drop, the dropped piece
+  Square from = SQ_NONE;     // origin; none for a drop
+  Square to = SQ_NONE;       // where the moving piece ends; for castling, the king's destination
+  bool drop = false;
+  bool castling = false;
+  bool en_passant = false;
+  Piece captured = NO_PIECE;        // the piece taken, if any
+  Square captured_square = SQ_NONE; // where it stood (for en passant, not `to`)
+  Square rook_from = SQ_NONE;       // castling: the rook's origin and destination
+  Square rook_to = SQ_NONE;
+  Piece promotion = NO_PIECE;       // the piece a promoted pawn becomes
+  // Atomic: every other piece the capture destroys, in ascending order of
+  // square, then the capturing piece itself (on `to`).
+  std::vector<PlacedPiece> destroyed;
+};
+
 class Position {
  public:
   Position();  // empty board, standard variant, white to move
@@ -25,7 +60,7 @@ class Position {
   static Position chess960(int number);  // 0..959; other numbers give the classical set-up (518)
   // Reads a FEN for the variant; on failure returns nothing and says why in *error.
   static std::optional<Position> from_fen(std::string_view fen, Variant v, bool chess960 = false,
-                                          std::string* error = nullptr);
+                                          std::string* error = nullptr, FenMode mode = FenMode::Strict);
   std::string fen() const;
 
   // --- pieces
@@ -36,13 +71,24 @@ class Position {
   Bitboard pieces(Color c, PieceType t) const { return by_color_[c] & by_type_[t]; }
   Bitboard pieces(Color c, PieceType a, PieceType b) const { return by_color_[c] & (by_type_[a] | by_type_[b]); }
   Square king_square(Color c) const;  // SQ_NONE when that side has no king
-  // Puts a piece on a square, replacing what stood there. In crazyhouse this
-  // is a drop: the piece leaves its side's pocket when the pocket holds one;
-  // a promoted piece (a pawn's promotion) is marked and leaves no pocket.
-  void set_piece_at(Square s, Piece p, bool promoted = false);
-  // Takes the piece off and returns it. In crazyhouse this is a capture: the
-  // piece goes into the other side's pocket (as a pawn if it was promoted).
+
+  // --- editing: plain placement. An edit changes what it names and what
+  // follows from that alone (castling rights whose king or rook has gone, an
+  // en-passant square that no longer applies, check); pockets are never
+  // touched unless the call says so.
+  // Puts p on s, replacing what stood there (NO_PIECE empties the square).
+  // `promoted` marks the piece as a promoted pawn (crazyhouse). False, with
+  // nothing changed, when s is no square or p no piece.
+  bool set_piece_at(Square s, Piece p, bool promoted = false);
+  // Takes the piece off s and returns it (NO_PIECE when there was none).
   Piece remove_piece_at(Square s);
+  // Takes the piece off s as a capture: in crazyhouse it goes into the other
+  // side's pocket, as a pawn if it was a promoted one.
+  Piece capture_at(Square s);
+  // Crazyhouse pockets. False, with nothing changed, outside crazyhouse, for a
+  // king or no piece, for a full pocket, or when there is nothing to take.
+  bool add_to_pocket(Color c, PieceType t);
+  bool take_from_pocket(Color c, PieceType t);
 
   // --- state
   Color side_to_move() const { return side_; }
@@ -72,9 +118,17 @@ class Position {
   // Squares whose pieces an atomic capture on `to` destroys, besides the captured
   // piece and the capturing piece: the non-pawn pieces around `to`.
   Bitboard blast_area(Square to) const;
-  // Plays a move assumed to be legal, or at least well formed: the origin holds
-  // a piece (drops: the pocket may be empty). Sets everything that follows from
-  // it: captures, explosions, pockets, castling rights, counters.
+  // How any move, legal or not, can be played without corrupting the
+  // position: castling, en passant and promotion only where their conditions
+  // hold (else the plain move between the same squares). Nothing when it
+  // cannot be played at all: no piece on the origin, origin and target the
+  // same, a kind of move that does not exist, a drop onto a piece or of a
+  // piece that cannot be dropped.
+  std::optional<Move> playable(Move m) const;
+  // What a playable move does (see MoveDescription).
+  MoveDescription describe(Move m) const;
+  // Plays a move that is playable (legal moves are). Sets everything that
+  // follows from it: captures, explosions, pockets, castling rights, counters.
   void play(Move m);
   void play_null();
 
@@ -85,6 +139,12 @@ class Position {
 
   // A hash of everything that decides which moves follow; used for repetition.
   std::uint64_t key() const;
+
+  // Whether every part of the position agrees with every other (pieces by
+  // square and by bitboard, pockets, promoted marks, castling, en passant,
+  // check, counters). Says what is wrong in *why. Debug builds check it after
+  // every change.
+  bool is_consistent(std::string* why = nullptr) const;
 
   // Recomputes cached data after the position was edited piece by piece.
   void refresh();
@@ -105,8 +165,11 @@ class Position {
     by_color_[color_of(p)] &= ~square_bb(s);
   }
   void compute_checkers();
+  Bitboard checkers_of_side_to_move() const;
+  bool castling_pieces_in_place(Color c, bool king_side, Square k, Square r) const;
   void set_ep_after_double_push(Square from, Square to);
   void capture_to_pocket(Piece captured, Square s);
+  void check_after_change() const;
 
   std::array<Piece, 64> board_{};
   std::array<Bitboard, PIECE_TYPE_NB> by_type_{};

@@ -29,6 +29,8 @@ constexpr int file_of(Square s) { return s & 7; }
 constexpr int rank_of(Square s) { return s >> 3; }
 constexpr Square make_square(int file, int rank) { return rank * 8 + file; }
 constexpr bool is_square(int s) { return s >= 0 && s < 64; }
+// A real piece: white 1..6 or black 9..14.
+constexpr bool is_piece(Piece p) { return int(p) < PIECE_NB && type_of(p) >= PAWN && type_of(p) <= KING; }
 constexpr Bitboard square_bb(Square s) { return Bitboard(1) << s; }
 // Rank index as seen from colour c (0 = its own back rank).
 constexpr int relative_rank(Color c, Square s) { return c == WHITE ? rank_of(s) : 7 - rank_of(s); }
@@ -36,7 +38,7 @@ constexpr Square pawn_push(Color c) { return c == WHITE ? 8 : -8; }
 
 // A move in 16 bits: destination (6), origin (6), kind (4).
 // Castling is stored as the king moving onto its own rook; a drop keeps the
-// dropped piece type in the origin field.
+// dropped piece type in the origin field, and has no origin square.
 enum MoveKind : int {
   NORMAL = 0,
   EN_PASSANT = 1,
@@ -58,7 +60,8 @@ class Move {
   static constexpr Move drop(PieceType type, Square to) { return make(type, to, DROP); }
   static constexpr Move null() { return Move(); }
 
-  constexpr Square from() const { return (raw_ >> 6) & 63; }
+  // The origin square; a drop has none (SQ_NONE).
+  constexpr Square from() const { return is_drop() ? SQ_NONE : origin_bits(); }
   constexpr Square to() const { return raw_ & 63; }
   constexpr int kind_bits() const { return raw_ >> 12; }
   constexpr MoveKind kind() const { return kind_bits() >= PROMOTION ? PROMOTION : MoveKind(kind_bits()); }
@@ -67,12 +70,13 @@ class Move {
     return is_promotion() ? PieceType(kind_bits() - int(PROMOTION) + int(KNIGHT)) : NO_PIECE_TYPE;
   }
   constexpr bool is_drop() const { return kind_bits() == DROP; }
-  constexpr PieceType drop_type() const { return PieceType(from()); }
+  constexpr PieceType drop_type() const { return is_drop() ? PieceType(origin_bits()) : NO_PIECE_TYPE; }
   constexpr bool is_null() const { return raw_ == 0; }
   constexpr std::uint16_t raw() const { return raw_; }
   constexpr bool operator==(const Move&) const = default;
 
  private:
+  constexpr int origin_bits() const { return (raw_ >> 6) & 63; }
   std::uint16_t raw_ = 0;
 };
 

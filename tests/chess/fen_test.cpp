@@ -1,6 +1,9 @@
 // FEN reading and writing, including the variants' extra fields and bad input.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
+#include "chess/board.h"
 #include "chess/position.h"
 
 using namespace chess;
@@ -114,6 +117,62 @@ TEST(Fen, VariantsMayLackKings) {
   EXPECT_FALSE(Position::from_fen("8/8/8/8/8/8/8/PPPPPPPP w - - 0 1", Variant::Horde));
   // Kings side by side are allowed in atomic, where neither is in check.
   EXPECT_TRUE(Position::from_fen("8/8/8/3kK3/8/8/8/8 w - - 0 1", Variant::Atomic));
+}
+
+// Saved games are read leniently: every position the game itself can reach
+// loads again, however it got there.
+TEST(Fen, LenientReadingTakesBackEveryReachablePosition) {
+  auto round_trip = [](const Position& pos) {
+    std::string error;
+    auto again = Position::from_fen(pos.fen(), pos.variant(), pos.is_chess960(), &error, FenMode::Lenient);
+    EXPECT_TRUE(again) << pos.fen() << ": " << error;
+    if (!again) return;
+    EXPECT_EQ(again->fen(), pos.fen());
+    EXPECT_TRUE(again->is_consistent());
+  };
+  // Every reference position.
+  std::ifstream in(VELKARO_TEST_DATA "/perft.txt");
+  int read = 0;
+  for (std::string line; std::getline(in, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    std::string variant = line.substr(0, line.find(" |"));
+    std::string fen = line.substr(line.find("| ") + 2);
+    fen = fen.substr(0, fen.find(" |"));
+    Variant v = Variant::Standard;
+    const bool is960 = variant == "chess960";
+    ASSERT_TRUE(is960 || variant_from_uci_name(variant, v)) << variant;
+    Position pos = fen == "startpos" ? (is960 ? Position::chess960(518) : Position::start(v))
+                                     : *Position::from_fen(fen, v, is960);
+    round_trip(pos);
+    ++read;
+  }
+  EXPECT_GT(read, 60);
+
+  // Positions only edits and a friend's moves make: strict reading refuses them.
+  auto edited = [](Variant v, const char* fen, auto edit) {
+    Board b = *Board::from_fen(fen, v);
+    edit(b);
+    std::string error;
+    EXPECT_FALSE(Position::from_fen(b.fen(), v, false, &error)) << b.fen();
+    return b.position();
+  };
+  const Square h8 = parse_square("h8"), a1 = parse_square("a1"), f6 = parse_square("f6");
+  const char* zh = "4k3/8/8/8/8/8/8/4K3[PPNn] w - - 0 1";
+  round_trip(edited(Variant::Crazyhouse, zh, [&](Board& b) { b.drop_at(h8, make_piece(WHITE, PAWN)); }));
+  round_trip(edited(Variant::Crazyhouse, zh, [&](Board& b) { b.drop_at(a1, make_piece(BLACK, KNIGHT)); b.drop_at(parse_square("h1"), make_piece(WHITE, PAWN)); }));
+  // A knight dropped so that the side not to move stands in check.
+  round_trip(edited(Variant::Crazyhouse, zh, [&](Board& b) { b.drop_at(f6, make_piece(WHITE, KNIGHT)); }));
+  // A friend's moves that took a king, or set a second one.
+  round_trip(edited(Variant::Standard, "4k3/8/8/8/8/8/8/R3K3 w - - 0 1", [](Board& b) { b.push(Move::make(0, 60)); }));
+  round_trip(edited(Variant::Standard, "4k3/8/8/8/8/8/8/R3K3 w - - 0 1",
+                    [](Board& b) { b.set_piece_at(parse_square("d4"), make_piece(BLACK, KING)); }));
+  round_trip(edited(Variant::RacingKings, "8/8/8/8/8/8/krbnNBRK/qrbnNBRQ w - - 0 1",
+                    [](Board& b) { b.push(Move::make(parse_square("e2"), parse_square("c3"))); }));
+
+  // What no game can produce is still refused.
+  for (const char* bad : {"4k3/8/8/8/8/8/8/4K3 x - - 0 1", "4k3/8/8/8/8/8/8/4K w - - 0 1", "4k3/8/8/8/8/8/8/4K3 w - e4 0 1"}) {
+    EXPECT_FALSE(Position::from_fen(bad, Variant::Standard, false, nullptr, FenMode::Lenient)) << bad;
+  }
 }
 
 }  // namespace

@@ -105,30 +105,6 @@ TEST(Board, PopRestoresEverything) {
   EXPECT_TRUE(b.move_stack().empty());
 }
 
-TEST(Board, EditingKeepsPocketsConsistent) {
-  Board b = board("4k3/8/8/8/3n4/8/8/4K3[N] w - - 0 1", Variant::Crazyhouse);
-  // Removing a piece is a capture: the knight goes into white's pocket.
-  EXPECT_EQ(b.remove_piece_at(parse_square("d4")), make_piece(BLACK, KNIGHT));
-  EXPECT_EQ(b.fen(), "4k3/8/8/8/8/8/8/4K3[NN] w - - 0 1");
-  // Placing a piece is a drop from its side's pocket.
-  b.set_piece_at(parse_square("f3"), make_piece(WHITE, KNIGHT));
-  EXPECT_EQ(b.fen(), "4k3/8/8/8/8/5N2/8/4K3[N] w - - 0 1");
-  // A promoted piece comes from no pocket, and comes back as a pawn when taken.
-  b.set_piece_at(parse_square("b8"), make_piece(WHITE, QUEEN), true);
-  EXPECT_EQ(b.fen(), "1Q~2k3/8/8/8/8/5N2/8/4K3[N] w - - 0 1");
-  b.remove_piece_at(parse_square("b8"));
-  EXPECT_EQ(b.fen(), "4k3/8/8/8/8/5N2/8/4K3[Np] w - - 0 1");
-  EXPECT_EQ(b.remove_piece_at(parse_square("a1")), NO_PIECE);
-  EXPECT_EQ(b.remove_piece_at(99), NO_PIECE);
-  // Replacing a piece is no capture.
-  b.set_piece_at(parse_square("f3"), make_piece(WHITE, BISHOP));
-  EXPECT_EQ(b.fen(), "4k3/8/8/8/8/5B2/8/4K3[Np] w - - 0 1");
-  // Outside crazyhouse there are no pockets, and castling rights follow their rook.
-  Board s = board("r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1");
-  s.remove_piece_at(parse_square("h1"));
-  EXPECT_EQ(s.fen(), "r3k2r/8/8/8/8/8/8/R3K3 w Qkq - 0 1");
-}
-
 TEST(Board, AttackersAndPieceSquares) {
   Board b = board("4k3/8/8/3r4/8/1N3B2/3R4/3QK3 w - - 0 1");
   Square d4 = parse_square("d4");

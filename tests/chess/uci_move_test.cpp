@@ -111,29 +111,29 @@ TEST(UciMove, UncheckedMovesAsAPeerSendsThem) {
   Board board(*Position::from_fen("4k3/1P6/8/8/8/8/8/4K3 w - - 0 1", Variant::Standard));
   Move m;
   ASSERT_EQ(parse_uci_move_unchecked(board.position(), "b7b8", m), MoveParse::Ok);
-  ASSERT_TRUE(board.push_unchecked(m));
+  ASSERT_TRUE(board.push(m));
   EXPECT_EQ(board.piece_at(parse_square("b8")), make_piece(WHITE, PAWN));
   EXPECT_EQ(board.turn(), BLACK);
 
   // Castling by the king's two-square step, and en passant, are recognised.
   Board castle(*Position::from_fen("r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", Variant::Standard));
   ASSERT_EQ(parse_uci_move_unchecked(castle.position(), "e1g1", m), MoveParse::Ok);
-  ASSERT_TRUE(castle.push_unchecked(m));
+  ASSERT_TRUE(castle.push(m));
   EXPECT_EQ(castle.fen(), "r3k2r/8/8/8/8/8/8/R4RK1 b kq - 1 1");
   Board ep(*Position::from_fen("4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 2", Variant::Standard));
   ASSERT_EQ(parse_uci_move_unchecked(ep.position(), "e5d6", m), MoveParse::Ok);
-  ASSERT_TRUE(ep.push_unchecked(m));
+  ASSERT_TRUE(ep.push(m));
   EXPECT_EQ(ep.fen(), "4k3/8/3P4/8/8/8/8/4K3 b - - 0 2");
 
   // A move from an empty square changes nothing.
   Board start;
   EXPECT_EQ(parse_uci_move_unchecked(start.position(), "e4e5", m), MoveParse::Illegal);
-  EXPECT_FALSE(start.push_unchecked(Move::make(parse_square("e4"), parse_square("e5"))));
-  EXPECT_FALSE(start.push_unchecked(Move::drop(KNIGHT, parse_square("e2"))));
+  EXPECT_FALSE(start.push(Move::make(parse_square("e4"), parse_square("e5"))));
+  EXPECT_FALSE(start.push(Move::drop(KNIGHT, parse_square("e2"))));
   EXPECT_EQ(start.fen(), Position::start(Variant::Standard).fen());
   // An illegal but well-formed move is played as sent.
   ASSERT_EQ(parse_uci_move_unchecked(start.position(), "e2e5", m), MoveParse::Ok);
-  ASSERT_TRUE(start.push_unchecked(m));
+  ASSERT_TRUE(start.push(m));
   EXPECT_EQ(start.piece_at(parse_square("e5")), make_piece(WHITE, PAWN));
 }
 
@@ -142,12 +142,12 @@ TEST(UciMove, OddUncheckedMovesKeepTheBoardWhole) {
   // En passant onto the first rank, a kind of move that does not exist, a
   // castling without a rook, and a move of the side not to move.
   Board b(*Position::from_fen("4k3/8/8/8/8/8/4P3/1N2K3 w - - 0 1", Variant::Standard));
-  EXPECT_TRUE(b.push_unchecked(Move::make(parse_square("b1"), a1, EN_PASSANT)));
+  EXPECT_TRUE(b.push(Move::make(parse_square("b1"), a1, EN_PASSANT)));
   EXPECT_EQ(b.piece_at(a1), make_piece(WHITE, KNIGHT));
-  EXPECT_FALSE(b.push_unchecked(Move(std::uint16_t(e4 | (e2 << 6) | (15 << 12)))));
-  EXPECT_TRUE(b.push_unchecked(Move::make(e2, e4)));  // white again, out of turn
+  EXPECT_FALSE(b.push(Move(std::uint16_t(e4 | (e2 << 6) | (15 << 12)))));
+  EXPECT_TRUE(b.push(Move::make(e2, e4)));  // white again, out of turn
   EXPECT_EQ(b.piece_at(e4), make_piece(WHITE, PAWN));
-  EXPECT_TRUE(b.push_unchecked(Move::make(e1, e2, CASTLING)));  // no rook on e2: a king step
+  EXPECT_TRUE(b.push(Move::make(e1, e2, CASTLING)));  // no rook on e2: a king step
   EXPECT_EQ(b.piece_at(e2), make_piece(WHITE, KING));
   // Every query still works on a board left without kings.
   for (Variant v : {Variant::Standard, Variant::RacingKings, Variant::Atomic, Variant::KingOfTheHill}) {
