@@ -32,6 +32,13 @@ for target in fen uci board; do
   rm -rf "$work" "$work.log"
 done
 
+# The rules library's tests again in a debug build, where every change of a
+# position asserts that the whole position is consistent.
+cmake -S . -B build-debug -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELKARO_TESTS=ON -DVELKARO_BENCH=OFF >/dev/null
+ninja -C build-debug chess_tests >/dev/null
+echo "Rules library tests with consistency assertions"
+./build-debug/bin/chess_tests --gtest_brief=1
+
 # Window tests need an X server: Xvfb, with a fresh display number.
 cd build
 export SDL_AUDIODRIVER=dummy
