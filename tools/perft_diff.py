@@ -98,6 +98,7 @@ def main():
     ap.add_argument("--ours", default=OURS)
     ap.add_argument("--oracle", default=ORACLE)
     args = ap.parse_args()
+    ffish_available()  # lets "node tools/ffish_uci.js" find ffish in build/oracle
     a, b = Engine(args.ours), Engine(args.oracle)
     ok = walk(a, b, args, args.moves, args.depth)
     a.close()

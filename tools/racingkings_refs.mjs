@@ -3,13 +3,17 @@
 // (a recent Fairy-Stockfish as WebAssembly) and the chessops package (the
 // rules Lichess plays). At every ply of random games, and on random positions
 // near the finish, both must agree on the legal moves, on whether the game is
-// over and on its result. Prints every disagreement with its FEN.
+// over and on its result. Prints every disagreement with its FEN. With
+// --ours ENGINE, a UCI engine (velkaro-engine) must also give the same legal
+// moves, and none once the game is over.
 //
-//   node tools/racingkings_refs.mjs [--games N] [--setups N] [--seed S]
+//   node tools/racingkings_refs.mjs [--games N] [--setups N] [--seed S] [--ours ENGINE]
 //
 // Needs ffish and chessops in build/oracle/node_modules or on NODE_PATH
 // (npm install --prefix build/oracle ffish@0.7.10 chessops).
+import { spawn } from 'node:child_process';
 import { createRequire } from 'node:module';
+import { createInterface } from 'node:readline';
 import { existsSync, readFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
@@ -59,11 +63,48 @@ await new Promise((resolve) => {
   else ffish.onRuntimeInitialized = resolve;
 });
 
+// A UCI engine asked for its legal moves ("go perft 1") in each position.
+function uciEngine(path) {
+  const child = spawn(path, [], { stdio: ['pipe', 'pipe', 'inherit'] });
+  const lines = createInterface({ input: child.stdout });
+  let waiting = null;
+  let moves = [];
+  let note = '';
+  lines.on('line', (line) => {
+    const m = /^(\S+): \d+$/.exec(line);
+    if (m) moves.push(m[1]);
+    else if (line.startsWith('info string')) note = line;
+    else if ((line.startsWith('Nodes searched') || line.startsWith('bestmove')) && waiting) {
+      // "bestmove" instead of a count: the engine rejected the position.
+      const done = waiting;
+      waiting = null;
+      done(line.startsWith('bestmove') ? [`(rejected: ${note})`] : moves.sort());
+    }
+  });
+  child.stdin.write('setoption name UCI_Variant value racingkings\n');
+  return {
+    moves(fen) {
+      moves = [];
+      return new Promise((resolve) => {
+        waiting = resolve;
+        child.stdin.write(`position fen ${fen}\ngo perft 1\n`);
+      });
+    },
+    close() {
+      child.stdin.end('quit\n');
+    },
+  };
+}
+const oursAt = process.argv.indexOf('--ours');
+const ours = oursAt > 0 ? uciEngine(process.argv[oursAt + 1]) : null;
+
 const games = option('--games', 2000);
 const setups = option('--setups', 20000);
 const rng = generator(option('--seed', 1));
 const stats = { games: 0, plies: 0, finished: { '1-0': 0, '0-1': 0, '1/2-1/2': 0 }, followed: 0, setups: 0 };
 const disagreements = [];
+const oursDiffer = [];
+stats.ours = 0;
 
 function chessopsView(pos) {
   const moves = [];
@@ -86,7 +127,7 @@ function reachable(pos) {
   return !(pos.turn === 'black' && k !== undefined && k >= 56);
 }
 
-function compare(pos, board, where) {
+async function compare(pos, board, where) {
   const a = ffishView(board);
   const b = chessopsView(pos);
   const fen = makeFen(pos.toSetup());
@@ -95,13 +136,21 @@ function compare(pos, board, where) {
     disagreements.push({ where, fen, reachable: reachable(pos), ffish: a, chessops: b });
     return null;
   }
+  if (ours) {
+    const mine = await ours.moves(fen);
+    stats.ours++;
+    if (mine.join() !== a.moves.join()) {
+      oursDiffer.push({ where, fen, ours: mine, ffish: a });
+      return null;
+    }
+  }
   return a;
 }
 
-function play(pos, board, where, bias) {
+async function play(pos, board, where, bias) {
   for (let ply = 0; ply < 400; ++ply) {
     stats.plies++;
-    const view = compare(pos, board, `${where} ply ${ply}`);
+    const view = await compare(pos, board, `${where} ply ${ply}`);
     if (!view) return;
     if (view.over) {
       stats.finished[view.result]++;
@@ -131,7 +180,7 @@ function parseSquare(s) {
 for (let g = 0; g < games; ++g) {
   const pos = RacingKings.default();
   const board = new ffish.Board('racingkings');
-  play(pos, board, `game ${g}`, [0, 0.3, 0.7][g % 3]);
+  await play(pos, board, `game ${g}`, [0, 0.3, 0.7][g % 3]);
   board.delete();
   stats.games++;
 }
@@ -176,7 +225,7 @@ for (let s = 0; s < setups; ++s) {
   if (made.isErr) continue;
   stats.setups++;
   const board = new ffish.Board('racingkings', fen);
-  play(made.unwrap(), board, `setup ${fen}`, 0.5);
+  await play(made.unwrap(), board, `setup ${fen}`, 0.5);
   board.delete();
 }
 
@@ -189,7 +238,7 @@ for (const [, given] of cases) {
   const fen = given === 'startpos' ? makeFen(RacingKings.default().toSetup()) : given;
   const pos = RacingKings.fromSetup(parseFen(fen).unwrap()).unwrap();
   const board = new ffish.Board('racingkings', fen);
-  const view = compare(pos, board, 'perft case');
+  const view = await compare(pos, board, 'perft case');
   if (view) console.log(`same: ${fen}: over=${view.over} result=${view.result} moves=${view.moves.length}`);
   board.delete();
 }
@@ -209,4 +258,13 @@ for (const d of disagreements) {
 }
 const real = disagreements.filter((d) => d.reachable).length;
 console.log(`${disagreements.length} disagreement(s), ${real} in positions a game can reach`);
-process.exit(real ? 1 : 0);
+if (ours) {
+  ours.close();
+  for (const d of oursDiffer.slice(0, 20)) {
+    console.log(`OURS DIFFER ${d.fen} [${d.where}]`);
+    console.log(`  ours:  ${d.ours.join(' ')}`);
+    console.log(`  ffish: over=${d.ffish.over} result=${d.ffish.result} moves=${d.ffish.moves.join(' ')}`);
+  }
+  console.log(`${process.argv[oursAt + 1]}: ${stats.ours} positions compared, ${oursDiffer.length} differ from both references`);
+}
+process.exit(real || oursDiffer.length ? 1 : 0);

@@ -6,7 +6,7 @@ import argparse
 import random
 import sys
 
-from perft_diff import Engine, ORACLE, OURS
+from perft_diff import Engine, ORACLE, OURS, ffish_available
 
 
 def fen_of(engine):
@@ -29,6 +29,7 @@ def main():
     ap.add_argument("--oracle", default=ORACLE)
     args = ap.parse_args()
     rng = random.Random(args.seed)
+    ffish_available()  # lets "node tools/ffish_uci.js" find ffish in build/oracle
     ours, oracle = Engine(args.ours), Engine(args.oracle)
     checked = 0
     for game in range(args.games):
