@@ -2,6 +2,7 @@
 // one is found again.
 #include "reporter/error_reporter.h"
 #include "reporter/platform.h"
+#include "reporter/throw_site.h"
 
 #include <spdlog/logger.h>
 #include <spdlog/sinks/basic_file_sink.h>
@@ -85,9 +86,10 @@ void log_error(const std::exception& e) noexcept {
         std::string trace;
         if (const auto* traced = dynamic_cast<const TracedError*>(&e)) {
             trace = traced->trace();
-        } else {
-            trace = current_stack_trace();
+        } else if (detail::throw_site_lookup != nullptr) {
+            trace = detail::describe_stack(detail::throw_site_lookup(dynamic_cast<const void*>(&e)));
         }
+        if (trace.empty()) trace = current_stack_trace();  // where it was caught, at least
         while (!trace.empty() && trace.back() == '\n') trace.pop_back();
 
         if (spdlog::logger* logger = spdlog::default_logger_raw()) {

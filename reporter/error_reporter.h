@@ -46,7 +46,9 @@ private:
 };
 
 // Logs one error entry: the line "Error", the failure's text, then the stack
-// trace (the one a TracedError carries, else the stack at this call).
+// trace: the one a TracedError carries; else, in a program linking the
+// reporter_throw_site target, the stack where the exception was thrown; else
+// the stack at this call.
 void log_error(const std::exception& e) noexcept;
 
 // The newest error entry of the log at log_path, looked for in the file's last

@@ -9,6 +9,7 @@
 // can find the line afterwards.
 #include "reporter/error_reporter.h"
 #include "reporter/platform.h"
+#include "reporter/throw_site.h"
 
 #include <boost/stacktrace.hpp>
 
@@ -55,5 +56,23 @@ BOOST_NOINLINE std::string current_stack_trace() {
     }
     return text;
 }
+
+namespace detail {
+
+ThrowSiteLookup throw_site_lookup = nullptr;
+
+std::string describe_stack(const std::vector<void*>& addresses) {
+    std::string text;
+    std::size_t index = 0;
+    for (void* address : addresses) {
+        const boost::stacktrace::frame frame(address);
+        if (frame.empty()) continue;
+        text += describe(index++, frame);
+        text += '\n';
+    }
+    return text;
+}
+
+}  // namespace detail
 
 }  // namespace reporter

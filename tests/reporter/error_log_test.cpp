@@ -30,6 +30,20 @@ REPORTER_TEST_FRAME void reporter_test_failing_startup(const std::string& text) 
 
 REPORTER_TEST_FRAME std::string reporter_test_trace_here() { return reporter::current_stack_trace(); }
 
+REPORTER_TEST_FRAME void reporter_test_failing_plainly(const std::string& text) { throw std::runtime_error(text); }
+
+REPORTER_TEST_FRAME void reporter_test_passing_it_on(const std::string& text) {
+    try {
+        reporter_test_failing_plainly(text);
+    } catch (const std::exception&) {
+        throw;
+    }
+}
+
+REPORTER_TEST_FRAME int reporter_test_reading_past_the_end(const std::vector<int>& numbers) {
+    return numbers.at(numbers.size());
+}
+
 namespace {
 
 std::size_t frame_lines(const std::string& trace) {
@@ -81,9 +95,17 @@ TEST(TracedError, CarriesTheStackWhereItWasThrown) {
     EXPECT_EQ(&copy.trace(), &error.trace()) << "copies share one trace";
 }
 
+enum class Failure {
+    Made,      // a plain runtime_error that was never thrown
+    Traced,    // a TracedError, thrown
+    Thrown,    // a plain runtime_error, thrown
+    Rethrown,  // the same, caught and thrown on with "throw;"
+    Library,   // std::out_of_range, thrown inside the standard library
+};
+
 struct LoggedCase {
     const char* label;
-    bool traced;                      // a TracedError, else a plain runtime_error
+    Failure kind;
     std::vector<std::string> shown;   // frames the logged trace names, newest first
     std::vector<std::string> absent;  // frames it must not name
 };
@@ -98,11 +120,28 @@ TEST_P(LogError, WritesErrorTextAndTraceToTheLogFile) {
     const auto log_path = temp.path() / "data" / "Velkaro" / "error.log";
     reporter::init_logging(log_path.string());
 
-    const std::string text = std::string("failure of case ") + c.label;
-    if (c.traced) {
-        reporter_test_log_through_caller(caught_startup_failure(text));
-    } else {
-        reporter_test_log_through_caller(std::runtime_error(text));
+    std::string text = std::string("failure of case ") + c.label;
+    try {
+        switch (c.kind) {
+            case Failure::Made:
+                reporter_test_log_through_caller(std::runtime_error(text));
+                break;
+            case Failure::Traced:
+                reporter_test_log_through_caller(caught_startup_failure(text));
+                break;
+            case Failure::Thrown:
+                reporter_test_failing_plainly(text);
+                break;
+            case Failure::Rethrown:
+                reporter_test_passing_it_on(text);
+                break;
+            case Failure::Library:
+                reporter_test_reading_past_the_end({1, 2, 3});
+                break;
+        }
+    } catch (const std::exception& e) {
+        if (c.kind == Failure::Library) text = e.what();
+        reporter_test_log_through_caller(e);
     }
 
     const std::string log = read_file(log_path);
@@ -128,13 +167,24 @@ TEST_P(LogError, WritesErrorTextAndTraceToTheLogFile) {
 INSTANTIATE_TEST_SUITE_P(
     Kinds, LogError,
     ::testing::Values(
-        LoggedCase{"plain", false,
+        LoggedCase{"plain", Failure::Made,
                    {"reporter::log_error", "reporter_test_log_here", "reporter_test_log_through_caller",
                     "LogError_WritesErrorTextAndTraceToTheLogFile_Test::TestBody"},
                    {"reporter_test_failing_startup"}},
-        LoggedCase{"traced", true,
+        LoggedCase{"traced", Failure::Traced,
                    {"reporter::TracedError::TracedError", "reporter_test_failing_startup",
                     "LogError_WritesErrorTextAndTraceToTheLogFile_Test::TestBody"},
+                   {"reporter_test_log_here", "reporter::log_error"}},
+        // Where a plain exception was thrown, not where it was caught.
+        LoggedCase{"thrown", Failure::Thrown,
+                   {"reporter_test_failing_plainly", "LogError_WritesErrorTextAndTraceToTheLogFile_Test::TestBody"},
+                   {"reporter_test_log_here", "reporter::log_error"}},
+        LoggedCase{"rethrown", Failure::Rethrown,
+                   {"reporter_test_failing_plainly", "reporter_test_passing_it_on",
+                    "LogError_WritesErrorTextAndTraceToTheLogFile_Test::TestBody"},
+                   {"reporter_test_log_here", "reporter::log_error"}},
+        LoggedCase{"library", Failure::Library,
+                   {"reporter_test_reading_past_the_end", "LogError_WritesErrorTextAndTraceToTheLogFile_Test::TestBody"},
                    {"reporter_test_log_here", "reporter::log_error"}}),
     [](const auto& info) { return std::string(info.param.label); });
 
