@@ -2,8 +2,6 @@
 // screen as a panel and the handlers of all screens.
 #pragma once
 
-#include <filesystem>
-
 #include <wx/wx.h>
 
 #include "chess/types.h"
@@ -13,15 +11,13 @@ namespace game {
 class ListView;
 
 // The module's entry: resets the speech memory and the sound slots, then runs
-// main(). Returns when the window is gone; start-up failures leave it as exceptions.
+// main(). Returns when the window is gone; start-up failures leave it as
+// exceptions. The speech and audio outputs and the settings folder are the
+// caller's: installed before (game/shell/services.h), released after.
 void start();
-// Opens the audio output and the opening book, creates the toolkit
-// application and the window, and runs the event loop.
+// Opens the opening book, creates the toolkit application and the window,
+// and runs the event loop.
 void main();
-
-// Where the settings file lives: "Brimholt Chess.dat" in the user's roaming
-// configuration folder.
-std::filesystem::path settings_path();
 
 class Mywin : public wxFrame {
  public:
@@ -29,6 +25,11 @@ class Mywin : public wxFrame {
 
   // --- window and start-up
   void showpanel(wxPanel* shown);
+  // Replaces the screen shown with the one `builder` (mainmenu, board, ...)
+  // makes. Every screen change goes through here: it happens once the
+  // handler now running has returned, so no control is destroyed inside one
+  // of its own events. The latest request before then wins.
+  void changescreen(void (Mywin::*builder)());
   void endit(wxCloseEvent& event);
   void endit(int unused = 0);
 
@@ -49,7 +50,7 @@ class Mywin : public wxFrame {
  private:
   void on_activate(wxActivateEvent& event);
   void not_ready(const wxString& what);
-  wxWindow* initial_focus_ = nullptr;  // given the focus when the window is activated
+  void (Mywin::*next_screen_)() = nullptr;  // the screen change waiting to happen
 };
 
 }  // namespace game

@@ -1,6 +1,5 @@
 #include "launcher/launcher.h"
 
-#include <cstdlib>
 #include <iostream>
 #include <memory>
 
@@ -8,8 +7,6 @@
 
 #include "game/game.h"
 #include "game/shell/app.h"
-#include "game/shell/platform/speechd_output.h"
-#include "game/shell/recording.h"
 #include "game/shell/state.h"
 #include "reporter/error_reporter.h"
 
@@ -19,13 +16,6 @@ const char* const REPORT_QUESTION =
     "I've managed to catch an error during program execution. I can email this to the developer for you if you'd "
     "like, but please be aware, for data protection reasons, we may see the path on which you ran the program. Are "
     "you sure you want to email the error to the developer?";
-
-void load_real_platform() {
-  std::unique_ptr<game::SpeechOutput> speech = std::make_unique<game::SpeechDispatcherOutput>();
-  if (const char* log = std::getenv("VELKARO_SPEECH_LOG"); log && *log)
-    speech = game::log_speech_to_file(std::move(speech), log);
-  game::set_speech_output(std::move(speech));
-}
 
 namespace {
 
@@ -45,12 +35,16 @@ struct MessageBoxApp {
 
 }  // namespace
 
-int run(const PlatformLoader& load_platform) {
+int run(const PlatformOpener& open_platform) {
   std::unique_ptr<reporter::ErrorReporter> error_reporter;
+  // Released when this returns, streams before the audio output before the
+  // speech output, and never by a static destructor.
+  game::InstalledPlatform platform;
   try {
-    load_platform();
+    platform = game::install_platform(open_platform());
     error_reporter = std::make_unique<reporter::ErrorReporter>(reporter::report_endpoint(), "Velkaro", game::g.version);
     game::start();
+    platform.release();
     return 0;
   } catch (const std::exception& failure) {
     std::cout << failure.what() << std::endl;

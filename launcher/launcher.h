@@ -4,18 +4,19 @@
 
 #include <functional>
 
+#include "game/shell/services.h"
+
 namespace launcher {
 
-// Loads the speech output (and whatever else the platform needs) before the
-// game starts; throws when one is missing.
-using PlatformLoader = std::function<void()>;
-
-// The real platform: speech through speech-dispatcher, with every utterance
-// also appended to the file named by VELKARO_SPEECH_LOG when that is set.
-void load_real_platform();
+// Opens the speech and audio outputs (and whatever else the platform gives
+// the game) before the game starts; throws when one is missing. The real one
+// is game::open_platform.
+using PlatformOpener = std::function<game::PlatformServices()>;
 
 // Runs the whole game; returns the process exit code (1 after a failure).
-int run(const PlatformLoader& load_platform);
+// The services are installed before the game starts and released, in their
+// fixed order, before this returns.
+int run(const PlatformOpener& open_platform);
 
 // The question put to the player after a failure.
 extern const char* const REPORT_QUESTION;

@@ -10,7 +10,7 @@ packages=(cmake ninja-build g++ python3 pkg-config
   nlohmann-json3-dev libspdlog-dev libcurl4-openssl-dev libboost-dev)
 if [ "$what" = test ]; then
   packages+=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev fairy-stockfish stockfish hyperfine
-    xvfb xauth dbus at-spi2-core python3-pyatspi)
+    xvfb xauth dbus at-spi2-core python3-pyatspi libx11-dev libxtst-dev)
   command -v node >/dev/null && command -v npm >/dev/null || packages+=(nodejs npm)
 fi
 

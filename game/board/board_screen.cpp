@@ -12,10 +12,7 @@ void Mywin::board() {
   sizer->Add(new wxStaticText(panel, wxID_ANY, text), 0, wxALL, 10);
   auto* back = new wxButton(panel, wxID_ANY, "Back to the main menu.");
   sizer->Add(back, 0, wxALL, 10);
-  back->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-    panel->Destroy();
-    mainmenu();
-  });
+  back->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { changescreen(&Mywin::mainmenu); });
   panel->SetSizer(sizer);
   showpanel(panel);
   back->SetFocus();

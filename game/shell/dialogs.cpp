@@ -1,6 +1,6 @@
 #include "game/shell/dialogs.h"
 
-#include "game/shell/platform/accessible.h"
+#include "game/platform/accessible.h"
 #include "game/shell/random.h"
 #include "game/shell/state.h"
 #include "game/shell/variants.h"

@@ -1,6 +1,6 @@
 #include "game/shell/listview.h"
 
-#include "game/shell/platform/accessible.h"
+#include "game/platform/accessible.h"
 
 namespace game {
 

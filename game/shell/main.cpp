@@ -1,11 +1,9 @@
-// The module's entry and main(): audio, opening book, toolkit, window, event loop.
+// The module's entry and main(): opening book, toolkit, window, event loop.
 #include <cstdlib>
-#include <memory>
 
 #include "game/game.h"
 #include "game/shell/app.h"
-#include "game/shell/platform/sdl_audio.h"
-#include "game/shell/recording.h"
+#include "game/shell/services.h"
 #include "game/shell/settings_file.h"
 #include "game/shell/sound.h"
 #include "game/shell/speech.h"
@@ -34,11 +32,6 @@ void start() {
 }
 
 void main() {
-  if (!audio_output()) {
-    std::unique_ptr<AudioOutput> audio = std::make_unique<SdlAudioOutput>();
-    if (const char* log = std::getenv("VELKARO_SOUND_LOG"); log && *log) audio = log_sound_to_file(std::move(audio), log);
-    set_audio_output(std::move(audio));
-  }
   std::string error;
   auto book = chess::polyglot::Book::open("human.bin", &error);
   if (!book) throw reporter::TracedError(error);
@@ -47,6 +40,9 @@ void main() {
   // The engine chosen in the last run comes back.
   if (auto saved = read_settings(settings_path())) restore_engine(*saved);
   new Mywin(nullptr, "Velkaro. By Brimholt.");
+  // For the test of a whole run's exit only: a cue to play once the window is
+  // up, as no screen of the shell plays one yet. Players never set it.
+  if (const char* cue = std::getenv("VELKARO_TEST_CUE_AT_START"); cue && *cue) play(cue);
   wxTheApp->OnRun();
 }
 

@@ -43,9 +43,7 @@ void Mywin::am(wxCommandEvent& event) {
     wxString tag = get_mode();
     g.board = board_for_tag(tag.utf8_string());
     g.gamemode = tag.utf8_string();
-    panel->Destroy();
-    menu = nullptr;
-    board();
+    changescreen(&Mywin::board);
   } else if (label == "Load Game.") {
     g.mode = "offline";
     g.wantturn = random_int(0, 1) == 1;

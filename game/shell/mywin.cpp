@@ -1,20 +1,13 @@
 // The main window: construction, screen switching and closing.
-#include <wx/stdpaths.h>
+#include <utility>
 
 #include "game/game.h"
 #include "game/shell/listview.h"
+#include "game/shell/services.h"
 #include "game/shell/settings_file.h"
 #include "game/shell/state.h"
 
 namespace game {
-
-std::filesystem::path settings_path() {
-  wxStandardPaths& paths = wxStandardPaths::Get();
-#if defined(__UNIX__) && !defined(__APPLE__)
-  paths.SetFileLayout(wxStandardPaths::FileLayout_XDG);  // ~/.config, as on other desktops
-#endif
-  return std::filesystem::path(paths.GetUserConfigDir().utf8_string()) / "Brimholt Chess.dat";
-}
 
 Mywin::Mywin(wxWindow* parent, const wxString& title)
     : wxFrame(parent, wxID_ANY, title, wxDefaultPosition, wxSize(850, 850), wxDEFAULT_FRAME_STYLE) {
@@ -34,6 +27,27 @@ void Mywin::showpanel(wxPanel* shown) {
   Update();
   Refresh();
   Center();
+}
+
+void Mywin::changescreen(void (Mywin::*builder)()) {
+  const bool waiting = next_screen_ != nullptr;
+  next_screen_ = builder;
+  if (waiting) return;
+  CallAfter([this] {
+    auto build = std::exchange(next_screen_, nullptr);
+    if (build == nullptr || IsBeingDeleted()) return;
+    try {
+      if (panel) panel->Destroy();
+      panel = nullptr;
+      menu = nullptr;
+      (this->*build)();
+    } catch (...) {
+      // A deferred call is not an event handler, so the toolkit would let a
+      // failure unwind through its own C code: hand it over as a handler's
+      // failure is, which ends this call only.
+      wxEvtHandler::WXConsumeException();
+    }
+  });
 }
 
 void Mywin::on_activate(wxActivateEvent& event) {

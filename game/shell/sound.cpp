@@ -5,24 +5,21 @@
 namespace game {
 
 namespace {
-std::unique_ptr<AudioOutput>& output() {
-  static std::unique_ptr<AudioOutput> instance;
-  return instance;
-}
+AudioOutput* current = nullptr;
 }  // namespace
 
 std::array<std::unique_ptr<SoundStream>, SOUND_SLOTS> handles;
 
-void set_audio_output(std::unique_ptr<AudioOutput> o) {
+void set_audio_output(AudioOutput* output) {
   for (auto& h : handles) h.reset();  // streams belong to the output they came from
-  output() = std::move(o);
+  current = output;
 }
-AudioOutput* audio_output() { return output().get(); }
+AudioOutput* audio_output() { return current; }
 
 void play(const std::string& name) {
   // Only plain names inside sounds/: a name from the wire must not lead elsewhere.
   if (name.find_first_of("/\\:") != std::string::npos) return;
-  if (!output()) throw std::runtime_error("no audio output is open");
+  if (!current) throw std::runtime_error("no audio output is open");
   int slot = 0;
   bool found = false;
   for (int i = 0; i < SOUND_SLOTS && !found; ++i)
@@ -32,7 +29,7 @@ void play(const std::string& name) {
     }
   if (!found) handles[0]->stop();
   // Opening may fail (missing or broken file): the slot then keeps what it held.
-  std::unique_ptr<SoundStream> stream = output()->open("sounds/" + name, slot);
+  std::unique_ptr<SoundStream> stream = current->open("sounds/" + name, slot);
   stream->start();
   handles[slot] = std::move(stream);
 }

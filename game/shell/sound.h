@@ -8,7 +8,8 @@
 
 namespace game {
 
-// One cue being played. Opened not looping; released when destroyed.
+// One cue being played. Opened not looping; released when destroyed, which
+// must happen while the output it came from is still open.
 class SoundStream {
  public:
   virtual ~SoundStream() = default;
@@ -25,7 +26,10 @@ class AudioOutput {
   virtual std::unique_ptr<SoundStream> open(const std::string& path, int slot) = 0;
 };
 
-void set_audio_output(std::unique_ptr<AudioOutput> output);
+// The output play() uses; none until a platform is installed
+// (game/shell/services.h), which owns it. Changing it empties the slots, as
+// streams belong to the output they came from.
+void set_audio_output(AudioOutput* output);
 AudioOutput* audio_output();
 
 constexpr int SOUND_SLOTS = 6;

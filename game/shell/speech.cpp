@@ -3,19 +3,16 @@
 namespace game {
 
 namespace {
-std::unique_ptr<SpeechOutput>& output() {
-  static std::unique_ptr<SpeechOutput> instance;
-  return instance;
-}
+SpeechOutput* current = nullptr;
 }  // namespace
 
 std::optional<std::string> lastsaid;
 
-void set_speech_output(std::unique_ptr<SpeechOutput> o) { output() = std::move(o); }
-SpeechOutput* speech_output() { return output().get(); }
+void set_speech_output(SpeechOutput* output) { current = output; }
+SpeechOutput* speech_output() { return current; }
 
 void speak(const std::string& text, bool interupt, bool store) {
-  if (output()) output()->say(text, interupt);
+  if (current) current->say(text, interupt);
   if (store) lastsaid = text;
 }
 

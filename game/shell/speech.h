@@ -1,8 +1,7 @@
 // Speech: every spoken text goes through speak(), which hands it to the
-// speech output chosen at start-up and remembers it for the repeat command.
+// speech output installed at start-up and remembers it for the repeat command.
 #pragma once
 
-#include <memory>
 #include <optional>
 #include <string>
 
@@ -17,8 +16,9 @@ class SpeechOutput {
   virtual void say(const std::string& text, bool interrupt) = 0;
 };
 
-// Installs the output that speak() uses (the previous one is released).
-void set_speech_output(std::unique_ptr<SpeechOutput> output);
+// The output speak() uses; none (silence) until a platform is installed
+// (game/shell/services.h), which owns it.
+void set_speech_output(SpeechOutput* output);
 SpeechOutput* speech_output();
 
 // The last text spoken with store set; empty (the nothing-said marker) until then.

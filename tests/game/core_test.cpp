@@ -7,34 +7,31 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/shell/recording.h"
 #include "game/shell/settings_file.h"
 #include "game/shell/sound.h"
 #include "game/shell/speech.h"
 #include "game/shell/state.h"
 #include "game/shell/variants.h"
+#include "recording.h"
+
+namespace game {
+// How failures show an engine record.
+void PrintTo(const EngineRecord& r, std::ostream* os) {
+  *os << "[" << r.name << ", " << r.skill << ", " << r.depth << ", " << r.path << "]";
+}
+}  // namespace game
 
 using namespace game;
+using namespace game_test;
 namespace fs = std::filesystem;
 
 namespace {
 
 struct Outputs : testing::Test {
-  RecordingSpeech* speech = nullptr;
-  RecordingAudio* audio = nullptr;
-  void SetUp() override {
-    auto s = std::make_unique<RecordingSpeech>();
-    speech = s.get();
-    set_speech_output(std::move(s));
-    auto a = std::make_unique<RecordingAudio>();
-    audio = a.get();
-    set_audio_output(std::move(a));
-    lastsaid.reset();
-  }
-  void TearDown() override {
-    set_audio_output(nullptr);
-    set_speech_output(nullptr);
-  }
+  RecordingPlatform platform;
+  RecordingSpeech* speech = platform.speech;
+  RecordingAudio* audio = platform.audio;
+  void SetUp() override { lastsaid.reset(); }
 };
 
 TEST_F(Outputs, SpeakQueuesInterruptsAndRemembers) {
@@ -118,6 +115,69 @@ TEST_F(SettingsFile, DamagedFilesReadAsNothing) {
     EXPECT_FALSE(read_settings(file)) << text;
   }
   EXPECT_FALSE(read_settings(dir / "none.dat"));
+}
+
+// Only records the engine settings screen can make come back; anything else
+// reads as nothing, and start-up keeps the built-in engine.
+TEST_F(SettingsFile, RestoresOnlyWhatTheSettingsScreenOffers) {
+  struct Case {
+    const char* engine;  // the JSON value of "engine"
+    std::optional<EngineRecord> restored;
+  };
+  const Case cases[] = {
+      // What the screen offers.
+      {R"(["standard", "not set", 1, ""])", EngineRecord{"standard", "not set", 1, ""}},
+      {R"(["standard", "not set", 2, ""])", EngineRecord{"standard", "not set", 2, ""}},
+      {R"(["fairy", "not set", 1, "/usr/games/fairy-stockfish"])",
+       EngineRecord{"fairy", "not set", 1, "/usr/games/fairy-stockfish"}},
+      {R"(["fairy", "10", 19, "/e"])", EngineRecord{"fairy", "10", 19, "/e"}},
+      {R"(["fairy", "100", 7, "C:\\Engines\\sf.exe"])", EngineRecord{"fairy", "100", 7, "C:\\Engines\\sf.exe"}},
+      {R"(["Stock fish ü", "50", 2, "/e"])", EngineRecord{"Stock fish ü", "50", 2, "/e"}},
+      // Skill levels it does not offer.
+      {R"(["fairy", "5", 2, "/e"])", std::nullopt},
+      {R"(["fairy", "0", 2, "/e"])", std::nullopt},
+      {R"(["fairy", "110", 2, "/e"])", std::nullopt},
+      {R"(["fairy", "010", 2, "/e"])", std::nullopt},
+      {R"(["fairy", "10.0", 2, "/e"])", std::nullopt},
+      {R"(["fairy", "", 2, "/e"])", std::nullopt},
+      {R"(["fairy", "Not set", 2, "/e"])", std::nullopt},
+      {R"(["fairy", "not set ", 2, "/e"])", std::nullopt},
+      {R"(["fairy", 50, 2, "/e"])", std::nullopt},
+      // Depths it does not offer, and numbers that are not whole or not numbers.
+      {R"(["fairy", "50", 0, "/e"])", std::nullopt},
+      {R"(["fairy", "50", -5, "/e"])", std::nullopt},
+      {R"(["fairy", "50", 20, "/e"])", std::nullopt},
+      {R"(["fairy", "50", 1000000, "/e"])", std::nullopt},
+      {R"(["fairy", "50", 4294967298, "/e"])", std::nullopt},
+      {R"(["fairy", "50", 18446744073709551615, "/e"])", std::nullopt},
+      {R"(["fairy", "50", -9223372036854775808, "/e"])", std::nullopt},
+      {R"(["fairy", "50", 1e300, "/e"])", std::nullopt},
+      {R"(["fairy", "50", 2.0, "/e"])", std::nullopt},
+      {R"(["fairy", "50", 2.5, "/e"])", std::nullopt},
+      {R"(["fairy", "50", "2", "/e"])", std::nullopt},
+      {R"(["fairy", "50", null, "/e"])", std::nullopt},
+      {R"(["fairy", "50", true, "/e"])", std::nullopt},
+      // The built-in engine only as the screen sets it.
+      {R"(["standard", "10", 2, ""])", std::nullopt},
+      {R"(["standard", "not set", 3, ""])", std::nullopt},
+      {R"(["standard", "not set", 19, ""])", std::nullopt},
+      {R"(["standard", "not set", 0, ""])", std::nullopt},
+      {R"(["standard", "not set", 2, "/usr/games/stockfish"])", std::nullopt},
+      // No name, no program, or values of the wrong kind.
+      {R"(["", "not set", 2, "/e"])", std::nullopt},
+      {R"(["fairy", "not set", 2, ""])", std::nullopt},
+      {R"([3, "not set", 2, "/e"])", std::nullopt},
+      {R"(["fairy", "not set", 2, null])", std::nullopt},
+      {R"(["fairy", "not set", 2, "/e", "extra"])", std::nullopt},
+      {R"({"name": "fairy"})", std::nullopt},
+  };
+  const fs::path file = dir / "Brimholt Chess.dat";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.engine);
+    std::ofstream(file, std::ios::trunc) << R"({"engine": )" << c.engine << "}";
+    EXPECT_EQ(read_settings(file), c.restored);
+    if (c.restored) EXPECT_TRUE(engine_record_offered(*c.restored));
+  }
 }
 
 TEST(Engines, RestoringAddsAnUnknownEngine) {

@@ -1,66 +1,22 @@
 // The window, main menu and dialogs, driven through their real handlers.
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <set>
 
 #include <nlohmann/json.hpp>
 
 #include "game/game.h"
 #include "game/shell/dialogs.h"
-#include "game/shell/recording.h"
 #include "game/shell/state.h"
 #include "gui_testing.h"
+#include "window_fixture.h"
 
 using namespace game;
+using namespace game_test;
 namespace fs = std::filesystem;
 
 namespace {
-
-const std::vector<std::string> MENU = {"Offline Game.", "Online Game.", "Load Game.", "Chess Engine.", "Exit."};
-
-std::vector<std::string> items_of(const ListView* list) {
-  std::vector<std::string> out;
-  for (int i = 0; i < list->ItemCount(); ++i) out.push_back(list->ItemText(i).utf8_string());
-  return out;
-}
-
-struct Window : testing::Test {
-  Mywin* win = nullptr;
-  fs::path config;
-  wxWeakRef<Mywin> alive;
-
-  void SetUp() override {
-    config = fs::temp_directory_path() / ("velkaro-gui-" + std::to_string(::getpid()));
-    fs::remove_all(config);
-    fs::create_directories(config);
-    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
-    set_speech_output(std::make_unique<RecordingSpeech>());
-    set_audio_output(std::make_unique<RecordingAudio>());
-    g.chessengine = builtin_engine();
-    win = new Mywin(nullptr, "Velkaro. By Brimholt.");
-    alive = win;
-    pump_events();
-  }
-  void TearDown() override {
-    if (alive) alive->Destroy();
-    pump_events();
-    fs::remove_all(config);
-  }
-  wxCommandEvent activation(const std::string& label) {
-    wxCommandEvent e(EVT_LISTVIEW_ACTIVATED);
-    e.SetString(wxString::FromUTF8(label));
-    return e;
-  }
-  void expect_menu_ready() {
-    ASSERT_NE(win->menu, nullptr);
-    EXPECT_EQ(items_of(win->menu), MENU);
-    EXPECT_EQ(win->menu->FocusedItem(), 0);
-    EXPECT_EQ(win->menu->SelectedItem(), 0);
-    EXPECT_EQ(win->menu->GetName(), "Main Menu.");
-    EXPECT_EQ(win->menu->ColumnHeading(), "Main Menu.");
-    EXPECT_EQ(wxWindow::FindFocus(), win->menu);
-  }
-};
 
 TEST_F(Window, OpensOnTheMainMenu) {
   EXPECT_EQ(win->GetTitle(), "Velkaro. By Brimholt.");
@@ -76,9 +32,20 @@ TEST_F(Window, OfflineGameAsksColourThenVariant) {
       {"horde", chess::Variant::Horde},            {"Three-check", chess::Variant::ThreeCheck},
       {"crazyhouse", chess::Variant::Crazyhouse},
   };
-  std::set<std::string> chess960_setups;
+  // Each Chess 960 game draws its own start position when it is set up:
+  // the first gets number 0, the second 959 (both ends of the range).
+  std::vector<int> draws = {0, 959};
+  std::vector<std::pair<int, int>> asked;
+  set_random_source([&](int lo, int hi) {
+    asked.emplace_back(lo, hi);
+    const int n = draws.front();
+    draws.erase(draws.begin());
+    return n;
+  });
+  std::vector<std::string> chess960_setups;
   for (int round = 0; round < 2; ++round) {
     for (int i = 0; i < 9; ++i) {
+      SCOPED_TRACE(variants[i].first);
       g.move_stack = {"white pawn from e2 to e4"};
       g.source = Source{12, 4, 1};
       const int colour = (i + round) % 2;  // black, then white
@@ -89,19 +56,77 @@ TEST_F(Window, OfflineGameAsksColourThenVariant) {
       EXPECT_FALSE(g.source);
       EXPECT_TRUE(g.move_stack.empty());
       EXPECT_EQ(g.gamemode, variants[i].first);
-      EXPECT_EQ(g.board.variant(), variants[i].second) << variants[i].first;
+      EXPECT_EQ(g.board.variant(), variants[i].second);
       EXPECT_EQ(g.board.is_chess960(), i == 1);
       EXPECT_TRUE(g.board.move_stack().empty());
-      if (i == 1) chess960_setups.insert(g.board.fen());
-      // The board screen stands in; going back brings the menu as it was.
-      EXPECT_EQ(win->menu, nullptr);
-      win->panel->Destroy();
-      win->mainmenu();
+      if (i == 1) chess960_setups.push_back(g.board.fen());
+      // The board screen comes once the handler has returned; going back
+      // brings the menu as it was.
       pump_events();
+      EXPECT_EQ(win->menu, nullptr);
+      wxButton* back = back_button(win);
+      ASSERT_NE(back, nullptr);
+      wxCommandEvent click(wxEVT_BUTTON, back->GetId());
+      click.SetEventObject(back);
+      back->GetEventHandler()->ProcessEvent(click);
+      pump_events_until([this] { return menu_ready(); });
       expect_menu_ready();
     }
   }
-  EXPECT_EQ(chess960_setups.size(), 2u);  // a fresh set-up each game (same one twice: 1 in 960)
+  EXPECT_EQ(asked, (std::vector<std::pair<int, int>>{{0, 959}, {0, 959}}));
+  EXPECT_EQ(chess960_setups,
+            (std::vector<std::string>{chess::Board::chess960(0).fen(), chess::Board::chess960(959).fen()}));
+}
+
+// A screen is replaced only once the handler that asked for it has
+// returned: the handler's own control (and its panel) lives on until then.
+TEST_F(Window, ScreensChangeAfterTheHandlerHasReturned) {
+  struct Trigger {
+    const char* what;
+    std::function<wxWindow*(Mywin*)> control;  // whose event changes the screen
+    std::function<void(wxWindow*)> fire;       // the event, dispatched as the toolkit does
+    std::function<bool(Mywin*)> next_shown;
+  };
+  const Trigger triggers[] = {
+      {"Offline Game. in the main menu", [](Mywin* w) -> wxWindow* { return w->menu; },
+       [](wxWindow* menu) {
+         wxCommandEvent e(EVT_LISTVIEW_ACTIVATED, menu->GetId());
+         e.SetEventObject(menu);
+         e.SetInt(0);
+         e.SetString("Offline Game.");
+         wxTEST_DIALOG(menu->GetEventHandler()->SafelyProcessEvent(e), Pick<ccolor>(0), Pick<modedialog>(0));
+       },
+       [](Mywin* w) { return back_button(w) != nullptr; }},
+      {"the board screen's button", [](Mywin* w) -> wxWindow* { return back_button(w); },
+       [](wxWindow* button) {
+         wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+         click.SetEventObject(button);
+         button->GetEventHandler()->SafelyProcessEvent(click);
+       },
+       [](Mywin* w) { return w->menu != nullptr && back_button(w) == nullptr; }},
+  };
+  for (const Trigger& trigger : triggers) {
+    SCOPED_TRACE(trigger.what);
+    wxWindow* control = trigger.control(win);
+    ASSERT_NE(control, nullptr);
+    wxWeakRef<wxWindow> old_control(control), old_panel(win->panel);
+    trigger.fire(control);
+    EXPECT_TRUE(old_control && old_panel) << "destroyed inside its own event";
+    pump_events();
+    EXPECT_FALSE(old_control || old_panel) << "the old screen stays";
+    EXPECT_TRUE(trigger.next_shown(win));
+    EXPECT_EQ(win->GetChildren().size(), 1u);  // one screen's panel
+  }
+  // Two requests before the change happens: the latest wins, and only one
+  // screen is built.
+  win->changescreen(&Mywin::board);
+  win->changescreen(&Mywin::mainmenu);
+  wxWeakRef<wxWindow> menu_panel(win->panel);
+  pump_events();
+  EXPECT_FALSE(menu_panel);
+  ASSERT_EQ(win->GetChildren().size(), 1u);
+  EXPECT_EQ(back_button(win), nullptr);
+  ASSERT_TRUE(pump_events_until([this] { return menu_ready(); }));
 }
 
 TEST_F(Window, EscapeInAChoiceDialogGivesTheFocusedItem) {
@@ -138,21 +163,6 @@ TEST_F(Window, EscapeInAChoiceDialogGivesTheFocusedItem) {
   colour->ShowModal();
   EXPECT_EQ(colour->GetValue(), 0);  // black when nothing was moved
   colour->Destroy();
-}
-
-TEST_F(Window, AFailingHandlerEndsOnlyThatHandler) {
-  auto* button = new wxButton(win->panel, wxID_ANY, "Fail.");
-  int calls = 0;
-  button->Bind(wxEVT_BUTTON, [&calls](wxCommandEvent&) {
-    ++calls;
-    throw std::runtime_error("a handler failed");
-  });
-  wxCommandEvent click(wxEVT_BUTTON, button->GetId());
-  EXPECT_NO_THROW(button->GetEventHandler()->SafelyProcessEvent(click));
-  EXPECT_NO_THROW(button->GetEventHandler()->SafelyProcessEvent(click));
-  EXPECT_EQ(calls, 2);
-  pump_events();
-  expect_menu_ready();
 }
 
 TEST(Dialogs, ChoicesAndTheirAnswers) {
@@ -222,7 +232,7 @@ TEST_F(Window, ClosingWritesTheSettingsFile) {
 
 TEST_F(Window, ExitWithoutAConfigFolderLeavesNoFileAndAsksNothing) {
   const fs::path missing = config / "gone";
-  setenv("XDG_CONFIG_HOME", missing.c_str(), 1);
+  platform.emplace(missing.string());
   g.move_stack = {"white pawn from e2 to e4"};
   auto e = activation("Exit.");
   {

@@ -40,3 +40,14 @@ inline void pump_events() {
     wxTheApp->ProcessIdle();
   }
 }
+
+// Pumps events until `condition` holds (true) or 10 s have passed (false):
+// focus changes, for one, come from the X server in their own time.
+template <class Condition>
+bool pump_events_until(Condition condition) {
+  for (int i = 0; i < 500 && !condition(); ++i) {
+    pump_events();
+    wxMilliSleep(20);
+  }
+  return condition();
+}

@@ -1,14 +1,22 @@
 // The launcher's guard: a failing start prints the failure, logs it, asks
 // "Oops." and sends one report only on Yes.
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include <nlohmann/json.hpp>
 
-#include "game/shell/recording.h"
+#include "game/platform/platform.h"
 #include "game/shell/state.h"
 #include "gui_testing.h"
 #include "launcher/launcher.h"
+#include "recording.h"
 #include "reporter/error_reporter.h"
+#include "private_speech_server.h"
 #include "reporter/loopback_http_server.h"
 
 namespace fs = std::filesystem;
@@ -31,9 +39,8 @@ class AnswerReportQuestion : public wxExpectModalBase<wxMessageDialog, AnswerRep
   int answer_;
 };
 
-void recording_platform() {
-  game::set_speech_output(std::make_unique<game::RecordingSpeech>());
-  game::set_audio_output(std::make_unique<game::RecordingAudio>());
+game::PlatformServices recording_platform() {
+  return {std::make_unique<game_test::RecordingSpeech>(), std::make_unique<game_test::RecordingAudio>(), {}};
 }
 
 struct Launcher : testing::Test {
@@ -55,10 +62,8 @@ struct Launcher : testing::Test {
     fs::remove_all(dir);
     unsetenv("VELKARO_REPORT_URL");
     unsetenv("XDG_DATA_HOME");
-    game::set_audio_output(nullptr);
-    game::set_speech_output(nullptr);
   }
-  int run_answering(int answer, const launcher::PlatformLoader& platform, std::string& printed) {
+  int run_answering(int answer, const launcher::PlatformOpener& platform, std::string& printed) {
     int code = 0;
     testing::internal::CaptureStdout();
     wxTEST_DIALOG(code = launcher::run(platform), AnswerReportQuestion(answer));
@@ -95,10 +100,72 @@ TEST_F(Launcher, MissingBookOnYesSendsOneReport) {
 
 TEST_F(Launcher, MissingSpeechFailsBeforeTheReporterExists) {
   std::string printed;
-  auto no_speech = [] { throw std::runtime_error("cannot reach the speech server"); };
+  auto no_speech = []() -> game::PlatformServices { throw std::runtime_error("cannot reach the speech server"); };
   EXPECT_EQ(run_answering(wxID_YES, no_speech, printed), 1);
   EXPECT_NE(printed.find("speech server"), std::string::npos);
   EXPECT_TRUE(server.requests().empty());  // nothing to send with yet
+}
+
+// A TCP port on this machine where nothing listens (it is bound, never
+// listened on, while this lives): connecting is refused at once.
+class ClosedPort {
+ public:
+  ClosedPort() : fd_(socket(AF_INET, SOCK_STREAM, 0)) {
+    sockaddr_in where{};
+    where.sin_family = AF_INET;
+    where.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof where;
+    if (fd_ < 0 || bind(fd_, reinterpret_cast<sockaddr*>(&where), size) != 0 ||
+        getsockname(fd_, reinterpret_cast<sockaddr*>(&where), &size) != 0)
+      throw std::runtime_error("cannot bind a port");
+    port_ = ntohs(where.sin_port);
+  }
+  ~ClosedPort() { close(fd_); }
+  int port() const { return port_; }
+
+ private:
+  int fd_;
+  int port_ = 0;
+};
+
+// The real platform failing at start-up: the log shows where in the platform
+// code it failed, not only the launcher that caught it.
+TEST_F(Launcher, PlatformFailuresLogWhereTheyHappened) {
+  velkaro_test::PrivateSpeechServer speech;
+  ClosedPort closed;
+  struct Case {
+    const char* what;
+    std::string speech_address;  // SPEECHD_ADDRESS
+    const char* audio_driver;    // SDL_AUDIODRIVER
+    const char* printed;         // in the failure's text
+    const char* failed_in;       // the frame the logged trace must name
+  };
+  const Case cases[] = {
+      // 0.0.0.0 is this machine without being "localhost" to libspeechd, so
+      // it starts no server of its own there.
+      {"no speech server", "inet_socket:0.0.0.0:" + std::to_string(closed.port()), "dummy",
+       "cannot reach the speech server", "game::SpeechDispatcherOutput::SpeechDispatcherOutput"},
+      {"no audio device", speech.address(), "no-such-driver", "audio", "game::SdlAudioOutput::SdlAudioOutput"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(dir / "data");
+    reporter::init_logging(reporter::default_log_path());
+    setenv("SPEECHD_ADDRESS", c.speech_address.c_str(), 1);
+    setenv("SDL_AUDIODRIVER", c.audio_driver, 1);
+    std::string printed;
+    EXPECT_EQ(run_answering(wxID_NO, game::open_platform, printed), 1);
+    EXPECT_NE(printed.find(c.printed), std::string::npos) << printed;
+    std::ifstream in(reporter::default_log_path());
+    const std::string log{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const auto trace = log.find("Stack trace:");
+    ASSERT_NE(trace, std::string::npos) << log;
+    EXPECT_NE(log.find(c.failed_in, trace), std::string::npos) << "the trace should name " << c.failed_in << ":\n" << log;
+    EXPECT_NE(log.find("game::open_platform", trace), std::string::npos) << log;
+    EXPECT_TRUE(server.requests().empty());
+  }
+  unsetenv("SPEECHD_ADDRESS");
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
 }
 
 }  // namespace

@@ -5,7 +5,8 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "game/shell/platform/sdl_audio.h"
+#include "game/platform/sdl_audio.h"
+#include "game/shell/services.h"
 #include "game/shell/sound.h"
 
 using namespace game;
@@ -14,14 +15,15 @@ namespace {
 
 struct SdlAudio : testing::Test {
   std::filesystem::path previous;
+  InstalledPlatform platform;
   void SetUp() override {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     previous = std::filesystem::current_path();
     std::filesystem::current_path(VELKARO_SOURCE_DIR);  // where sounds/ is
-    set_audio_output(std::make_unique<SdlAudioOutput>());
+    platform = install_platform({nullptr, std::make_unique<SdlAudioOutput>(), {}});
   }
   void TearDown() override {
-    set_audio_output(nullptr);
+    platform.release();
     std::filesystem::current_path(previous);
   }
 };

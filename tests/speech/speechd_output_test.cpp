@@ -15,7 +15,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/shell/platform/speechd_output.h"
+#include "game/platform/speechd_output.h"
 #include "private_speech_server.h"
 
 namespace {

@@ -15,7 +15,8 @@ class SpeechDispatcherOutput : public SpeechOutput {
   // socket; started on demand where that is allowed). Otherwise the address is
   // written as speech-dispatcher writes them: "unix_socket:/path/to/socket" or
   // "inet_socket:host[:port]"; such a server is never started on demand.
-  // Throws std::runtime_error when the server cannot be reached.
+  // Throws reporter::TracedError (a std::runtime_error that keeps the stack
+  // where it failed) when the server cannot be reached.
   explicit SpeechDispatcherOutput(const std::string& address = {});
   ~SpeechDispatcherOutput() override;
   SpeechDispatcherOutput(const SpeechDispatcherOutput&) = delete;
@@ -25,8 +26,8 @@ class SpeechDispatcherOutput : public SpeechOutput {
   // interrupt everything this client has queued or is saying is dropped first.
   // Line breaks become spaces and bytes that are not UTF-8 become '?', as the
   // server cannot take them; an empty text says nothing (with interrupt it only
-  // silences). Throws std::runtime_error when the server does not take the
-  // request (for example because it has gone away).
+  // silences). Throws reporter::TracedError when the server does not take
+  // the request (for example because it has gone away).
   void say(const std::string& text, bool interrupt) override;
 
  private:

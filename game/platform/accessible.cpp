@@ -1,4 +1,4 @@
-#include "game/shell/platform/accessible.h"
+#include "game/platform/accessible.h"
 
 #include <wx/weakref.h>
 

@@ -1,42 +1,8 @@
-#include "game/shell/recording.h"
+#include "game/shell/output_log.h"
 
-#include <algorithm>
 #include <fstream>
-#include <stdexcept>
 
 namespace game {
-
-struct RecordingAudio::Stream : SoundStream {
-  RecordingAudio* owner;
-  int slot;
-  bool is_playing = false;
-  Stream(RecordingAudio* o, int s) : owner(o), slot(s) { owner->live_.push_back(this); }
-  ~Stream() override {
-    owner->events.push_back("release " + std::to_string(slot));
-    owner->live_.erase(std::find(owner->live_.begin(), owner->live_.end(), this));
-  }
-  void start() override {
-    is_playing = true;
-    owner->events.push_back("start " + std::to_string(slot));
-  }
-  void stop() override {
-    is_playing = false;
-    owner->events.push_back("stop " + std::to_string(slot));
-  }
-  bool playing() const override { return is_playing; }
-};
-
-std::unique_ptr<SoundStream> RecordingAudio::open(const std::string& path, int slot) {
-  if (std::find(unreadable.begin(), unreadable.end(), path) != unreadable.end())
-    throw std::runtime_error("cannot open sound " + path);
-  events.push_back("open " + path + " " + std::to_string(slot));
-  return std::make_unique<Stream>(this, slot);
-}
-
-void RecordingAudio::finish(int slot) {
-  for (Stream* s : live_)
-    if (s->slot == slot) s->is_playing = false;
-}
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "game/shell/platform/speechd_output.h"
+#include "game/platform/speechd_output.h"
 
 #include <csignal>
 #include <cstdlib>
@@ -8,6 +8,8 @@
 #include <pthread.h>
 
 #include <libspeechd.h>
+
+#include "reporter/error_reporter.h"
 
 namespace game {
 
@@ -128,7 +130,7 @@ struct Address {
 
 void parse_address(const std::string& text, Address& address) {
   const auto bad = [&](const char* why) {
-    return std::runtime_error("cannot reach the speech server: bad address \"" + text +
+    return reporter::TracedError("cannot reach the speech server: bad address \"" + text +
                               "\" (" + why + ")");
   };
   const std::string unix_prefix = "unix_socket:";
@@ -182,7 +184,7 @@ SpeechDispatcherOutput::SpeechDispatcherOutput(const std::string& address)
     std::string why = error ? error : "no reason given";
     std::free(error);
     while (!why.empty() && (why.back() == '\n' || why.back() == ' ')) why.pop_back();
-    throw std::runtime_error("cannot reach the speech server: " + why);
+    throw reporter::TracedError("cannot reach the speech server: " + why);
   }
   std::free(error);
 }
@@ -192,13 +194,13 @@ SpeechDispatcherOutput::~SpeechDispatcherOutput() = default;
 void SpeechDispatcherOutput::say(const std::string& text, bool interrupt) {
   HoldBrokenPipe hold;
   if (interrupt && spd_cancel(connection_->spd) != 0)
-    throw std::runtime_error("the speech server did not stop the speech (connection lost?)");
+    throw reporter::TracedError("the speech server did not stop the speech (connection lost?)");
   // An empty message leaves the server waiting for more and the call hanging.
   if (text.empty()) return;
   // SPD_MESSAGE waits behind earlier messages; with SPD_TEXT each new text
   // would cut off the one before it, whether said or still waiting.
   if (spd_say(connection_->spd, SPD_MESSAGE, speakable(text).c_str()) < 0)
-    throw std::runtime_error("the speech server did not take the text (connection lost?)");
+    throw reporter::TracedError("the speech server did not take the text (connection lost?)");
 }
 
 }  // namespace game

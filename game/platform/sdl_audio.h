@@ -8,7 +8,9 @@ namespace game {
 
 class SdlAudioOutput : public AudioOutput {
  public:
-  // Opens the default output device; throws std::runtime_error when none can be opened.
+  // Opens the default output device; throws reporter::TracedError (a
+  // std::runtime_error that keeps the stack where it failed) when none can be
+  // opened. Opening a stream fails the same way.
   SdlAudioOutput();
   ~SdlAudioOutput() override;
   SdlAudioOutput(const SdlAudioOutput&) = delete;

@@ -1,6 +1,8 @@
-#include "game/shell/platform/sdl_audio.h"
+#include "game/platform/sdl_audio.h"
 
 #include <stdexcept>
+
+#include "reporter/error_reporter.h"
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
@@ -18,7 +20,7 @@ class SdlStream : public SoundStream {
   }
   void start() override {
     if (Mix_PlayChannel(channel_, chunk_, 0) < 0)  // 0 extra loops: plays once
-      throw std::runtime_error(std::string("cannot play a sound: ") + Mix_GetError());
+      throw reporter::TracedError(std::string("cannot play a sound: ") + Mix_GetError());
   }
   // The channel may already play a newer stream; leave that one alone.
   void stop() override {
@@ -36,13 +38,13 @@ class SdlStream : public SoundStream {
 
 SdlAudioOutput::SdlAudioOutput() {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
-    throw std::runtime_error(std::string("cannot start the audio system: ") + SDL_GetError());
+    throw reporter::TracedError(std::string("cannot start the audio system: ") + SDL_GetError());
   Mix_Init(MIX_INIT_OGG);
   if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
     std::string why = Mix_GetError();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    throw std::runtime_error("cannot open the audio output device: " + why);
+    throw reporter::TracedError("cannot open the audio output device: " + why);
   }
   Mix_AllocateChannels(SOUND_SLOTS);
 }
@@ -56,7 +58,7 @@ SdlAudioOutput::~SdlAudioOutput() {
 
 std::unique_ptr<SoundStream> SdlAudioOutput::open(const std::string& path, int slot) {
   Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
-  if (!chunk) throw std::runtime_error("cannot open sound " + path + ": " + Mix_GetError());
+  if (!chunk) throw reporter::TracedError("cannot open sound " + path + ": " + Mix_GetError());
   return std::make_unique<SdlStream>(chunk, slot);
 }
 

@@ -1,0 +1,16 @@
+// This system's own services (see game/shell/services.h): the one place that
+// knows which speech, audio and folder code the operating system gets.
+#pragma once
+
+#include "game/shell/services.h"
+
+namespace game {
+
+// Opens the speech output (speech-dispatcher on Linux), the default audio
+// output device (SDL2_mixer) and finds the configuration folder. With
+// VELKARO_SPEECH_LOG or VELKARO_SOUND_LOG set, every utterance or cue is also
+// appended to that file. Throws reporter::TracedError when the speech or
+// audio output cannot be opened.
+PlatformServices open_platform();
+
+}  // namespace game

@@ -1,0 +1,57 @@
+// Test doubles for the speech and audio outputs: they record what they are
+// asked to do, for the tests to read.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/shell/services.h"
+#include "game/shell/sound.h"
+#include "game/shell/speech.h"
+
+namespace game_test {
+
+struct Utterance {
+  std::string text;
+  bool interrupt;
+  bool operator==(const Utterance&) const = default;
+};
+
+class RecordingSpeech : public game::SpeechOutput {
+ public:
+  void say(const std::string& text, bool interrupt) override;
+  std::vector<Utterance> said;
+  // Fails every call from now on, as an output whose server has gone away
+  // does; the failed texts are not recorded.
+  bool broken = false;
+  int failures = 0;
+};
+
+// Streams that "play" until told they are finished. The event log reads like
+// "open sounds/tap.ogg 0", "start 0", "stop 0", "release 0".
+class RecordingAudio : public game::AudioOutput {
+ public:
+  struct Stream;
+  std::unique_ptr<game::SoundStream> open(const std::string& path, int slot) override;
+  // Marks the stream in a slot as finished, as if it had played to its end.
+  void finish(int slot);
+  std::vector<std::string> events;
+  // Paths that fail to open, like a missing or broken file.
+  std::vector<std::string> unreadable;
+
+ private:
+  std::vector<Stream*> live_;
+  friend struct Stream;
+};
+
+// Installs a recording speech and audio output and the given settings
+// folder; `speech` and `audio` point at them while the result lives.
+struct RecordingPlatform {
+  explicit RecordingPlatform(const std::string& settings_folder = {});
+  RecordingSpeech* speech = nullptr;
+  RecordingAudio* audio = nullptr;
+  game::InstalledPlatform installed;
+};
+
+}  // namespace game_test

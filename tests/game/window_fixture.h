@@ -1,0 +1,87 @@
+// A fresh main window for each test, with recording speech and audio and a
+// settings folder of its own.
+#pragma once
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <wx/weakref.h>
+
+#include "game/game.h"
+#include "game/shell/listview.h"
+#include "game/shell/random.h"
+#include "game/shell/state.h"
+#include "gui_testing.h"
+#include "recording.h"
+
+namespace game_test {
+
+inline const std::vector<std::string> MENU = {"Offline Game.", "Online Game.", "Load Game.", "Chess Engine.",
+                                              "Exit."};
+
+inline std::vector<std::string> items_of(const game::ListView* list) {
+  std::vector<std::string> out;
+  for (int i = 0; i < list->ItemCount(); ++i) out.push_back(list->ItemText(i).utf8_string());
+  return out;
+}
+
+// The button of the board screen that stands in until the board is built.
+inline wxButton* back_button(game::Mywin* win) {
+  if (win == nullptr || win->panel == nullptr) return nullptr;
+  for (wxWindow* child : win->panel->GetChildren())
+    if (auto* button = dynamic_cast<wxButton*>(child); button && button->GetLabel() == "Back to the main menu.")
+      return button;
+  return nullptr;
+}
+
+struct Window : testing::Test {
+  game::Mywin* win = nullptr;
+  std::filesystem::path config;
+  std::optional<RecordingPlatform> platform;
+  wxWeakRef<game::Mywin> alive;
+
+  void SetUp() override {
+    config = std::filesystem::temp_directory_path() / ("velkaro-gui-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(config);
+    std::filesystem::create_directories(config);
+    platform.emplace(config.string());
+    game::g.chessengine = game::builtin_engine();
+    win = new game::Mywin(nullptr, "Velkaro. By Brimholt.");
+    alive = win;
+    pump_events();
+  }
+  void TearDown() override {
+    if (alive) alive->Destroy();
+    pump_events();
+    game::set_random_source(nullptr);
+    platform.reset();
+    std::filesystem::remove_all(config);
+  }
+  wxCommandEvent activation(const std::string& label) {
+    wxCommandEvent e(game::EVT_LISTVIEW_ACTIVATED);
+    e.SetString(wxString::FromUTF8(label));
+    return e;
+  }
+  // The main menu as it opens: its entries, entry 0 focused and selected,
+  // the question as name and heading, and the keyboard focus.
+  bool menu_ready() const {
+    return alive && win->menu && items_of(win->menu) == MENU && win->menu->FocusedItem() == 0 &&
+           win->menu->SelectedItem() == 0 && win->menu->GetName() == "Main Menu." &&
+           win->menu->ColumnHeading() == "Main Menu." && wxWindow::FindFocus() == win->menu;
+  }
+  void expect_menu_ready() {
+    ASSERT_NE(win->menu, nullptr);
+    EXPECT_EQ(items_of(win->menu), MENU);
+    EXPECT_EQ(win->menu->FocusedItem(), 0);
+    EXPECT_EQ(win->menu->SelectedItem(), 0);
+    EXPECT_EQ(win->menu->GetName(), "Main Menu.");
+    EXPECT_EQ(win->menu->ColumnHeading(), "Main Menu.");
+    EXPECT_EQ(wxWindow::FindFocus(), win->menu);
+  }
+};
+
+}  // namespace game_test
