@@ -176,7 +176,9 @@ TEST_F(SettingsFile, RestoresOnlyWhatTheSettingsScreenOffers) {
     SCOPED_TRACE(c.engine);
     std::ofstream(file, std::ios::trunc) << R"({"engine": )" << c.engine << "}";
     EXPECT_EQ(read_settings(file), c.restored);
-    if (c.restored) EXPECT_TRUE(engine_record_offered(*c.restored));
+    if (c.restored) {
+      EXPECT_TRUE(engine_record_offered(*c.restored));
+    }
   }
 }
 

@@ -49,11 +49,11 @@ struct Keys : Window {
   // Return on "Offline Game.", a colour and a variant by keys, then the
   // board screen with the focus on its button.
   void offline_game(int colour, int variant) { offline_game_steps(script, colour, variant); }
-  void offline_game_steps(KeyScript& script, int colour, int variant) {
-    script.then("Return on Offline Game.", main_window(), [this] { return menu_ready(); }, XK_Return);
-    answer_by_keys<ccolor>(script, "colour", colour);
-    answer_by_keys<modedialog>(script, "variant", variant);
-    script.then("the board screen", main_window(), [this] {
+  void offline_game_steps(KeyScript& keys, int colour, int variant) {
+    keys.then("Return on Offline Game.", main_window(), [this] { return menu_ready(); }, XK_Return);
+    answer_by_keys<ccolor>(keys, "colour", colour);
+    answer_by_keys<modedialog>(keys, "variant", variant);
+    keys.then("the board screen", main_window(), [this] {
       wxButton* back = back_button(win);
       return back && wxWindow::FindFocus() == back && win->menu == nullptr;
     });
@@ -74,8 +74,8 @@ TEST_F(Keys, ReturnActivatesTheFocusedMenuEntry) {
   // Back to the menu by Return on the board screen's button; then "Exit."
   // (the last entry) closes the window and writes the settings.
   KeyScript back;
-  back.then("Return on the board screen's button", main_window(), [this] { return wxWindow::FindFocus() == back_button(win); },
-            XK_Return)
+  back.then("Return on the board screen's button", main_window(),
+            [this] { return wxWindow::FindFocus() == back_button(win); }, XK_Return)
       .then("End in the main menu", main_window(), [this] { return menu_ready(); }, XK_End)
       .then("Return on Exit.", main_window(),
             [this] { return win->menu && win->menu->FocusedItem() == 4 && wxWindow::FindFocus() == win->menu; },
@@ -187,7 +187,9 @@ TEST_F(Keys, AFailingHandlerEndsOnlyThatHandler) {
         .then("the menu moved", nullptr, [&] { return win->menu->FocusedItem() == 1; });
     EXPECT_TRUE(keys.run()) << "stuck at: " << keys.stuck();
     timer.Stop();
-    if (source == Source::ScreenChange) EXPECT_EQ(platform->speech->failures, 1);
+    if (source == Source::ScreenChange) {
+      EXPECT_EQ(platform->speech->failures, 1);
+    }
   }
 }
 
