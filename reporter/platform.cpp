@@ -48,9 +48,8 @@ std::string code_location(const void*) { return {}; }
 
 #else  // POSIX
 
-std::string user_data_folder() {
-    // A relative XDG_DATA_HOME is invalid and must be ignored.
-    const char* xdg = std::getenv("XDG_DATA_HOME");
+std::string xdg_base_folder(const char* variable, const char* below_home) {
+    const char* xdg = std::getenv(variable);
     if (xdg != nullptr && xdg[0] == '/') return xdg;
 
     std::string home;
@@ -60,8 +59,10 @@ std::string user_data_folder() {
         home = entry->pw_dir;
     }
     if (home.empty()) return {};
-    return home + "/.local/share";
+    return home + "/" + below_home;
 }
+
+std::string user_data_folder() { return xdg_base_folder("XDG_DATA_HOME", ".local/share"); }
 
 std::string name() {
     utsname info{};

@@ -10,6 +10,13 @@ namespace reporter::platform {
 // sub-folder); empty when the environment names none.
 std::string user_data_folder();
 
+#ifndef _WIN32
+// An XDG base folder: $variable when it holds an absolute path (a relative one
+// is invalid and ignored), else `below_home` inside the home folder; empty when
+// there is no home folder.
+std::string xdg_base_folder(const char* variable, const char* below_home);
+#endif
+
 // A short description of the system, such as "Linux 6.1.0 x86_64".
 std::string name();
 

@@ -3,8 +3,7 @@
 #include <cstdlib>
 
 #ifndef _WIN32
-#include <pwd.h>
-#include <unistd.h>
+#include "reporter/platform.h"
 #endif
 
 namespace game {
@@ -20,17 +19,7 @@ std::filesystem::path user_config_folder() {
 #else
 
 std::filesystem::path user_config_folder() {
-  // A relative XDG_CONFIG_HOME is invalid and is ignored.
-  const char* xdg = std::getenv("XDG_CONFIG_HOME");
-  if (xdg != nullptr && xdg[0] == '/') return xdg;
-  std::string home;
-  if (const char* env = std::getenv("HOME"); env != nullptr && env[0] != '\0') {
-    home = env;
-  } else if (const passwd* entry = getpwuid(getuid()); entry != nullptr && entry->pw_dir != nullptr) {
-    home = entry->pw_dir;
-  }
-  if (home.empty()) return {};
-  return std::filesystem::path(home) / ".config";
+  return std::filesystem::path(reporter::platform::xdg_base_folder("XDG_CONFIG_HOME", ".config"));
 }
 
 #endif
