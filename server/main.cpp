@@ -1,0 +1,257 @@
+// velkaro-server: the network side. Asio on one thread; every decision about
+// games and messages is the Relay's.
+#include <array>
+#include <csignal>
+#include <cstdlib>
+#include <deque>
+#include <iostream>
+#include <memory>
+#include <unordered_map>
+
+#include <asio.hpp>
+
+#include "framing.h"
+#include "options.h"
+#include "registry.h"
+#include "relay.h"
+
+namespace velkaro::server {
+namespace {
+
+using asio::ip::tcp;
+
+struct Connection {
+  Connection(PlayerId id_, tcp::socket s) : id(id_), socket(std::move(s)), idle(socket.get_executor()) {}
+  PlayerId id;
+  tcp::socket socket;
+  asio::steady_timer idle;
+  Clock::time_point last_activity = Clock::now();
+  LineFramer framer;
+  std::array<char, 16384> buffer;
+  std::deque<std::string> queue;
+  std::size_t queued = 0;
+  bool writing = false;
+  bool closing = false;  // close once the queue is written; take no more messages
+  bool closed = false;
+};
+
+class Server final : public Outbox {
+ public:
+  Server(asio::io_context& io, const Options& options)
+      : io_(io), options_(options), relay_(registry_, *this, options.limits), signals_(io, SIGTERM, SIGINT),
+        deadline_(io) {}
+
+  bool start() {
+    std::error_code ec;
+    tcp::acceptor v4(io_);
+    v4.open(tcp::v4(), ec);
+    if (!ec) v4.set_option(tcp::acceptor::reuse_address(true), ec);
+    if (!ec) v4.bind({asio::ip::address_v4::any(), options_.port}, ec);
+    if (!ec) v4.listen(asio::socket_base::max_listen_connections, ec);
+    if (ec) {
+      std::cerr << "velkaro-server: cannot listen on port " << options_.port << ": " << ec.message() << "\n";
+      return false;
+    }
+    auto port = v4.local_endpoint().port();
+    acceptors_.push_back(std::move(v4));
+    std::string families = "IPv4";
+    tcp::acceptor v6(io_);
+    v6.open(tcp::v6(), ec);
+    if (!ec) v6.set_option(asio::ip::v6_only(true), ec);
+    if (!ec) v6.set_option(tcp::acceptor::reuse_address(true), ec);
+    if (!ec) v6.bind({asio::ip::address_v6::any(), port}, ec);
+    if (!ec) v6.listen(asio::socket_base::max_listen_connections, ec);
+    if (!ec) {
+      acceptors_.push_back(std::move(v6));
+      families += " and IPv6";
+    } else {
+      log("IPv6 unavailable (" + ec.message() + "), serving IPv4 only");
+    }
+    log("listening on port " + std::to_string(port) + " (" + families + ")");
+    for (auto& acceptor : acceptors_) accept(acceptor);
+    signals_.async_wait([this](std::error_code e, int) {
+      if (!e) stop();
+    });
+    return true;
+  }
+
+  void send(PlayerId to, std::string wire) override {
+    auto it = connections_.find(to);
+    if (it == connections_.end()) return;
+    auto conn = it->second;
+    if (conn->closed || conn->closing) return;
+    conn->queued += wire.size();
+    if (conn->queued > options_.max_queued_bytes) {
+      // Dropped later, outside whatever the relay is doing now.
+      conn->closing = true;
+      conn->queue.clear();
+      asio::post(io_, [this, conn] { drop(conn, "too slow to read its messages"); });
+      return;
+    }
+    conn->queue.push_back(std::move(wire));
+    if (!conn->writing) write(conn);
+  }
+
+  void close(PlayerId who) override {
+    auto it = connections_.find(who);
+    if (it == connections_.end()) return;
+    auto conn = it->second;
+    conn->closing = true;
+    if (!conn->writing) asio::post(io_, [this, conn] { drop(conn, "closed by the server"); });
+  }
+
+  void log(std::string line) override { std::cout << line << std::endl; }
+
+ private:
+  void accept(tcp::acceptor& acceptor) {
+    acceptor.async_accept([this, &acceptor](std::error_code ec, tcp::socket socket) {
+      if (stopping_) return;
+      if (ec) {
+        if (ec == asio::error::operation_aborted) return;
+        // Out of descriptors or similar: try again shortly rather than spin.
+        auto pause = std::make_shared<asio::steady_timer>(io_, std::chrono::milliseconds(100));
+        pause->async_wait([this, &acceptor, pause](std::error_code) {
+          if (!stopping_) accept(acceptor);
+        });
+        return;
+      }
+      welcome(std::move(socket));
+      accept(acceptor);
+    });
+  }
+
+  void welcome(tcp::socket socket) {
+    std::error_code ec;
+    auto remote = socket.remote_endpoint(ec);
+    if (ec) return;
+    socket.set_option(tcp::no_delay(true), ec);
+    auto address = remote.address();
+    if (address.is_v6() && address.to_v6().is_v4_mapped())
+      address = asio::ip::make_address_v4(asio::ip::v4_mapped, address.to_v6());
+    auto conn = std::make_shared<Connection>(next_id_++, std::move(socket));
+    connections_.emplace(conn->id, conn);
+    if (!relay_.admit(conn->id, address.to_string())) return;
+    read(conn);
+    watch_idle(conn);
+  }
+
+  void read(const std::shared_ptr<Connection>& conn) {
+    conn->socket.async_read_some(asio::buffer(conn->buffer), [this, conn](std::error_code ec, std::size_t n) {
+      if (conn->closed) return;
+      if (ec) {
+        drop(conn, ec == asio::error::eof ? "closed by the client" : "read failed: " + ec.message());
+        return;
+      }
+      conn->last_activity = Clock::now();
+      std::vector<std::string> lines;
+      bool ok = conn->framer.feed(std::string_view(conn->buffer.data(), n), lines);
+      for (const auto& line : lines) {
+        if (conn->closed || conn->closing) break;
+        relay_.line(conn->id, line, Clock::now());
+      }
+      if (conn->closed) return;
+      if (!ok) {
+        drop(conn, "line too long");
+        return;
+      }
+      if (!conn->closing) read(conn);
+    });
+  }
+
+  void watch_idle(const std::shared_ptr<Connection>& conn) {
+    auto limit = std::chrono::seconds(options_.idle_seconds);
+    conn->idle.expires_at(conn->last_activity + limit);
+    conn->idle.async_wait([this, conn, limit](std::error_code ec) {
+      if (ec || conn->closed) return;
+      if (Clock::now() - conn->last_activity >= limit)
+        drop(conn, "idle");
+      else
+        watch_idle(conn);
+    });
+  }
+
+  void write(const std::shared_ptr<Connection>& conn) {
+    conn->writing = true;
+    asio::async_write(conn->socket, asio::buffer(conn->queue.front()), [this, conn](std::error_code ec, std::size_t) {
+      conn->writing = false;
+      if (conn->closed) return;
+      if (ec) {
+        drop(conn, "write failed: " + ec.message());
+        return;
+      }
+      if (conn->queue.empty()) return;  // cleared for a slow reader; the drop is on its way
+      conn->queued -= conn->queue.front().size();
+      conn->queue.pop_front();
+      if (!conn->queue.empty())
+        write(conn);
+      else if (conn->closing)
+        drop(conn, stopping_ ? "server shutting down" : "closed by the server");
+    });
+  }
+
+  void drop(const std::shared_ptr<Connection>& conn, const std::string& reason) {
+    if (conn->closed) return;
+    conn->closed = true;
+    conn->queue.clear();
+    conn->idle.cancel();
+    std::error_code ec;
+    conn->socket.shutdown(tcp::socket::shutdown_both, ec);
+    conn->socket.close(ec);
+    connections_.erase(conn->id);
+    relay_.gone(conn->id, reason);
+    if (stopping_ && connections_.empty()) deadline_.cancel();
+  }
+
+  void stop() {
+    if (stopping_) return;
+    stopping_ = true;
+    log("shutting down");
+    std::error_code ec;
+    for (auto& acceptor : acceptors_) acceptor.close(ec);
+    relay_.shutdown();
+    // Connections that are not in the relay (refused) close on their own; any
+    // client that does not take its last messages in time is cut off.
+    if (connections_.empty()) return;
+    deadline_.expires_after(std::chrono::seconds(5));
+    deadline_.async_wait([this](std::error_code e) {
+      if (e) return;
+      std::vector<std::shared_ptr<Connection>> rest;
+      for (auto& [id, conn] : connections_) rest.push_back(conn);
+      for (auto& conn : rest) drop(conn, "server shutting down");
+    });
+  }
+
+  asio::io_context& io_;
+  Options options_;
+  LocalRegistry registry_;
+  Relay relay_;
+  asio::signal_set signals_;
+  asio::steady_timer deadline_;
+  std::vector<tcp::acceptor> acceptors_;
+  std::unordered_map<PlayerId, std::shared_ptr<Connection>> connections_;
+  PlayerId next_id_ = 1;
+  bool stopping_ = false;
+};
+
+}  // namespace
+}  // namespace velkaro::server
+
+int main(int argc, char** argv) {
+  using namespace velkaro::server;
+  std::string error;
+  auto options = parse_options(std::vector<std::string>(argv + 1, argv + argc), std::getenv("VELKARO_SERVER_PORT"), error);
+  if (!options) {
+    std::cerr << "velkaro-server: " << error << "\n" << usage_text;
+    return 2;
+  }
+  if (options->help) {
+    std::cout << usage_text;
+    return 0;
+  }
+  std::signal(SIGPIPE, SIG_IGN);
+  asio::io_context io(1);
+  Server server(io, *options);
+  if (!server.start()) return 1;
+  io.run();
+  return 0;
+}

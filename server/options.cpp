@@ -1,0 +1,71 @@
+#include "options.h"
+
+#include <charconv>
+
+namespace velkaro::server {
+
+const char* const usage_text =
+    "Usage: velkaro-server [options]\n"
+    "  --port N              TCP port to listen on (default 8005; 0 picks a free one;\n"
+    "                        the environment variable VELKARO_SERVER_PORT sets it too)\n"
+    "  --max-connections N   connections in total (default 1000)\n"
+    "  --max-per-address N   connections from one address (default 20)\n"
+    "  --idle-timeout S      close a connection silent for S seconds (default 1800)\n"
+    "  --help                show this text\n";
+
+namespace {
+template <typename T>
+bool number(const std::string& text, T low, T high, T& out) {
+  T value{};
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size() || text.empty()) return false;
+  if (value < low || value > high) return false;
+  out = value;
+  return true;
+}
+}  // namespace
+
+std::optional<Options> parse_options(const std::vector<std::string>& args, const char* port_env,
+                                     std::string& error) {
+  Options options;
+  unsigned long port = options.port;
+  if (port_env && !number<unsigned long>(port_env, 0, 65535, port)) {
+    error = "VELKARO_SERVER_PORT is not a port number: " + std::string(port_env);
+    return std::nullopt;
+  }
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const auto& name = args[i];
+    if (name == "--help" || name == "-h") {
+      options.help = true;
+      continue;
+    }
+    if (name != "--port" && name != "--max-connections" && name != "--max-per-address" &&
+        name != "--idle-timeout") {
+      error = "unknown option: " + name;
+      return std::nullopt;
+    }
+    if (i + 1 == args.size()) {
+      error = name + " needs a value";
+      return std::nullopt;
+    }
+    const auto& value = args[++i];
+    bool ok = false;
+    if (name == "--port") {
+      ok = number<unsigned long>(value, 0, 65535, port);
+    } else if (name == "--max-connections") {
+      ok = number<std::size_t>(value, 1, 1000000, options.limits.max_connections);
+    } else if (name == "--max-per-address") {
+      ok = number<std::size_t>(value, 1, 1000000, options.limits.max_per_address);
+    } else {
+      ok = number<unsigned>(value, 1, 7 * 24 * 3600, options.idle_seconds);
+    }
+    if (!ok) {
+      error = "bad value for " + name + ": " + value;
+      return std::nullopt;
+    }
+  }
+  options.port = static_cast<std::uint16_t>(port);
+  return options;
+}
+
+}  // namespace velkaro::server

@@ -1,0 +1,154 @@
+#include "relay.h"
+
+#include "command.h"
+#include "framing.h"
+
+namespace velkaro::server {
+
+namespace {
+constexpr std::string_view friend_left = "speak|Your friend has left the game.";
+std::string tag(PlayerId who) { return "connection " + std::to_string(who); }
+}  // namespace
+
+Relay::Relay(GameRegistry& games, Outbox& out, Limits limits)
+    : games_(games),
+      out_(out),
+      limits_(limits),
+      joins_by_connection_(limits.joins_per_minute, std::chrono::minutes(1)),
+      joins_by_address_(limits.joins_per_minute, std::chrono::minutes(1)) {}
+
+void Relay::say(PlayerId to, std::string_view message) { out_.send(to, frame(message)); }
+
+bool Relay::admit(PlayerId who, const std::string& address) {
+  auto& count = per_address_[address];
+  if (address_.size() >= limits_.max_connections || count >= limits_.max_per_address) {
+    if (count == 0) per_address_.erase(address);
+    out_.log(tag(who) + " from " + address + " refused: too many connections");
+    say(who, "speak|The server is busy. Please try again later.");
+    say(who, "quit");
+    out_.close(who);
+    return false;
+  }
+  ++count;
+  address_.emplace(who, address);
+  out_.log(tag(who) + " from " + address + " accepted");
+  return true;
+}
+
+void Relay::line(PlayerId who, std::string_view text, Clock::time_point now) {
+  if (!address_.contains(who)) return;
+  auto command = parse_command(text);
+  using K = Command::Kind;
+  switch (command.kind) {
+    case K::hello:
+    case K::unknown:
+      return;
+    case K::open:
+      open(who);
+      return;
+    case K::join:
+      join(who, command.argument, now);
+      return;
+    case K::code:
+      if (auto code = games_.code_of(who))
+        say(who, "speak|Your game code is " + *code + ".");
+      else
+        say(who, "speak|You have no game yet.");
+      return;
+    case K::quit: {
+      auto code = games_.code_of(who);
+      auto partner = games_.end(who);
+      if (code) out_.log(tag(who) + " left game " + *code);
+      if (partner) say(*partner, "quit");
+      say(who, "quit");
+      return;
+    }
+    case K::send:
+      if (auto partner = games_.partner(who); partner && relayable(command.argument))
+        say(*partner, command.argument);
+      return;
+  }
+}
+
+void Relay::leave(PlayerId who) {
+  auto code = games_.code_of(who);
+  if (!code) return;
+  auto partner = games_.end(who);
+  out_.log(tag(who) + " left game " + *code);
+  if (partner) {
+    say(*partner, friend_left);
+    say(*partner, "quit");
+  }
+}
+
+void Relay::open(PlayerId who) {
+  // A second "new" ends the game the client had; its partner is told.
+  leave(who);
+  auto code = games_.open(who);
+  out_.log(tag(who) + " opened game " + code);
+  say(who, "speak|Your game code is " + code + ".");
+}
+
+void Relay::refuse_join(PlayerId who, std::string_view why) {
+  say(who, why);
+  say(who, "quit");
+}
+
+void Relay::join(PlayerId who, std::string_view code_text, Clock::time_point now) {
+  const auto& address = address_.at(who);
+  bool by_connection = joins_by_connection_.attempt(tag(who), now);
+  bool by_address = joins_by_address_.attempt(address, now);
+  if (!by_connection || !by_address) {
+    out_.log(tag(who) + " join refused: too many attempts");
+    refuse_join(who, "speak|Too many attempts to join. Please wait a minute and try again.");
+    return;
+  }
+  leave(who);
+  auto code = read_code(code_text);
+  switch (code.shape) {
+    case CodeText::Shape::empty:
+      refuse_join(who, "speak|You gave no game code.");
+      return;
+    case CodeText::Shape::malformed:
+      refuse_join(who, "speak|A game code has six digits.");
+      return;
+    case CodeText::Shape::digits:
+      break;
+  }
+  auto result = games_.join(who, code.digits);
+  std::string digits(code.digits);
+  switch (result.status) {
+    case JoinResult::Status::no_such_game:
+      refuse_join(who, "speak|There is no game with code " + digits + ".");
+      return;
+    case JoinResult::Status::full:
+      refuse_join(who, "speak|Game " + digits + " already has two players.");
+      return;
+    case JoinResult::Status::joined:
+      out_.log(tag(who) + " joined game " + digits);
+      say(result.host, "joined");
+      say(who, "speak|You have joined the game. Your friend chooses the variant and the colours.");
+      return;
+  }
+}
+
+void Relay::gone(PlayerId who, std::string_view reason) {
+  auto it = address_.find(who);
+  if (it == address_.end()) return;
+  leave(who);
+  auto count = per_address_.find(it->second);
+  if (count != per_address_.end() && --count->second == 0) per_address_.erase(count);
+  out_.log(tag(who) + " closed: " + std::string(reason));
+  joins_by_connection_.forget(tag(who));
+  address_.erase(it);
+}
+
+void Relay::shutdown() {
+  for (const auto& [who, address] : address_) {
+    say(who, "speak|The server is shutting down.");
+    say(who, "quit");
+    out_.close(who);
+  }
+}
+
+}  // namespace velkaro::server

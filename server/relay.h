@@ -1,0 +1,63 @@
+// The server's conduct towards its clients, apart from the network.
+#pragma once
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "rate_limit.h"
+#include "registry.h"
+
+namespace velkaro::server {
+
+// Where the relay's decisions go: the network layer, or a recorder in tests.
+class Outbox {
+ public:
+  virtual ~Outbox() = default;
+  // Queues one whole wire message (text and CR LF) for the connection.
+  virtual void send(PlayerId to, std::string wire) = 0;
+  // Closes the connection once what is queued has been written.
+  virtual void close(PlayerId who) = 0;
+  virtual void log(std::string line) = 0;
+};
+
+struct Limits {
+  std::size_t max_connections = 1000;
+  std::size_t max_per_address = 20;
+  std::size_t joins_per_minute = 5;
+};
+
+class Relay {
+ public:
+  Relay(GameRegistry& games, Outbox& out, Limits limits = {});
+
+  // A new connection. Returns false (after telling the client why and asking
+  // for its connection to be closed) when a connection cap is reached.
+  bool admit(PlayerId who, const std::string& address);
+  // One line from the client, without its line feed.
+  void line(PlayerId who, std::string_view text, Clock::time_point now);
+  // The connection is gone (closed by the client or by the server).
+  void gone(PlayerId who, std::string_view reason);
+  // Tells every client that the server stops, and closes every connection.
+  void shutdown();
+
+  std::size_t connections() const { return address_.size(); }
+
+ private:
+  void say(PlayerId to, std::string_view message);
+  void open(PlayerId who);
+  void join(PlayerId who, std::string_view code_text, Clock::time_point now);
+  void refuse_join(PlayerId who, std::string_view why);
+  // Ends the player's game; a partner still in it hears that the friend has left.
+  void leave(PlayerId who);
+
+  GameRegistry& games_;
+  Outbox& out_;
+  Limits limits_;
+  std::unordered_map<PlayerId, std::string> address_;
+  std::unordered_map<std::string, std::size_t> per_address_;
+  RateLimiter joins_by_connection_;
+  RateLimiter joins_by_address_;
+};
+
+}  // namespace velkaro::server

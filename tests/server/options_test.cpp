@@ -1,0 +1,45 @@
+#include "options.h"
+
+#include <gtest/gtest.h>
+
+using namespace velkaro::server;
+
+TEST(Options, DefaultsEnvironmentAndArguments) {
+  std::string error;
+  auto defaults = parse_options({}, nullptr, error);
+  ASSERT_TRUE(defaults);
+  EXPECT_EQ(defaults->port, 8005);
+  EXPECT_EQ(defaults->idle_seconds, 1800u);
+  EXPECT_EQ(defaults->max_queued_bytes, 1u << 20);
+  EXPECT_EQ(defaults->limits.max_connections, 1000u);
+  EXPECT_EQ(defaults->limits.max_per_address, 20u);
+
+  auto from_env = parse_options({}, "9100", error);
+  ASSERT_TRUE(from_env);
+  EXPECT_EQ(from_env->port, 9100);
+  // The command line wins over the environment.
+  auto both = parse_options({"--port", "0", "--idle-timeout", "1", "--max-connections", "7", "--max-per-address", "3"},
+                            "9100", error);
+  ASSERT_TRUE(both);
+  EXPECT_EQ(both->port, 0);
+  EXPECT_EQ(both->idle_seconds, 1u);
+  EXPECT_EQ(both->limits.max_connections, 7u);
+  EXPECT_EQ(both->limits.max_per_address, 3u);
+}
+
+TEST(Options, RefusesBadValues) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* env;
+  };
+  const std::vector<Case> cases = {
+      {{"--port", "65536"}, nullptr}, {{"--port", "-1"}, nullptr},        {{"--port"}, nullptr},
+      {{"--port", "80x"}, nullptr},   {{"--idle-timeout", "0"}, nullptr}, {{"--max-connections", ""}, nullptr},
+      {{"--frobnicate"}, nullptr},    {{}, "http"},                       {{}, ""},
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    EXPECT_FALSE(parse_options(c.args, c.env, error));
+    EXPECT_FALSE(error.empty());
+  }
+}
