@@ -125,9 +125,7 @@ class Server final : public Outbox {
     auto remote = socket.remote_endpoint(ec);
     if (ec) return;
     socket.set_option(tcp::no_delay(true), ec);
-    auto address = remote.address();
-    if (address.is_v6() && address.to_v6().is_v4_mapped())
-      address = asio::ip::make_address_v4(asio::ip::v4_mapped, address.to_v6());
+    auto address = remote.address();  // the IPv6 acceptor is IPv6-only: no mapped IPv4 addresses
     auto conn = std::make_shared<Connection>(next_id_++, std::move(socket));
     connections_.emplace(conn->id, conn);
     if (!relay_.admit(conn->id, address.to_string())) return;

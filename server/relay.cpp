@@ -15,7 +15,7 @@ Relay::Relay(GameRegistry& games, Outbox& out, Limits limits)
       out_(out),
       limits_(limits),
       joins_by_connection_(limits.joins_per_minute, std::chrono::minutes(1)),
-      joins_by_address_(limits.joins_per_minute, std::chrono::minutes(1)) {}
+      joins_by_address_(limits.address_joins_per_minute, std::chrono::minutes(1)) {}
 
 void Relay::say(PlayerId to, std::string_view message) { out_.send(to, frame(message)); }
 

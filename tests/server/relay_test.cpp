@@ -173,10 +173,30 @@ TEST_F(RelayTest, SecondNewReplacesTheGame) {
   EXPECT_EQ(out.take(2), Lines{"quit\r\n"});
 }
 
+TEST(RelayLimits, JoinsPerConnectionCountWhenTheAddressMayDoMore) {
+  LocalRegistry games;
+  Recorder out;
+  Relay relay(games, out, Limits{.joins_per_minute = 3, .address_joins_per_minute = 100});
+  auto now = Clock::time_point{} + std::chrono::hours(1);
+  ASSERT_TRUE(relay.admit(1, "a"));
+  ASSERT_TRUE(relay.admit(2, "a"));
+  for (int i = 0; i < 3; ++i) relay.line(1, "join 111111", now);
+  EXPECT_EQ(out.take(1).size(), 6u);
+  relay.line(1, "join 111111", now);
+  EXPECT_EQ(out.take(1)[0], "speak|Too many attempts to join. Please wait a minute and try again.\r\n");
+  relay.line(2, "join 111111", now);
+  EXPECT_EQ(out.take(2)[0], "speak|There is no game with code 111111.\r\n");
+  // A closed connection's count goes with it.
+  relay.gone(1, "closed by the client");
+  ASSERT_TRUE(relay.admit(1, "a"));
+  relay.line(1, "join 111111", now);
+  EXPECT_EQ(out.take(1)[0], "speak|There is no game with code 111111.\r\n");
+}
+
 TEST(RelayLimits, ConnectionCaps) {
   LocalRegistry games;
   Recorder out;
-  Relay relay(games, out, Limits{.max_connections = 3, .max_per_address = 2, .joins_per_minute = 5});
+  Relay relay(games, out, Limits{.max_connections = 3, .max_per_address = 2});
   const Lines busy = {"speak|The server is busy. Please try again later.\r\n", "quit\r\n"};
   EXPECT_TRUE(relay.admit(1, "a"));
   EXPECT_TRUE(relay.admit(2, "a"));

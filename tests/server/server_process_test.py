@@ -20,11 +20,23 @@ SERVER = None
 WAIT = 5.0  # the longest any single expected event may take
 
 
+def loopback_ipv6():
+    """Whether this machine has IPv6 on loopback at all."""
+    try:
+        with socket.socket(socket.AF_INET6, socket.SOCK_STREAM) as s:
+            s.bind(("::1", 0))
+        return True
+    except OSError:
+        return False
+
+
 class Server:
     def __init__(self, *args, env=None):
         environment = dict(os.environ)
         environment.pop("VELKARO_SERVER_PORT", None)
         environment.update(env or {})
+        if "--port" not in args and "VELKARO_SERVER_PORT" not in environment:
+            args = ("--port", "0", *args)  # a free port, never the default one
         self.process = subprocess.Popen([SERVER, *args], stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                                         env=environment, text=True)
         self.log = queue.Queue()
@@ -160,6 +172,8 @@ class ServerTest(unittest.TestCase):
 
 class Game(ServerTest):
     def test_whole_game_relayed_in_order(self):
+        # The guest comes over IPv6 where the machine has it; the server must then serve it.
+        self.assertEqual(self.server.ipv6, loopback_ipv6())
         guest_address = "::1" if self.server.ipv6 else "127.0.0.1"
         host, code = self.host()
         host.line("code")
@@ -239,10 +253,12 @@ class Limits(ServerTest):
     args = ("--max-connections", "4", "--max-per-address", "3")
 
     def test_long_line_closes_only_that_connection(self):
-        for size, closes in ((8192, False), (8193, True), (100000, True)):
-            with self.subTest(size=size):
+        cases = ((8192, b"\r\n", False), (8192, b"\n", False), (8193, b"\r\n", True), (8193, b"\n", True),
+                 (100000, b"\n", True))
+        for size, end, closes in cases:
+            with self.subTest(size=size, end=end):
                 host, guest, code = self.pair()
-                guest.write(b"send " + b"a" * (size - 5) + b"\r\n")
+                guest.write(b"send " + b"a" * (size - 5) + end)
                 if closes:
                     self.assertTrue(guest.closed())
                     self.assertEqual(host.texts(2), ["speak|Your friend has left the game.", "quit"])
