@@ -285,6 +285,7 @@ class Limits(ServerTest):
         refused = self.client()
         self.assertEqual(refused.texts(2), ["speak|The server is busy. Please try again later.", "quit"])
         self.assertTrue(refused.closed())
+        self.server.wait_log(r"connection 4 from 127\.0\.0\.1 refused: too many connections")
         self.client(source="127.0.0.2")
         self.server.wait_log(r"from 127\.0\.0\.2 accepted")
         full = self.client(source="127.0.0.3")
@@ -341,6 +342,8 @@ class Shutdown(ServerTest):
             self.assertEqual(c.texts(2), ["speak|The server is shutting down.", "quit"])
             self.assertTrue(c.closed())
         self.assertEqual(self.server.process.wait(timeout=WAIT), 0)
+        for who in range(1, 5):
+            self.server.wait_log(rf"connection {who} closed: server shutting down")
 
 
 class Port(unittest.TestCase):
