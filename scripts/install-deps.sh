@@ -7,10 +7,10 @@ what=${1:-build}
 
 packages=(cmake ninja-build g++ python3 pkg-config
   libwxgtk3.2-dev libgtk-3-dev libspeechd-dev speech-dispatcher espeak-ng libsdl2-mixer-dev
-  nlohmann-json3-dev libspdlog-dev libcurl4-openssl-dev libboost-dev libasio-dev)
+  nlohmann-json3-dev libspdlog-dev libcurl4-openssl-dev libboost-dev libasio-dev libnats-dev)
 if [ "$what" = test ]; then
   packages+=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev fairy-stockfish stockfish hyperfine
-    xvfb xauth dbus at-spi2-core python3-pyatspi libx11-dev libxtst-dev)
+    xvfb xauth dbus at-spi2-core python3-pyatspi libx11-dev libxtst-dev nats-server)
   command -v node >/dev/null && command -v npm >/dev/null || packages+=(nodejs npm)
 fi
 

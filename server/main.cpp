@@ -11,6 +11,7 @@
 #include <asio.hpp>
 
 #include "framing.h"
+#include "nats_exchange.h"
 #include "options.h"
 #include "registry.h"
 #include "relay.h"
@@ -19,6 +20,10 @@ namespace velkaro::server {
 namespace {
 
 using asio::ip::tcp;
+
+// How often a node says it is alive, and how long a silent one is taken for dead.
+constexpr auto beat_interval = std::chrono::milliseconds(500);
+constexpr auto silence_limit = std::chrono::seconds(3);
 
 struct Connection {
   Connection(PlayerId id_, tcp::socket s) : id(id_), socket(std::move(s)), idle(socket.get_executor()) {}
@@ -37,9 +42,21 @@ struct Connection {
 
 class Server final : public Outbox {
  public:
-  Server(asio::io_context& io, const Options& options)
-      : io_(io), options_(options), relay_(registry_, *this, options.limits), signals_(io, SIGTERM, SIGINT),
-        deadline_(io) {}
+  // With `shared` (and its `exchange`), the games are those of every node.
+  Server(asio::io_context& io, const Options& options, GameRegistry& registry, SharedRegistry* shared = nullptr,
+         NatsExchange* exchange = nullptr)
+      : io_(io), options_(options), shared_(shared), exchange_(exchange), relay_(registry, *this, options.limits),
+        signals_(io, SIGTERM, SIGINT), deadline_(io), beat_(io) {}
+
+  // A note from another node (on this loop's thread).
+  void note(const std::string& text) {
+    if (!shared_) return;
+    for (auto& delivery : shared_->receive(text)) send(delivery.to, std::move(delivery.wire));
+  }
+
+  void heard(const std::string& node) {
+    if (shared_ && node != shared_->node()) shared_->heard(node, Clock::now());
+  }
 
   bool start() {
     std::error_code ec;
@@ -72,12 +89,19 @@ class Server final : public Outbox {
     signals_.async_wait([this](std::error_code e, int) {
       if (!e) stop();
     });
+    if (shared_) {
+      log("sharing games through NATS as node " + shared_->node());
+      beat();
+    }
     return true;
   }
 
   void send(PlayerId to, std::string wire) override {
     auto it = connections_.find(to);
-    if (it == connections_.end()) return;
+    if (it == connections_.end()) {
+      if (shared_ && shared_->remote(to)) shared_->forward(to, wire);
+      return;
+    }
     auto conn = it->second;
     if (conn->closed || conn->closing) return;
     conn->queued += wire.size();
@@ -200,10 +224,21 @@ class Server final : public Outbox {
     if (stopping_ && connections_.empty()) deadline_.cancel();
   }
 
+  // Says this node is alive, and ends the games of partners on silent nodes.
+  void beat() {
+    exchange_->beat();
+    for (auto who : shared_->orphans(Clock::now(), silence_limit)) relay_.partner_lost(who);
+    beat_.expires_after(beat_interval);
+    beat_.async_wait([this](std::error_code e) {
+      if (!e && !stopping_) beat();
+    });
+  }
+
   void stop() {
     if (stopping_) return;
     stopping_ = true;
     log("shutting down");
+    beat_.cancel();
     std::error_code ec;
     for (auto& acceptor : acceptors_) acceptor.close(ec);
     relay_.shutdown();
@@ -221,10 +256,12 @@ class Server final : public Outbox {
 
   asio::io_context& io_;
   Options options_;
-  LocalRegistry registry_;
+  SharedRegistry* shared_;
+  NatsExchange* exchange_;
   Relay relay_;
   asio::signal_set signals_;
   asio::steady_timer deadline_;
+  asio::steady_timer beat_;
   std::vector<tcp::acceptor> acceptors_;
   std::unordered_map<PlayerId, std::shared_ptr<Connection>> connections_;
   PlayerId next_id_ = 1;
@@ -248,8 +285,37 @@ int main(int argc, char** argv) {
   }
   std::signal(SIGPIPE, SIG_IGN);
   asio::io_context io(1);
-  Server server(io, *options);
+  if (options->nats_url.empty()) {
+    LocalRegistry registry;
+    Server server(io, *options, registry);
+    if (!server.start()) return 1;
+    io.run();
+    return 0;
+  }
+  // The NATS client calls back on its own threads: the work is posted to the loop,
+  // which runs only once the server exists.
+  Server* server_at = nullptr;
+  auto node = new_node_name();
+  auto exchange = NatsExchange::connect(
+      options->nats_url, node,
+      [&io, &server_at](std::string note) { asio::post(io, [&server_at, note] { server_at->note(note); }); },
+      [&io, &server_at](std::string from) { asio::post(io, [&server_at, from] { server_at->heard(from); }); },
+      error);
+  if (!exchange) {
+    std::cerr << "velkaro-server: " << error << "\n";
+    return 1;
+  }
+  // Tests narrow the codes to the first N numbers so that processes collide often.
+  CodeSource codes = secure_code_number;
+  if (const char* span = std::getenv("VELKARO_SERVER_CODE_SPAN")) {
+    auto n = static_cast<std::uint32_t>(std::strtoul(span, nullptr, 10));
+    if (n > 0 && n <= 900000) codes = [n] { return secure_code_number() % n; };
+  }
+  SharedRegistry registry(*exchange, node, codes);
+  Server server(io, *options, registry, &registry, exchange.get());
+  server_at = &server;
   if (!server.start()) return 1;
   io.run();
+  exchange->flush();  // the last notes to other nodes (partners told this one has gone)
   return 0;
 }

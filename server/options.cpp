@@ -11,6 +11,8 @@ const char* const usage_text =
     "  --max-connections N   connections in total (default 1000)\n"
     "  --max-per-address N   connections from one address (default 20)\n"
     "  --idle-timeout S      close a connection silent for S seconds (default 1800)\n"
+    "  --nats URL            share one pool of games with other processes through the\n"
+    "                        NATS server at URL (nats://host:port, JetStream enabled)\n"
     "  --help                show this text\n";
 
 namespace {
@@ -40,7 +42,7 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, const
       continue;
     }
     if (name != "--port" && name != "--max-connections" && name != "--max-per-address" &&
-        name != "--idle-timeout") {
+        name != "--idle-timeout" && name != "--nats") {
       error = "unknown option: " + name;
       return std::nullopt;
     }
@@ -56,6 +58,9 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, const
       ok = number<std::size_t>(value, 1, 1000000, options.limits.max_connections);
     } else if (name == "--max-per-address") {
       ok = number<std::size_t>(value, 1, 1000000, options.limits.max_per_address);
+    } else if (name == "--nats") {
+      ok = !value.empty();
+      options.nats_url = value;
     } else {
       ok = number<unsigned>(value, 1, 7 * 24 * 3600, options.idle_seconds);
     }

@@ -14,6 +14,7 @@ struct Options {
   Limits limits;
   unsigned idle_seconds = 30 * 60;
   std::size_t max_queued_bytes = 1 << 20;
+  std::string nats_url;  // empty: this process serves alone
   bool help = false;
 };
 

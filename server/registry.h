@@ -22,7 +22,8 @@ struct JoinResult {
 class GameRegistry {
  public:
   virtual ~GameRegistry() = default;
-  // Opens a game hosted by `host` (who must be in none) and returns its code.
+  // Opens a game hosted by `host` (who must be in none) and returns its code,
+  // or an empty text when no code could be had (a shared store out of reach).
   virtual std::string open(PlayerId host) = 0;
   // Puts `guest` (in no game) into the game with `code`.
   virtual JoinResult join(PlayerId guest, std::string_view code) = 0;

@@ -81,10 +81,24 @@ void Relay::leave(PlayerId who) {
   }
 }
 
+void Relay::partner_lost(PlayerId who) {
+  auto code = games_.code_of(who);
+  if (!code) return;
+  games_.end(who);
+  out_.log(tag(who) + " lost its partner in game " + *code);
+  say(who, friend_left);
+  say(who, "quit");
+}
+
 void Relay::open(PlayerId who) {
   // A second "new" ends the game the client had; its partner is told.
   leave(who);
   auto code = games_.open(who);
+  if (code.empty()) {
+    out_.log(tag(who) + " could not open a game");
+    say(who, "speak|The server is busy. Please try again later.");
+    return;
+  }
   out_.log(tag(who) + " opened game " + code);
   say(who, "speak|Your game code is " + code + ".");
 }

@@ -39,6 +39,9 @@ class Relay {
   void line(PlayerId who, std::string_view text, Clock::time_point now);
   // The connection is gone (closed by the client or by the server).
   void gone(PlayerId who, std::string_view reason);
+  // The player's partner vanished without a word (its server died): the player
+  // is told the friend has left, and its game ends.
+  void partner_lost(PlayerId who);
   // Tells every client that the server stops, and closes every connection.
   void shutdown();
 

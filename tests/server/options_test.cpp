@@ -25,6 +25,11 @@ TEST(Options, DefaultsEnvironmentAndArguments) {
   EXPECT_EQ(both->idle_seconds, 1u);
   EXPECT_EQ(both->limits.max_connections, 7u);
   EXPECT_EQ(both->limits.max_per_address, 3u);
+  EXPECT_TRUE(both->nats_url.empty());  // alone unless told otherwise
+
+  auto shared = parse_options({"--nats", "nats://127.0.0.1:4222"}, nullptr, error);
+  ASSERT_TRUE(shared);
+  EXPECT_EQ(shared->nats_url, "nats://127.0.0.1:4222");
 }
 
 TEST(Options, RefusesBadValues) {
@@ -35,7 +40,7 @@ TEST(Options, RefusesBadValues) {
   const std::vector<Case> cases = {
       {{"--port", "65536"}, nullptr}, {{"--port", "-1"}, nullptr},        {{"--port"}, nullptr},
       {{"--port", "80x"}, nullptr},   {{"--idle-timeout", "0"}, nullptr}, {{"--max-connections", ""}, nullptr},
-      {{"--frobnicate"}, nullptr},    {{}, "http"},                       {{}, ""},
+      {{"--frobnicate"}, nullptr},    {{"--nats"}, nullptr},              {{"--nats", ""}, nullptr},    {{}, "http"},                       {{}, ""},
   };
   for (const auto& c : cases) {
     std::string error;

@@ -1,0 +1,126 @@
+#include "nats_exchange.h"
+
+#include <nats/nats.h>
+
+#include <cstdio>
+#include <random>
+
+namespace velkaro::server {
+
+namespace {
+constexpr const char* bucket = "velkaro-codes";
+constexpr const char* alive_subject = "velkaro.alive";
+std::string note_subject(const std::string& node) { return "velkaro.node." + node; }
+}  // namespace
+
+struct NatsExchange::Handles {
+  natsConnection* connection = nullptr;
+  jsCtx* js = nullptr;
+  kvStore* kv = nullptr;
+  natsSubscription* notes = nullptr;
+  natsSubscription* alive = nullptr;
+  ~Handles() {
+    natsSubscription_Destroy(notes);
+    natsSubscription_Destroy(alive);
+    kvStore_Destroy(kv);
+    jsCtx_Destroy(js);
+    if (connection) natsConnection_Close(connection);
+    natsConnection_Destroy(connection);
+  }
+};
+
+std::string new_node_name() {
+  std::random_device device;
+  char text[17];
+  std::snprintf(text, sizeof text, "%08x%08x", device(), device());
+  return text;
+}
+
+std::unique_ptr<NatsExchange> NatsExchange::connect(const std::string& url, const std::string& node,
+                                                    NoteHandler notes, HeartbeatHandler beats, std::string& error) {
+  std::unique_ptr<NatsExchange> ex(new NatsExchange());
+  ex->h_ = std::make_unique<Handles>();
+  ex->node_ = node;
+  ex->notes_ = std::move(notes);
+  ex->beats_ = std::move(beats);
+  auto& h = *ex->h_;
+  auto fail = [&](const char* what, natsStatus s) {
+    error = std::string(what) + ": " + natsStatus_GetText(s);
+    const char* last = nats_GetLastError(nullptr);
+    if (last && *last) error += " (" + std::string(last) + ")";
+    return nullptr;
+  };
+  natsOptions* options = nullptr;
+  natsStatus s = natsOptions_Create(&options);
+  if (s == NATS_OK) s = natsOptions_SetURL(options, url.c_str());
+  if (s == NATS_OK) s = natsOptions_SetMaxReconnect(options, -1);
+  if (s == NATS_OK) s = natsConnection_Connect(&h.connection, options);
+  natsOptions_Destroy(options);
+  if (s != NATS_OK) return fail("cannot connect to NATS", s);
+  s = natsConnection_JetStream(&h.js, h.connection, nullptr);
+  if (s != NATS_OK) return fail("no JetStream", s);
+  if (js_KeyValue(&h.kv, h.js, bucket) != NATS_OK) {
+    kvConfig config;
+    kvConfig_Init(&config);
+    config.Bucket = bucket;
+    config.History = 1;
+    s = js_CreateKeyValue(&h.kv, h.js, &config);
+    if (s != NATS_OK && js_KeyValue(&h.kv, h.js, bucket) != NATS_OK)
+      return fail("cannot make the key-value bucket (is JetStream enabled on the NATS server?)", s);
+  }
+  auto on_note = [](natsConnection*, natsSubscription*, natsMsg* msg, void* self) {
+    auto* me = static_cast<NatsExchange*>(self);
+    me->notes_(std::string(natsMsg_GetData(msg), static_cast<std::size_t>(natsMsg_GetDataLength(msg))));
+    natsMsg_Destroy(msg);
+  };
+  auto on_beat = [](natsConnection*, natsSubscription*, natsMsg* msg, void* self) {
+    auto* me = static_cast<NatsExchange*>(self);
+    me->beats_(std::string(natsMsg_GetData(msg), static_cast<std::size_t>(natsMsg_GetDataLength(msg))));
+    natsMsg_Destroy(msg);
+  };
+  s = natsConnection_Subscribe(&h.notes, h.connection, note_subject(node).c_str(), on_note, ex.get());
+  if (s == NATS_OK) s = natsConnection_Subscribe(&h.alive, h.connection, alive_subject, on_beat, ex.get());
+  if (s == NATS_OK) s = natsConnection_Flush(h.connection);
+  if (s != NATS_OK) return fail("cannot subscribe", s);
+  return ex;
+}
+
+NatsExchange::~NatsExchange() { h_.reset(); }  // no callback may run once the handlers are gone
+
+Exchange::Put NatsExchange::create(const std::string& key, const std::string& value) {
+  // A refusal with no key to be seen means it was erased meanwhile: try again.
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    auto s = kvStore_Create(nullptr, h_->kv, key.c_str(), value.data(), static_cast<int>(value.size()));
+    if (s == NATS_OK) return Put::done;
+    if (get(key)) return Put::taken;
+  }
+  return Put::failed;
+}
+
+std::optional<Exchange::Entry> NatsExchange::get(const std::string& key) {
+  kvEntry* entry = nullptr;
+  if (kvStore_Get(&entry, h_->kv, key.c_str()) != NATS_OK) return std::nullopt;
+  Entry out{std::string(static_cast<const char*>(kvEntry_Value(entry)), static_cast<std::size_t>(kvEntry_ValueLen(entry))),
+            kvEntry_Revision(entry)};
+  kvEntry_Destroy(entry);
+  return out;
+}
+
+bool NatsExchange::update(const std::string& key, const std::string& value, std::uint64_t revision) {
+  auto s = kvStore_Update(nullptr, h_->kv, key.c_str(), value.data(), static_cast<int>(value.size()), revision);
+  return s == NATS_OK;
+}
+
+void NatsExchange::erase(const std::string& key) {
+  kvStore_Delete(h_->kv, key.c_str());
+}
+
+void NatsExchange::publish(const std::string& node, const std::string& note) {
+  natsConnection_Publish(h_->connection, note_subject(node).c_str(), note.data(), static_cast<int>(note.size()));
+}
+
+void NatsExchange::beat() { natsConnection_PublishString(h_->connection, alive_subject, node_.c_str()); }
+
+void NatsExchange::flush() { natsConnection_FlushTimeout(h_->connection, 2000); }
+
+}  // namespace velkaro::server

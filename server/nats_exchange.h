@@ -1,0 +1,47 @@
+// The Exchange over a NATS server: codes in a JetStream key-value bucket, notes
+// on one subject per node, and a heartbeat subject every node listens to.
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "shared_registry.h"
+
+namespace velkaro::server {
+
+class NatsExchange final : public Exchange {
+ public:
+  // Called on the client's own threads; the receiver hands the work to its loop.
+  using NoteHandler = std::function<void(std::string note)>;
+  using HeartbeatHandler = std::function<void(std::string node)>;
+
+  // Connects, binds (or makes) the bucket and subscribes. Returns nothing and
+  // sets `error` when the NATS server cannot be used.
+  static std::unique_ptr<NatsExchange> connect(const std::string& url, const std::string& node, NoteHandler notes,
+                                               HeartbeatHandler beats, std::string& error);
+  ~NatsExchange() override;
+
+  Put create(const std::string& key, const std::string& value) override;
+  std::optional<Entry> get(const std::string& key) override;
+  bool update(const std::string& key, const std::string& value, std::uint64_t revision) override;
+  void erase(const std::string& key) override;
+  void publish(const std::string& node, const std::string& note) override;
+  // Tells every node this one is alive.
+  void beat();
+  // Waits until what was published has reached the NATS server.
+  void flush();
+
+  struct Handles;
+
+ private:
+  NatsExchange() = default;
+  std::unique_ptr<Handles> h_;
+  std::string node_;
+  NoteHandler notes_;
+  HeartbeatHandler beats_;
+};
+
+// A random name for this process among the nodes.
+std::string new_node_name();
+
+}  // namespace velkaro::server

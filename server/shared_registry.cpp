@@ -1,0 +1,209 @@
+#include "shared_registry.h"
+
+#include <charconv>
+#include <sstream>
+
+namespace velkaro::server {
+
+namespace {
+// The stored value of a code: "HOSTNODE HOSTID", then " GUESTNODE GUESTID" once joined.
+std::vector<std::string> words(std::string_view text) {
+  std::vector<std::string> out;
+  std::istringstream in{std::string(text)};
+  for (std::string w; in >> w;) out.push_back(w);
+  return out;
+}
+
+std::optional<PlayerId> id_of(const std::string& text) {
+  PlayerId value{};
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
+  return value;
+}
+}  // namespace
+
+void SharedRegistry::forget_retired() {
+  for (auto id : retired_) {
+    auto it = remotes_.find(id);
+    if (it == remotes_.end()) continue;
+    stand_ins_.erase({it->second.node, it->second.id});
+    remotes_.erase(it);
+  }
+  retired_.clear();
+}
+
+PlayerId SharedRegistry::stand_in(const std::string& node, PlayerId id) {
+  auto key = std::make_pair(node, id);
+  if (auto it = stand_ins_.find(key); it != stand_ins_.end()) return it->second;
+  auto local = next_remote_++;
+  stand_ins_.emplace(key, local);
+  remotes_.emplace(local, Remote{node, id});
+  return local;
+}
+
+std::string SharedRegistry::open(PlayerId host) {
+  forget_retired();
+  ended_by_partner_.erase(host);
+  for (int attempt = 0; attempt < 1000; ++attempt) {
+    auto code = std::to_string(100000 + source_() % 900000);
+    if (games_.contains(code)) continue;
+    auto put = exchange_.create(code, node_ + " " + std::to_string(host));
+    if (put == Exchange::Put::taken) continue;
+    if (put == Exchange::Put::failed) return {};
+    games_.emplace(code, Game{host, std::nullopt});
+    player_code_[host] = code;
+    return code;
+  }
+  return {};
+}
+
+JoinResult SharedRegistry::join(PlayerId guest, std::string_view code_view) {
+  forget_retired();
+  ended_by_partner_.erase(guest);
+  std::string code(code_view);
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    auto entry = exchange_.get(code);
+    if (!entry) return {JoinResult::Status::no_such_game};
+    auto w = words(entry->value);
+    if (w.size() != 2) return {JoinResult::Status::full};
+    auto host_id = id_of(w[1]);
+    if (!host_id) return {JoinResult::Status::no_such_game};
+    bool here = w[0] == node_;
+    if (here && !games_.contains(code)) return {JoinResult::Status::no_such_game};
+    if (!exchange_.update(code, entry->value + " " + node_ + " " + std::to_string(guest), entry->revision))
+      continue;  // someone else moved first: look again
+    PlayerId host = *host_id;
+    if (here) {
+      games_.at(code).guest = guest;
+    } else {
+      host = stand_in(w[0], *host_id);
+      games_[code] = Game{host, guest};
+      player_code_[host] = code;
+      exchange_.publish(w[0], "join " + code + " " + w[1] + " " + node_ + " " + std::to_string(guest));
+      if (!last_heard_.contains(w[0])) last_heard_[w[0]] = Clock::now();
+    }
+    player_code_[guest] = code;
+    return {JoinResult::Status::joined, host};
+  }
+  return {JoinResult::Status::full};
+}
+
+std::optional<PlayerId> SharedRegistry::partner(PlayerId player) const {
+  auto p = player_code_.find(player);
+  if (p == player_code_.end()) return std::nullopt;
+  const auto& game = games_.at(p->second);
+  if (game.host == player) return game.guest;
+  return game.host;
+}
+
+std::optional<std::string> SharedRegistry::code_of(PlayerId player) const {
+  auto p = player_code_.find(player);
+  if (p == player_code_.end()) return std::nullopt;
+  return p->second;
+}
+
+void SharedRegistry::drop_game(const std::string& code) {
+  auto it = games_.find(code);
+  if (it == games_.end()) return;
+  Game game = it->second;
+  games_.erase(it);
+  player_code_.erase(game.host);
+  if (game.guest) player_code_.erase(*game.guest);
+  for (auto id : {std::optional<PlayerId>(game.host), game.guest})
+    if (id && remote(*id)) retired_.push_back(*id);
+}
+
+std::optional<PlayerId> SharedRegistry::end(PlayerId player) {
+  forget_retired();
+  auto p = player_code_.find(player);
+  if (p == player_code_.end()) return std::nullopt;
+  std::string code = p->second;
+  Game game = games_.at(code);
+  std::optional<PlayerId> other = game.host == player ? game.guest : std::optional<PlayerId>(game.host);
+  exchange_.erase(code);
+  if (other && remote(*other)) {
+    const auto& r = remotes_.at(*other);
+    exchange_.publish(r.node, "end " + std::to_string(r.id) + " " + code);
+  }
+  drop_game(code);
+  return other;
+}
+
+void SharedRegistry::forward(PlayerId to, const std::string& wire) {
+  auto it = remotes_.find(to);
+  if (it == remotes_.end()) return;
+  // The code travels along so that a message late for a game that is over is
+  // dropped; "-" marks the words that follow an end (the game is gone here).
+  auto code = code_of(to);
+  std::string_view tag = code ? std::string_view(*code) : std::string_view("-");
+  exchange_.publish(it->second.node, "msg " + std::to_string(it->second.id) + " " + std::string(tag) + "\n" + wire);
+}
+
+std::vector<SharedRegistry::Delivery> SharedRegistry::receive(std::string_view note) {
+  std::vector<Delivery> out;
+  auto newline = note.find('\n');
+  auto head = words(note.substr(0, newline));
+  if (head.empty()) return out;
+  if (head[0] == "msg" && head.size() >= 2 && newline != std::string_view::npos) {
+    auto to = id_of(head[1]);
+    if (!to || remote(*to)) return out;
+    std::string code = head.size() >= 3 ? head[2] : "-";
+    auto current = code_of(*to);
+    auto ended = ended_by_partner_.find(*to);
+    bool in_game = current && *current == code;
+    bool just_ended = code == "-" && ended != ended_by_partner_.end();
+    std::string wire(note.substr(newline + 1));
+    if (just_ended && wire == "quit\r\n") ended_by_partner_.erase(ended);  // always the last word
+    if (in_game || just_ended) out.push_back({*to, std::move(wire)});
+    return out;
+  }
+  if (head[0] == "join" && head.size() == 5) {
+    const auto& code = head[1];
+    auto host = id_of(head[2]);
+    auto guest = id_of(head[4]);
+    if (!host || !guest) return out;
+    auto it = games_.find(code);
+    if (it != games_.end() && it->second.host == *host && !it->second.guest) {
+      auto proxy = stand_in(head[3], *guest);
+      it->second.guest = proxy;
+      player_code_[proxy] = code;
+      if (!last_heard_.contains(head[3])) last_heard_[head[3]] = Clock::now();
+      return out;
+    }
+    // The game ended before the guest's note came: the guest hears it left.
+    auto to = "msg " + head[4] + " -\n";
+    exchange_.publish(head[3], "end " + head[4] + " " + code);
+    exchange_.publish(head[3], to + "speak|Your friend has left the game.\r\n");
+    exchange_.publish(head[3], to + "quit\r\n");
+    return out;
+  }
+  if (head[0] == "end" && head.size() == 3) {
+    auto who = id_of(head[1]);
+    if (!who || remote(*who)) return out;
+    auto current = code_of(*who);
+    if (!current || *current != head[2]) return out;
+    forget_retired();
+    drop_game(head[2]);
+    ended_by_partner_[*who] = head[2];
+    return out;
+  }
+  return out;
+}
+
+void SharedRegistry::heard(const std::string& node, Clock::time_point now) { last_heard_[node] = now; }
+
+std::vector<PlayerId> SharedRegistry::orphans(Clock::time_point now, Clock::duration timeout) const {
+  std::vector<PlayerId> out;
+  for (const auto& [code, game] : games_) {
+    if (!game.guest) continue;
+    PlayerId far = remote(game.host) ? game.host : *game.guest;
+    PlayerId near = remote(game.host) ? *game.guest : game.host;
+    if (!remote(far)) continue;
+    auto node = remotes_.at(far).node;
+    auto heard = last_heard_.find(node);
+    if (heard == last_heard_.end() || now - heard->second >= timeout) out.push_back(near);
+  }
+  return out;
+}
+
+}  // namespace velkaro::server

@@ -1,0 +1,188 @@
+#!/usr/bin/env python3
+"""Several velkaro-server processes sharing one pool of games through a real
+nats-server (JetStream on, its store in a temporary folder), all on loopback.
+
+Usage: nats_process_test.py PATH/TO/velkaro-server [unittest arguments]
+Skips when nats-server is not installed. Waits are reads with time-outs."""
+import queue
+import re
+import shutil
+import signal
+import socket
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import unittest
+
+import server_process_test as base
+from server_process_test import Server, WAIT
+
+NATS = shutil.which("nats-server")
+LEFT = ["speak|Your friend has left the game.", "quit"]
+
+
+def free_port():
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+class NatsServer:
+    def __init__(self):
+        self.store = tempfile.mkdtemp(prefix="velkaro-nats-")
+        self.port = free_port()
+        self.process = subprocess.Popen([NATS, "-a", "127.0.0.1", "-p", str(self.port), "-js", "-sd", self.store],
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+        self.log = queue.Queue()
+        threading.Thread(target=lambda: [self.log.put(line) for line in self.process.stderr], daemon=True).start()
+        deadline = time.monotonic() + WAIT
+        seen = []
+        while not any("Server is ready" in line for line in seen):
+            try:
+                seen.append(self.log.get(timeout=max(0.01, deadline - time.monotonic())))
+            except queue.Empty:
+                raise AssertionError(f"nats-server did not start: {seen}")
+        self.url = f"nats://127.0.0.1:{self.port}"
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.kill()
+        self.process.wait()
+        self.process.stderr.close()
+        shutil.rmtree(self.store, ignore_errors=True)
+
+
+@unittest.skipUnless(NATS, "nats-server is not installed (scripts/install-deps.sh test installs it)")
+class Nodes(unittest.TestCase):
+    """Three velkaro-server processes on one nats-server."""
+    env = {}
+
+    def setUp(self):
+        self.nats = NatsServer()
+        self.addCleanup(self.nats.stop)
+        self.nodes = []
+        for _ in range(3):
+            node = Server("--nats", self.nats.url, env=self.env)
+            self.addCleanup(node.stop)
+            node.wait_log(r"sharing games through NATS as node \w+")
+            self.nodes.append(node)
+        self.clients = []
+        self.addCleanup(lambda: [c.close() for c in self.clients])
+
+    def client(self, node):
+        c = self.nodes[node].connect()
+        self.clients.append(c)
+        return c
+
+    def host(self, node):
+        c = self.client(node)
+        c.line("new")
+        spoken = c.texts()[0]
+        m = re.fullmatch(r"speak\|Your game code is ([1-9]\d{5})\.", spoken)
+        self.assertIsNotNone(m, spoken)
+        return c, m.group(1)
+
+    def pair(self, host_node, guest_node):
+        host, code = self.host(host_node)
+        guest = self.client(guest_node)
+        guest.line("join " + code)
+        self.assertEqual(host.texts(), ["joined"])
+        self.assertEqual(guest.texts(), ["speak|You have joined the game. Your friend chooses the variant and the colours."])
+        return host, guest, code
+
+
+class Pool(Nodes):
+    def test_game_across_processes_relayed_in_order(self):
+        for host_node, guest_node in ((0, 1), (2, 0), (1, 1)):
+            with self.subTest(host=host_node, guest=guest_node):
+                host, guest, code = self.pair(host_node, guest_node)
+                guest.line("code")
+                self.assertEqual(guest.texts(), [f"speak|Your game code is {code}."])
+                host.write(b"send board|black|standard\nsend quit\nsend speak|Knight at g1 to f3.\n"
+                           b"send joined\nsend speak|\xff\nsend move|g1|f3\n")
+                self.assertEqual(guest.texts(3), ["board|black|standard", "speak|Knight at g1 to f3.", "move|g1|f3"])
+                guest.write("send speak|Caf\u00e9\nsend quit|now\nsend joined|x\nsend move|e7|e5\n".encode())
+                self.assertEqual(host.texts(2), ["speak|Caf\u00e9", "move|e7|e5"])
+                # The forged words were dropped, not held back: nothing else is on its way.
+                self.assertTrue(guest.nothing_pending())
+                self.assertTrue(host.nothing_pending())
+                # A third player elsewhere finds the game full.
+                third = self.client((guest_node + 1) % 3)
+                third.line("join " + code)
+                self.assertEqual(third.texts(2), [f"speak|Game {code} already has two players.", "quit"])
+                guest.line("quit")
+                self.assertEqual(guest.texts(), ["quit"])
+                self.assertEqual(host.texts(), ["quit"])
+                # The code is free again: joining it now finds no game.
+                late = self.client(host_node)
+                late.line("join " + code)
+                self.assertEqual(late.texts(2), [f"speak|There is no game with code {code}.", "quit"])
+
+    def test_partner_leaving_elsewhere_is_told(self):
+        cases = [("close", "guest"), ("close", "host"), ("new", "host"), ("new", "guest")]
+        for how, who in cases:
+            with self.subTest(how=how, who=who):
+                host, guest, code = self.pair(0, 2)
+                leaver, stayer = (host, guest) if who == "host" else (guest, host)
+                if how == "close":
+                    leaver.close()
+                else:
+                    leaver.line("new")
+                    self.assertNotIn(code, leaver.texts()[0])
+                self.assertEqual(stayer.texts(2), LEFT)
+
+
+    def test_process_killed_mid_game(self):
+        host, guest, code = self.pair(0, 1)
+        other_host, other_guest, _ = self.pair(2, 0)
+        host.line("send speak|before")
+        self.assertEqual(guest.texts(), ["speak|before"])
+        for c in (guest, other_host):  # a dead process is noticed after 3 s of its silence
+            c.sock.settimeout(WAIT * 2)
+        self.nodes[0].process.send_signal(signal.SIGKILL)
+        self.nodes[0].process.wait(timeout=WAIT)
+        # Both partners on the living processes are told, whichever side was lost.
+        self.assertEqual(guest.texts(2), LEFT)
+        self.assertEqual(other_host.texts(2), LEFT)
+        self.nodes[1].wait_log(rf"lost its partner in game {code}")
+        # The survivors still serve one another.
+        host2, guest2, _ = self.pair(1, 2)
+        host2.line("send speak|after")
+        self.assertEqual(guest2.texts(), ["speak|after"])
+
+
+@unittest.skipUnless(NATS, "nats-server is not installed (scripts/install-deps.sh test installs it)")
+class Codes(Nodes):
+    # Codes from the first 40 numbers only: the three processes draw the same ones often.
+    env = {"VELKARO_SERVER_CODE_SPAN": "40"}
+
+    def test_codes_unique_across_processes(self):
+        codes = []
+        hosts = [self.client(i % 3) for i in range(30)]
+        for round_ in range(3):
+            for c in hosts:
+                c.line("new")  # a second "new" keeps the first game's code taken until it ends
+            for c in hosts:
+                spoken = c.texts()[0]
+                m = re.fullmatch(r"speak\|Your game code is ([1-9]\d{5})\.", spoken)
+                self.assertIsNotNone(m, spoken)
+                codes.append(m.group(1))
+            live = codes[-len(hosts):]
+            self.assertEqual(len(set(live)), len(live), live)
+
+@unittest.skipUnless(NATS, "nats-server is not installed")
+class Unreachable(unittest.TestCase):
+    def test_no_nats_server_fails_to_start(self):
+        result = subprocess.run([base.SERVER, "--port", "0", "--nats", f"nats://127.0.0.1:{free_port()}"],
+                                capture_output=True, text=True, timeout=WAIT * 2)
+        self.assertEqual(result.returncode, 1)
+        self.assertIn("cannot connect to NATS", result.stderr)
+
+
+if __name__ == "__main__":
+    base.SERVER = sys.argv.pop(1)
+    if not NATS:
+        print("SKIP: nats-server is not installed; the tests of several processes did not run")
+    unittest.main()

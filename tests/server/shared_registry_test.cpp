@@ -1,0 +1,146 @@
+// The shared pool's logic with two nodes on an in-memory store and note queue.
+#include "shared_registry.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <map>
+
+using namespace velkaro::server;
+
+namespace {
+
+struct Store {
+  struct Slot {
+    std::string value;
+    std::uint64_t revision = 0;
+    bool present = false;
+  };
+  std::map<std::string, Slot> slots;
+  std::uint64_t next = 1;
+  std::deque<std::pair<std::string, std::string>> notes;  // to node, note
+};
+
+class FakeExchange final : public Exchange {
+ public:
+  explicit FakeExchange(Store& store) : store_(store) {}
+  Put create(const std::string& key, const std::string& value) override {
+    auto& slot = store_.slots[key];
+    if (slot.present) return Put::taken;
+    slot = {value, store_.next++, true};
+    return Put::done;
+  }
+  std::optional<Entry> get(const std::string& key) override {
+    auto it = store_.slots.find(key);
+    if (it == store_.slots.end() || !it->second.present) return std::nullopt;
+    return Entry{it->second.value, it->second.revision};
+  }
+  bool update(const std::string& key, const std::string& value, std::uint64_t revision) override {
+    auto& slot = store_.slots[key];
+    if (!slot.present || slot.revision != revision) return false;
+    slot = {value, store_.next++, true};
+    return true;
+  }
+  void erase(const std::string& key) override { store_.slots[key].present = false; }
+  void publish(const std::string& node, const std::string& note) override { store_.notes.emplace_back(node, note); }
+
+ private:
+  Store& store_;
+};
+
+struct TwoNodes {
+  Store store;
+  FakeExchange ea{store}, eb{store};
+  std::uint32_t next_code = 0;
+  SharedRegistry a{ea, "A", [this] { return next_code; }};
+  SharedRegistry b{eb, "B", [this] { return next_code; }};
+
+  // Hands every queued note to its node; returns what reached local players.
+  std::vector<std::pair<PlayerId, std::string>> pump() {
+    std::vector<std::pair<PlayerId, std::string>> out;
+    while (!store.notes.empty()) {
+      auto [node, note] = store.notes.front();
+      store.notes.pop_front();
+      for (auto& d : (node == "A" ? a : b).receive(note)) out.emplace_back(d.to, d.wire);
+    }
+    return out;
+  }
+};
+
+using Got = std::vector<std::pair<PlayerId, std::string>>;
+
+}  // namespace
+
+TEST(SharedRegistry, CodesAreUniqueAcrossNodes) {
+  TwoNodes n;
+  n.next_code = 5;
+  EXPECT_EQ(n.a.open(1), "100005");
+  // B draws the number A holds, then another.
+  std::uint32_t draws[] = {5, 7};
+  int i = 0;
+  SharedRegistry b2(n.eb, "B", [&] { return draws[i++]; });
+  EXPECT_EQ(b2.open(1), "100007");
+}
+
+TEST(SharedRegistry, JoinAcrossNodesThenRelayAndEnd) {
+  TwoNodes n;
+  n.next_code = 1;
+  auto code = n.a.open(1);
+  auto joined = n.b.join(9, code);
+  ASSERT_EQ(joined.status, JoinResult::Status::joined);
+  EXPECT_TRUE(n.b.remote(joined.host));
+  n.b.forward(joined.host, "joined\r\n");
+  EXPECT_EQ(n.pump(), (Got{{1, "joined\r\n"}}));
+  auto guest = n.a.partner(1);
+  ASSERT_TRUE(guest);
+  EXPECT_TRUE(n.a.remote(*guest));
+  // A third player on either node finds the game full.
+  EXPECT_EQ(n.a.join(2, code).status, JoinResult::Status::full);
+  EXPECT_EQ(n.b.join(3, code).status, JoinResult::Status::full);
+  n.a.forward(*guest, "move|g1|f3\r\n");
+  EXPECT_EQ(n.pump(), (Got{{9, "move|g1|f3\r\n"}}));
+  // The host leaves: the guest's node ends the game and passes on the last words.
+  auto partner = n.a.end(1);
+  ASSERT_EQ(partner, guest);
+  n.a.forward(*partner, "speak|Your friend has left the game.\r\n");
+  n.a.forward(*partner, "quit\r\n");
+  EXPECT_EQ(n.pump(), (Got{{9, "speak|Your friend has left the game.\r\n"}, {9, "quit\r\n"}}));
+  EXPECT_FALSE(n.b.code_of(9));
+  EXPECT_EQ(n.b.join(4, code).status, JoinResult::Status::no_such_game);
+  // Late words for the game that is over reach no one.
+  n.a.forward(*partner, "quit\r\n");
+  EXPECT_EQ(n.pump(), Got{});
+}
+
+TEST(SharedRegistry, NotesThatDoNotFitAreIgnored) {
+  TwoNodes n;
+  n.next_code = 1;
+  auto code = n.a.open(1);
+  const std::vector<std::string> notes = {"", "msg", "msg 1", "msg x " + code + "\nhi\r\n",
+                                          "msg 2 " + code + "\nhi\r\n", "msg 1 999999\nhi\r\n",
+                                          "msg 1 -\nhi\r\n", "end 1 999999", "end x " + code, "frob 1 2"};
+  for (const auto& note : notes) {
+    EXPECT_TRUE(n.a.receive(note).empty()) << note;
+    EXPECT_EQ(n.a.code_of(1), code) << note;
+  }
+}
+
+TEST(SharedRegistry, SilentNodeOrphansItsPartners) {
+  TwoNodes n;
+  n.next_code = 1;
+  auto code = n.a.open(1);
+  ASSERT_EQ(n.b.join(9, code).status, JoinResult::Status::joined);
+  n.pump();
+  auto t0 = Clock::now();
+  n.a.heard("B", t0);
+  n.b.heard("A", t0);
+  const struct {
+    Clock::duration after;
+    bool orphaned;
+  } cases[] = {{std::chrono::seconds(1), false}, {std::chrono::seconds(3), true}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(n.a.orphans(t0 + c.after, std::chrono::seconds(3)).size(), c.orphaned ? 1u : 0u);
+    EXPECT_EQ(n.b.orphans(t0 + c.after, std::chrono::seconds(3)), c.orphaned ? std::vector<PlayerId>{9}
+                                                                                : std::vector<PlayerId>{});
+  }
+}
