@@ -134,6 +134,21 @@ class Pool(Nodes):
                 self.assertEqual(stayer.texts(2), LEFT)
 
 
+    def test_process_stopped_tells_partners_elsewhere(self):
+        host, guest, code = self.pair(0, 1)
+        other_host, other_guest, _ = self.pair(2, 0)
+        self.nodes[0].process.send_signal(signal.SIGTERM)
+        for c in (host, other_guest):
+            self.assertEqual(c.texts(2), ["speak|The server is shutting down.", "quit"])
+        self.assertEqual(self.nodes[0].process.wait(timeout=WAIT), 0)
+        # Told at once on the way out, not after the 3 s of silence that mark a dead process.
+        for c in (guest, other_host):
+            c.sock.settimeout(2.0)
+        self.assertEqual(guest.texts(2), LEFT)
+        self.assertEqual(other_host.texts(2), LEFT)
+        guest.line("code")  # the game is over on the guest's process too
+        self.assertEqual(guest.texts(), ["speak|You have no game yet."])
+
     def test_process_killed_mid_game(self):
         host, guest, code = self.pair(0, 1)
         other_host, other_guest, _ = self.pair(2, 0)
