@@ -23,7 +23,7 @@ using asio::ip::tcp;
 
 // How often a node says it is alive, and how long a silent one is taken for dead.
 constexpr auto beat_interval = std::chrono::milliseconds(500);
-constexpr auto silence_limit = std::chrono::seconds(3);
+constexpr auto silence_limit = SharedRegistry::silence_limit;
 
 struct Connection {
   Connection(PlayerId id_, tcp::socket s) : id(id_), socket(std::move(s)), idle(socket.get_executor()) {}

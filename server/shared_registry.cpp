@@ -70,6 +70,16 @@ JoinResult SharedRegistry::join(PlayerId guest, std::string_view code_view) {
     if (!host_id) return {JoinResult::Status::no_such_game};
     bool here = w[0] == node_;
     if (here && !games_.contains(code)) return {JoinResult::Status::no_such_game};
+    if (!here) {
+      // A host on a dead node has no game any more; its code is set free.
+      auto now = Clock::now();
+      auto heard = last_heard_.find(w[0]);
+      auto since = heard == last_heard_.end() ? started_ : heard->second;
+      if (now - since >= silence_limit) {
+        exchange_.erase(code);
+        return {JoinResult::Status::no_such_game};
+      }
+    }
     if (!exchange_.update(code, entry->value + " " + node_ + " " + std::to_string(guest), entry->revision))
       continue;  // someone else moved first: look again
     PlayerId host = *host_id;

@@ -41,8 +41,11 @@ constexpr PlayerId first_remote_id = PlayerId{1} << 62;
 
 class SharedRegistry final : public GameRegistry {
  public:
+  // A node not heard from for this long is taken for dead.
+  static constexpr Clock::duration silence_limit = std::chrono::seconds(3);
+
   SharedRegistry(Exchange& exchange, std::string node, CodeSource source = secure_code_number)
-      : exchange_(exchange), node_(std::move(node)), source_(std::move(source)) {}
+      : exchange_(exchange), node_(std::move(node)), source_(std::move(source)), started_(Clock::now()) {}
 
   std::string open(PlayerId host) override;
   JoinResult join(PlayerId guest, std::string_view code) override;
@@ -92,6 +95,7 @@ class SharedRegistry final : public GameRegistry {
   std::vector<PlayerId> retired_;  // stand-ins kept for the messages that follow an end
   std::unordered_map<PlayerId, std::string> ended_by_partner_;  // local player -> code
   std::unordered_map<std::string, Clock::time_point> last_heard_;
+  Clock::time_point started_;
   PlayerId next_remote_ = first_remote_id;
 };
 

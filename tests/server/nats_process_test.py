@@ -152,6 +152,7 @@ class Pool(Nodes):
     def test_process_killed_mid_game(self):
         host, guest, code = self.pair(0, 1)
         other_host, other_guest, _ = self.pair(2, 0)
+        lone, lone_code = self.host(0)
         host.line("send speak|before")
         self.assertEqual(guest.texts(), ["speak|before"])
         for c in (guest, other_host):  # a dead process is noticed after 3 s of its silence
@@ -162,6 +163,10 @@ class Pool(Nodes):
         self.assertEqual(guest.texts(2), LEFT)
         self.assertEqual(other_host.texts(2), LEFT)
         self.nodes[1].wait_log(rf"lost its partner in game {code}")
+        # A game whose host was on the dead process is gone, its code free again.
+        late = self.client(2)
+        late.line("join " + lone_code)
+        self.assertEqual(late.texts(2), [f"speak|There is no game with code {lone_code}.", "quit"])
         # The survivors still serve one another.
         host2, guest2, _ = self.pair(1, 2)
         host2.line("send speak|after")
