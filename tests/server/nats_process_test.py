@@ -149,6 +149,16 @@ class Pool(Nodes):
         guest.line("code")  # the game is over on the guest's process too
         self.assertEqual(guest.texts(), ["speak|You have no game yet."])
 
+    def test_nats_server_lost_mid_game(self):
+        host, guest, code = self.pair(0, 1)
+        for c in (host, guest):
+            c.sock.settimeout(WAIT * 2)
+        self.nats.process.kill()
+        self.nats.process.wait(timeout=WAIT)
+        # Neither process can reach the other: each tells its own player.
+        self.assertEqual(host.texts(2), LEFT)
+        self.assertEqual(guest.texts(2), LEFT)
+
     def test_process_killed_mid_game(self):
         host, guest, code = self.pair(0, 1)
         other_host, other_guest, _ = self.pair(2, 0)
