@@ -87,7 +87,12 @@ std::unique_ptr<NatsExchange> NatsExchange::connect(const std::string& url, cons
 
 NatsExchange::~NatsExchange() { h_.reset(); }  // no callback may run once the handlers are gone
 
+// While the link is down the store is not asked: each request would hold up
+// the whole process until its time-out.
+bool NatsExchange::linked() const { return natsConnection_Status(h_->connection) == NATS_CONN_STATUS_CONNECTED; }
+
 Exchange::Put NatsExchange::create(const std::string& key, const std::string& value) {
+  if (!linked()) return Put::failed;
   // A refusal with no key to be seen means it was erased meanwhile: try again.
   for (int attempt = 0; attempt < 5; ++attempt) {
     auto s = kvStore_Create(nullptr, h_->kv, key.c_str(), value.data(), static_cast<int>(value.size()));
@@ -98,6 +103,7 @@ Exchange::Put NatsExchange::create(const std::string& key, const std::string& va
 }
 
 std::optional<Exchange::Entry> NatsExchange::get(const std::string& key) {
+  if (!linked()) return std::nullopt;
   kvEntry* entry = nullptr;
   if (kvStore_Get(&entry, h_->kv, key.c_str()) != NATS_OK) return std::nullopt;
   Entry out{std::string(static_cast<const char*>(kvEntry_Value(entry)), static_cast<std::size_t>(kvEntry_ValueLen(entry))),
@@ -107,11 +113,13 @@ std::optional<Exchange::Entry> NatsExchange::get(const std::string& key) {
 }
 
 bool NatsExchange::update(const std::string& key, const std::string& value, std::uint64_t revision) {
+  if (!linked()) return false;
   auto s = kvStore_Update(nullptr, h_->kv, key.c_str(), value.data(), static_cast<int>(value.size()), revision);
   return s == NATS_OK;
 }
 
 void NatsExchange::erase(const std::string& key) {
+  if (!linked()) return;
   kvStore_Delete(h_->kv, key.c_str());
 }
 

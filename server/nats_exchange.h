@@ -35,6 +35,7 @@ class NatsExchange final : public Exchange {
 
  private:
   NatsExchange() = default;
+  bool linked() const;
   std::unique_ptr<Handles> h_;
   std::string node_;
   NoteHandler notes_;

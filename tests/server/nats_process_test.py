@@ -151,6 +151,7 @@ class Pool(Nodes):
 
     def test_nats_server_lost_mid_game(self):
         host, guest, code = self.pair(0, 1)
+        near_host, near_guest, _ = self.pair(2, 2)
         for c in (host, guest):
             c.sock.settimeout(WAIT * 2)
         self.nats.process.kill()
@@ -158,6 +159,12 @@ class Pool(Nodes):
         # Neither process can reach the other: each tells its own player.
         self.assertEqual(host.texts(2), LEFT)
         self.assertEqual(guest.texts(2), LEFT)
+        # A game within one process goes on, and a new one is refused at once.
+        near_host.line("send move|e2|e4")
+        self.assertEqual(near_guest.texts(), ["move|e2|e4"])
+        host.sock.settimeout(1.0)
+        host.line("new")
+        self.assertEqual(host.texts(), ["speak|The server is busy. Please try again later."])
 
     def test_process_killed_mid_game(self):
         host, guest, code = self.pair(0, 1)
