@@ -21,6 +21,7 @@ class RateLimiter {
  private:
   std::size_t limit_;
   Clock::duration window_;
+  std::size_t prune_at_ = 4096;
   std::unordered_map<std::string, std::deque<Clock::time_point>> seen_;
 };
 
