@@ -37,6 +37,7 @@ struct Connection {
   std::size_t queued = 0;
   bool writing = false;
   bool closing = false;  // close once the queue is written; take no more messages
+  bool too_slow = false;  // its queue overflowed; a drop is on its way
   bool closed = false;
 };
 
@@ -108,7 +109,10 @@ class Server final : public Outbox {
     if (conn->queued > options_.max_queued_bytes) {
       // Dropped later, outside whatever the relay is doing now.
       conn->closing = true;
-      conn->queue.clear();
+      conn->too_slow = true;
+      // The message being written stays: the socket may still read its bytes
+      // until the drop below closes it.
+      conn->queue.erase(conn->queue.begin() + (conn->writing ? 1 : 0), conn->queue.end());
       asio::post(io_, [this, conn] { drop(conn, "too slow to read its messages"); });
       return;
     }
@@ -201,7 +205,7 @@ class Server final : public Outbox {
         drop(conn, "write failed: " + ec.message());
         return;
       }
-      if (conn->queue.empty()) return;  // cleared for a slow reader; the drop is on its way
+      if (conn->too_slow) return;  // the drop is on its way
       conn->queued -= conn->queue.front().size();
       conn->queue.pop_front();
       if (!conn->queue.empty())
