@@ -7,6 +7,7 @@
 #include <iostream>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include <asio.hpp>
 
@@ -36,6 +37,8 @@ struct Connection {
   std::deque<std::string> queue;
   std::size_t queued = 0;
   bool writing = false;
+  bool flush_posted = false;  // a flush is queued to write what this round of handlers sent
+  std::size_t in_flight = 0;  // messages at the queue's front that the current write carries
   bool closing = false;  // close once the queue is written; take no more messages
   bool too_slow = false;  // its queue overflowed; a drop is on its way
   bool closed = false;
@@ -112,12 +115,24 @@ class Server final : public Outbox {
       conn->too_slow = true;
       // The message being written stays: the socket may still read its bytes
       // until the drop below closes it.
-      conn->queue.erase(conn->queue.begin() + (conn->writing ? 1 : 0), conn->queue.end());
+      conn->queue.erase(conn->queue.begin() + std::ptrdiff_t(conn->writing ? conn->in_flight : 0), conn->queue.end());
       asio::post(io_, [this, conn] { drop(conn, "too slow to read its messages"); });
       return;
     }
     conn->queue.push_back(std::move(wire));
-    if (!conn->writing) write(conn);
+    // One write for everything sent while handling the same input (a move's
+    // burst of lines), rather than a system call per message.
+    if (!conn->writing && !conn->flush_posted) {
+      conn->flush_posted = true;
+      asio::post(io_, [this, conn] {
+        conn->flush_posted = false;
+        if (conn->closed || conn->writing) return;
+        if (!conn->queue.empty())
+          write(conn);
+        else if (conn->closing)
+          drop(conn, stopping_ ? "server shutting down" : "closed by the server");
+      });
+    }
   }
 
   void close(PlayerId who) override {
@@ -125,7 +140,7 @@ class Server final : public Outbox {
     if (it == connections_.end()) return;
     auto conn = it->second;
     conn->closing = true;
-    if (!conn->writing) asio::post(io_, [this, conn] { drop(conn, "closed by the server"); });
+    if (!conn->writing && !conn->flush_posted) asio::post(io_, [this, conn] { drop(conn, "closed by the server"); });
   }
 
   void log(std::string line) override { std::cout << line << std::endl; }
@@ -198,7 +213,13 @@ class Server final : public Outbox {
 
   void write(const std::shared_ptr<Connection>& conn) {
     conn->writing = true;
-    asio::async_write(conn->socket, asio::buffer(conn->queue.front()), [this, conn](std::error_code ec, std::size_t) {
+    std::vector<asio::const_buffer> buffers;
+    for (const auto& message : conn->queue) {
+      if (buffers.size() == 64) break;
+      buffers.push_back(asio::buffer(message));
+    }
+    conn->in_flight = buffers.size();
+    asio::async_write(conn->socket, buffers, [this, conn](std::error_code ec, std::size_t) {
       conn->writing = false;
       if (conn->closed) return;
       if (ec) {
@@ -206,8 +227,10 @@ class Server final : public Outbox {
         return;
       }
       if (conn->too_slow) return;  // the drop is on its way
-      conn->queued -= conn->queue.front().size();
-      conn->queue.pop_front();
+      for (std::size_t i = 0; i < conn->in_flight && !conn->queue.empty(); ++i) {
+        conn->queued -= conn->queue.front().size();
+        conn->queue.pop_front();
+      }
       if (!conn->queue.empty())
         write(conn);
       else if (conn->closing)
