@@ -2,9 +2,15 @@
 // screen as a panel and the handlers of all screens.
 #pragma once
 
+#include <vector>
+
+#include <wx/timer.h>
 #include <wx/wx.h>
 
 #include "chess/types.h"
+
+class wxGrid;
+class wxGridEvent;
 
 namespace game {
 
@@ -40,15 +46,68 @@ class Mywin : public wxFrame {
   int choose_color();   // 0 black, 1 white
   chess::Piece cPiece();
 
-  // --- screens still to come
+  // --- board screen, cursor, move entry, promotion, drops (game/board/)
   void board();
+  void back(wxCommandEvent& event);
+  void upa(wxCommandEvent& event);
+  void downa(wxCommandEvent& event);
+  void lefta(wxCommandEvent& event);
+  void righta(wxCommandEvent& event);
+  void squarename(wxCommandEvent& event);
+  void squarecolor(wxCommandEvent& event);
+  void OnCellChange(wxGridEvent& event);
+  void dokey(wxKeyEvent& event);
+  void do_move();
+  // Asks which piece the pawn reaching `dest` becomes; its type.
+  chess::PieceType handle_player_promotions(chess::Piece piece, int dest);
+  void rewrite_rooks();
+  void droppiece(wxCommandEvent& event);
+  // Puts the board cursor on a square: g.x, g.y and the grid cursor; the
+  // square is announced as for any cursor move.
+  void set_cursor(int file, int rank);
+  // Every cell shows what the position holds.
+  void sync_grid();
+  // Leaves the board for the main menu (the game is over or abandoned).
+  void end_game();
+
+  // --- board queries (game/queries/)
+  void attacked_by(wxCommandEvent& event);
+  void nextpiece(char p);
+  void pa(wxCommandEvent& event);
+  void qa(wxCommandEvent& event);
+  void ka(wxCommandEvent& event);
+  void ba(wxCommandEvent& event);
+  void kn(wxCommandEvent& event);
+  void ra(wxCommandEvent& event);
+  void npiece(wxCommandEvent& event);
+  void ppiece(wxCommandEvent& event);
+  void lmove(wxCommandEvent& event);
+  void move(wxCommandEvent& event);
+  void repeat(wxCommandEvent& event);
+
+  // --- saved games and the move list (game/shell/)
+  void savegame(wxCommandEvent& event);
+  void exm(wxCommandEvent& event);
+  void loadgame();
+
+  // --- the computer's turn (game/opponent/)
+  void ai();
+  void check_ai(wxTimerEvent& event);
+
+  // --- online play (game/online/)
+  void chat(wxCommandEvent& event);
 
   wxPanel* panel = nullptr;
   ListView* menu = nullptr;
+  wxGrid* grid = nullptr;
+  wxTimer* timer = nullptr;
   wxAcceleratorTable accel_tbl;
 
  private:
   void on_activate(wxActivateEvent& event);
+  void on_char_hook(wxKeyEvent& event);
+  std::vector<wxAcceleratorEntry> board_keys_;  // the board's command table, also matched ahead of the grid
+  void stop_timer();
   void not_ready(const wxString& what);
   void (Mywin::*next_screen_)() = nullptr;  // the screen change waiting to happen
 };

@@ -3,12 +3,14 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "chess/board.h"
 #include "chess/polyglot.h"
+#include "game/online/server_link.h"
 
 namespace game {
 
@@ -41,6 +43,7 @@ struct SharedState {
   std::vector<chess::Piece> aipieces;  // the computer's
   int droppedpiece = 0;
   std::array<int, 2> lastmove{0, 0};
+  std::unique_ptr<ServerLink> socket;  // the connection to the game server, online
   EngineRecord chessengine = builtin_engine();
   std::vector<EngineRecord> chessengines{builtin_engine()};
   std::optional<chess::polyglot::Book> mem;  // the opening book
