@@ -28,6 +28,7 @@ void main();
 class Mywin : public wxFrame {
  public:
   Mywin(wxWindow* parent, const wxString& title);
+  ~Mywin() override;
 
   // --- window and start-up
   void showpanel(wxPanel* shown);
