@@ -71,7 +71,9 @@ void Mywin::savegame(wxCommandEvent&) {
   wxString path;
   if (!ask_save_path(this, "Where would you like to save the game?", GAME_WILDCARD, path)) return;
   const std::string bytes = saved_game_bytes(g.gamemode, g.board, g.pieces, g.aipieces, g.wantturn, g.move_stack);
-  if (!path.empty() && write_file_atomically(to_path(path), bytes))
+  // A game that would not load again is not written: it would replace a good
+  // file with one that can only be refused.
+  if (!path.empty() && read_saved_game(bytes) && write_file_atomically(to_path(path), bytes))
     tell(this, "Game saved successfully!", "Great!");
   else
     tell(this, "Game could not be saved!", "Error!");

@@ -177,6 +177,13 @@ TEST_F(SavedGames, SaveThatCannotBeWrittenSaysSo) {
   fs::create_directories(dir / "folder");
   wxTEST_DIALOG(win->savegame(unused), save_game_at(dir / "folder"), Says("Game could not be saved!", "Error!"));
   EXPECT_TRUE(fs::is_directory(dir / "folder"));
+  // A game that could not be loaded again does not replace a good file.
+  const fs::path file = dir / "game.cg";
+  wxTEST_DIALOG(win->savegame(unused), save_game_at(file), Says("Game saved successfully!", "Great!"));
+  const std::string good = contents(file);
+  g.pieces.push_back(P('Q'));  // no longer the player's pocket
+  wxTEST_DIALOG(win->savegame(unused), save_game_at(file), Says("Game could not be saved!", "Error!"));
+  EXPECT_EQ(contents(file), good);
 }
 
 TEST_F(SavedGames, CancelledDialogsChangeNothingAndShowNothing) {
