@@ -40,8 +40,6 @@ bool flush_to_disk(std::FILE* out) {
 bool write_file_atomically(const fs::path& file, std::string_view bytes) {
   if (file.empty() || !file.has_filename()) return false;
   std::error_code ec;
-  // A directory is never replaced (rename could otherwise replace an empty one).
-  if (fs::is_directory(file, ec)) return false;
   const fs::path temp = temporary_beside(file);
 #ifdef _WIN32
   std::FILE* out = _wfopen(temp.c_str(), L"wb");  // the name is fresh; msvcrt lacks "x"

@@ -1,8 +1,10 @@
 // The saved-game file, the move-list text and the atomic file write.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
+#include <sys/resource.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <filesystem>
 #include <fstream>
@@ -340,6 +342,25 @@ TEST_F(AtomicFile, KeepsTheOldFileWhenTheWriteFails) {
   EXPECT_EQ(names, (std::vector<fs::path>{"folder", "full", "game.cg"}));
   // A path without a file name.
   EXPECT_FALSE(write_file_atomically("", "x"));
+}
+
+// The temporary file cannot be written whole (a file size limit, which holds
+// for root too): the old file stays, the temporary goes.
+TEST_F(AtomicFile, KeepsTheOldFileWhenTheBytesDoNotFit) {
+  const fs::path file = dir / "game.cg";
+  ASSERT_TRUE(write_file_atomically(file, "old"));
+  rlimit before{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+  auto* previous_handler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = before;
+  small.rlim_cur = 4096;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  const bool written = write_file_atomically(file, std::string(100000, 'x'));
+  ::setrlimit(RLIMIT_FSIZE, &before);
+  std::signal(SIGXFSZ, previous_handler);
+  EXPECT_FALSE(written);
+  EXPECT_EQ(contents(file), "old");
+  EXPECT_EQ(entries(), std::vector<fs::path>{"game.cg"});
 }
 
 TEST_F(AtomicFile, SettingsFileWritesThroughIt) {
