@@ -2,7 +2,6 @@
 // format and its checks are plain logic in saved_game.cpp.
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 
 #include <wx/filedlg.h>
