@@ -261,8 +261,9 @@ TEST_F(SavedGames, LoadGameInTheMainMenuAsksForTheFile) {
 }
 
 // Loading through the main menu, as the player does it: the game comes from
-// the file (the colour too, not the menu's draw), then the board screen.
-TEST_F(SavedGames, LoadingAGoodFileSetsTheGame) {
+// the file (the colour too, not the menu's draw), then the board screen
+// starts it and tells the player their colour and whose move it is.
+TEST_F(SavedGames, LoadingAGoodFileSetsTheGameAndOpensTheBoard) {
   const SavedGame saved{"crazyhouse", g.board, g.pieces, g.aipieces, false, g.move_stack};
   ASSERT_EQ(saved.board.turn(), chess::BLACK);
   const fs::path file = dir / "game.cg";
@@ -274,33 +275,47 @@ TEST_F(SavedGames, LoadingAGoodFileSetsTheGame) {
   g.source = Source{12, 4, 1};
   set_random_source([](int, int hi) { return hi; });  // the menu draws white
   auto e = activation("Load Game.");
-  wxTEST_DIALOG(win->am(e), open_game(file), Says("Game loaded!", "Great!"));
-  EXPECT_EQ(g.gamemode, "crazyhouse");
-  EXPECT_EQ(g.board.fen(), saved.board.fen());
-  EXPECT_EQ(g.board.variant(), chess::Variant::Crazyhouse);
-  EXPECT_EQ(g.board.position().pocket_count(chess::BLACK, chess::PAWN), 1);
-  EXPECT_EQ(g.pieces, saved.pieces);
-  EXPECT_EQ(g.aipieces, saved.aipieces);
-  EXPECT_FALSE(g.wantturn);
-  EXPECT_EQ(g.move_stack, *saved.move_list);
-  EXPECT_FALSE(g.source);
-  EXPECT_EQ(g.mode, "offline");
+  auto load = [&] {
+    win->am(e);
+    EXPECT_EQ(g.gamemode, "crazyhouse");
+    EXPECT_EQ(g.board.fen(), saved.board.fen());
+    EXPECT_EQ(g.board.variant(), chess::Variant::Crazyhouse);
+    EXPECT_EQ(g.board.position().pocket_count(chess::BLACK, chess::PAWN), 1);
+    EXPECT_EQ(g.pieces, saved.pieces);
+    EXPECT_EQ(g.aipieces, saved.aipieces);
+    EXPECT_FALSE(g.wantturn);
+    EXPECT_EQ(g.move_stack, *saved.move_list);
+    EXPECT_FALSE(g.source);
+    EXPECT_EQ(g.mode, "offline");
+    EXPECT_TRUE(pump_events_until([this] { return board_shown(win); }));
+  };
+  wxTEST_DIALOG(load(), open_game(file), Says("Game loaded!", "Great!"),
+                Says("You are black. Your move.", "Game info:"));
+  EXPECT_TRUE(board_shown(win));
+  EXPECT_EQ(g.board.fen(), saved.board.fen());  // the player moves first: the computer has not
 }
 
+// A file of five values: the move list stays as the menu left it, empty.
+// White to move and the player white.
 TEST_F(SavedGames, FiveValueFileKeepsTheEmptiedMoveList) {
   chess::Board board;
-  play(board, {"e2e4"});
+  play(board, {"e2e4", "e7e5"});
   const fs::path file = dir / "five.cg";
-  write(file, "[\"standard\", \"" + board.fen() + "\", [], [], false]");
-  set_random_source([](int, int hi) { return hi; });
+  write(file, "[\"standard\", \"" + board.fen() + "\", [], [], true]");
+  set_random_source([](int lo, int) { return lo; });  // the menu draws black
   auto e = activation("Load Game.");
-  wxTEST_DIALOG(win->am(e), open_game(file), Says("Game loaded!", "Great!"));
-  EXPECT_EQ(g.gamemode, "standard");
-  EXPECT_EQ(g.board.fen(), board.fen());
-  EXPECT_TRUE(g.move_stack.empty());
-  EXPECT_FALSE(g.wantturn);
-  EXPECT_TRUE(g.pieces.empty());
-  EXPECT_TRUE(g.aipieces.empty());
+  auto load = [&] {
+    win->am(e);
+    EXPECT_EQ(g.gamemode, "standard");
+    EXPECT_EQ(g.board.fen(), board.fen());
+    EXPECT_TRUE(g.move_stack.empty());
+    EXPECT_TRUE(g.wantturn);
+    EXPECT_TRUE(g.pieces.empty());
+    EXPECT_TRUE(g.aipieces.empty());
+    EXPECT_TRUE(pump_events_until([this] { return board_shown(win); }));
+  };
+  wxTEST_DIALOG(load(), open_game(file), Says("Game loaded!", "Great!"),
+                Says("You are white. Your move.", "Game info:"));
 }
 
 }  // namespace
