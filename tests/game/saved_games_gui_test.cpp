@@ -1,5 +1,7 @@
 // Saving, loading and the move-list export, driven through the window's
 // handlers with the file dialogs and message boxes answered.
+#include <X11/keysym.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -10,6 +12,7 @@
 #include "game/shell/saved_game.h"
 #include "game/shell/state.h"
 #include "gui_testing.h"
+#include "key_script.h"
 #include "window_fixture.h"
 
 using namespace game;
@@ -316,6 +319,35 @@ TEST_F(SavedGames, FiveValueFileKeepsTheEmptiedMoveList) {
   };
   wxTEST_DIALOG(load(), open_game(file), Says("Game loaded!", "Great!"),
                 Says("You are white. Your move.", "Game info:"));
+}
+
+// On the board, Ctrl+S saves and Ctrl+E exports, pressed as the player
+// presses them.
+TEST_F(SavedGames, CtrlSAndCtrlEOnTheBoard) {
+  const SavedGame saved{"crazyhouse", g.board, g.pieces, g.aipieces, false, g.move_stack};
+  const fs::path loaded = dir / "loaded.cg";
+  write(loaded, saved_game_bytes(saved));
+  auto load = [&] {
+    win->loadgame();
+    EXPECT_TRUE(pump_events_until([this] { return board_shown(win); }));
+  };
+  wxTEST_DIALOG(load(), open_game(loaded), Says("Game loaded!", "Great!"),
+                Says("You are black. Your move.", "Game info:"));
+  ASSERT_TRUE(board_shown(win));
+
+  const fs::path game_file = dir / "by keys.cg", text_file = dir / "by keys.txt";
+  auto window = [this]() -> wxTopLevelWindow* { return alive ? win : nullptr; };
+  KeyScript keys;
+  keys.then("Ctrl+S on the board", window, [this] { return board_has_focus(win); }, XK_s, {XK_Control_L})
+      .then("the game saved", nullptr, [&] { return fs::exists(game_file); })
+      .then("Ctrl+E on the board", window, [this] { return board_has_focus(win); }, XK_e, {XK_Control_L})
+      .then("the move list saved", nullptr, [&] { return fs::exists(text_file); });
+  bool done = false;
+  wxTEST_DIALOG(done = keys.run(), save_game_at(game_file), Says("Game saved successfully!", "Great!"),
+                export_at(text_file), Says("Move list saved!", "Great!"));
+  ASSERT_TRUE(done) << "stuck at: " << keys.stuck();
+  EXPECT_EQ(contents(game_file), contents(loaded));
+  EXPECT_EQ(contents(text_file), move_list_text(*saved.move_list));
 }
 
 }  // namespace
