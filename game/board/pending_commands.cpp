@@ -16,8 +16,5 @@ void Mywin::ppiece(wxCommandEvent&) {}
 void Mywin::lmove(wxCommandEvent&) {}
 void Mywin::move(wxCommandEvent&) {}
 void Mywin::repeat(wxCommandEvent&) {}
-void Mywin::savegame(wxCommandEvent&) {}
-void Mywin::exm(wxCommandEvent&) {}
-void Mywin::loadgame() {}
 
 }  // namespace game
