@@ -106,8 +106,12 @@ class Mywin : public wxFrame {
  private:
   void on_activate(wxActivateEvent& event);
   void on_char_hook(wxKeyEvent& event);
-  std::vector<wxAcceleratorEntry> board_keys_;  // the board's command table, also matched ahead of the grid
   void stop_timer();
+  // The board's commands get their identifiers and handlers once, with the window.
+  void bind_board_commands();
+  std::vector<wxWindowID> board_command_ids_;
+  std::vector<wxAcceleratorEntry> board_keys_;  // the board's key table, also matched ahead of the grid
+  wxWindowID board_timer_id_ = wxID_NONE;
   void not_ready(const wxString& what);
   void (Mywin::*next_screen_)() = nullptr;  // the screen change waiting to happen
 };

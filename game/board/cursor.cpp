@@ -1,1 +1,90 @@
-// (being written)
+// Walking the board: the arrow commands, the square's name and colour, the
+// announcement of every square the cursor lands on, and Enter.
+#include <wx/grid.h>
+
+#include "game/board/square_text.h"
+#include "game/game.h"
+#include "game/shell/sound.h"
+#include "game/shell/speech.h"
+#include "game/shell/state.h"
+
+namespace game {
+
+namespace {
+
+// One step of the cursor along one field, with a tap at the edge.
+void step(int& field, int edge, int delta) {
+  if (field == edge)
+    play("tap.ogg");
+  else
+    field += delta;
+}
+
+}  // namespace
+
+void Mywin::set_cursor(int file, int rank) {
+  g.x = file;
+  g.y = rank;
+  if (grid == nullptr) return;
+  // Selecting the cell the cursor is on raises no event; the player still
+  // hears where the cursor is.
+  if (grid->GetGridCursorRow() == file && grid->GetGridCursorCol() == rank)
+    speak(square_description(g.board, g.x, g.y));
+  else
+    grid->SetGridCursor(file, rank);
+}
+
+void Mywin::upa(wxCommandEvent& event) {
+  step(g.y, 0, -1);
+  set_cursor(g.x, g.y);
+  event.Skip();
+}
+
+void Mywin::downa(wxCommandEvent& event) {
+  step(g.y, 7, +1);
+  set_cursor(g.x, g.y);
+  event.Skip();
+}
+
+void Mywin::lefta(wxCommandEvent& event) {
+  step(g.x, 0, -1);
+  set_cursor(g.x, g.y);
+  event.Skip();
+}
+
+void Mywin::righta(wxCommandEvent& event) {
+  step(g.x, 7, +1);
+  set_cursor(g.x, g.y);
+  event.Skip();
+}
+
+void Mywin::squarename(wxCommandEvent&) { speak(square_description(g.board, g.x, g.y)); }
+
+void Mywin::squarecolor(wxCommandEvent&) { speak(g.squares[g.x][g.y]); }
+
+void Mywin::OnCellChange(wxGridEvent& event) {
+  g.x = event.GetRow();
+  g.y = event.GetCol();
+  speak(square_description(g.board, g.x, g.y));
+}
+
+void Mywin::dokey(wxKeyEvent& event) {
+  if (event.GetKeyCode() == WXK_RETURN) {
+    do_move();
+    return;
+  }
+  event.Skip();
+}
+
+void Mywin::sync_grid() {
+  if (grid == nullptr) return;
+  for (int r = 0; r < 8; ++r)
+    for (int c = 0; c < 8; ++c) {
+      const chess::Piece p = g.board.piece_at(chess::make_square(r, c));
+      const wxString text = p == chess::NO_PIECE ? wxString() : wxString(chess::piece_letter(p));
+      if (grid->GetCellValue(r, c) != text) grid->SetCellValue(r, c, text);
+    }
+  Refresh();
+}
+
+}  // namespace game

@@ -1,1 +1,53 @@
-// (being written)
+// The player's move, promotion, castling rooks and drops on the board screen.
+#include <wx/grid.h>
+
+#include "game/board/move_entry.h"
+#include "game/game.h"
+#include "game/shell/dialogs.h"
+#include "game/shell/state.h"
+
+namespace game {
+
+void Mywin::do_move() {
+  LiveEffects out;
+  const EnterResult result = press_enter(g, out, [this](chess::Piece pawn, chess::Square to) {
+    return handle_player_promotions(pawn, to);
+  });
+  if (result != EnterResult::Moved && result != EnterResult::GameOver) return;
+  sync_grid();
+  if (result == EnterResult::GameOver)
+    end_game();
+  else if (g.mode == "offline")
+    ai();
+}
+
+chess::PieceType Mywin::handle_player_promotions(chess::Piece piece, int) {
+  auto* dialog = new piecedialog(chess::color_of(piece) == chess::WHITE, g.board.variant() == chess::Variant::Suicide);
+  dialog->ShowModal();
+  const wxString letter = dialog->GetValue();
+  dialog->Destroy();
+  const chess::PieceType type = chess::type_of(chess::piece_from_letter(char(letter[0])));
+  return type == chess::NO_PIECE_TYPE ? chess::QUEEN : type;
+}
+
+void Mywin::rewrite_rooks() {
+  if (grid == nullptr) return;
+  for (chess::Color c : {chess::WHITE, chess::BLACK})
+    for (chess::Square s : g.board.pieces(c, chess::ROOK))
+      grid->SetCellValue(chess::file_of(s), chess::rank_of(s), c == chess::WHITE ? "R" : "r");
+  Refresh();
+}
+
+void Mywin::droppiece(wxCommandEvent&) {
+  LiveEffects out;
+  if (auto refusal = drop_refusal(g)) {
+    out.speak(*refusal);
+    return;
+  }
+  const chess::Piece chosen = cPiece();
+  if (chosen == chess::NO_PIECE) return;
+  drop_piece(g, chosen, out);
+  sync_grid();
+}
+
+}  // namespace game

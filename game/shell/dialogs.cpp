@@ -63,13 +63,17 @@ wxString modedialog::GetValue() {
   return bmenu->ItemText(focused < 0 ? 0 : focused);
 }
 
-piecedialog::piecedialog(bool caps_)
-    : ChoiceDialog("What should this be promoted to?", labels({"Rook.", "Knight.", "Bishop.", "Queen."})), caps(caps_) {}
+piecedialog::piecedialog(bool caps_, bool king)
+    : ChoiceDialog("What should this be promoted to?",
+                   king ? labels({"Rook.", "Knight.", "Bishop.", "Queen.", "King."})
+                        : labels({"Rook.", "Knight.", "Bishop.", "Queen."})),
+      caps(caps_) {}
 
 wxString piecedialog::GetValue() {
-  static const char LETTERS[] = {'R', 'N', 'B', 'Q'};
+  static const char LETTERS[] = {'R', 'N', 'B', 'Q', 'K'};
+  const int last = bmenu->ItemCount() - 1;
   int focused = bmenu->FocusedItem();
-  char letter = LETTERS[focused < 0 || focused > 3 ? 0 : focused];
+  char letter = LETTERS[focused < 0 || focused > last ? 0 : focused];
   return wxString(caps ? letter : char(letter + ('a' - 'A')));
 }
 

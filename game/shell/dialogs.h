@@ -36,8 +36,9 @@ class modedialog : public ChoiceDialog {
 
 class piecedialog : public ChoiceDialog {
  public:
-  explicit piecedialog(bool caps);
-  wxString GetValue();  // R, N, B or Q; lower case unless caps
+  // With `king`, "King." is offered too (suicide chess promotes to a king).
+  explicit piecedialog(bool caps, bool king = false);
+  wxString GetValue();  // R, N, B, Q (or K); lower case unless caps
   bool caps;
 };
 

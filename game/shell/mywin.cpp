@@ -13,6 +13,7 @@ Mywin::Mywin(wxWindow* parent, const wxString& title)
     : wxFrame(parent, wxID_ANY, title, wxDefaultPosition, wxSize(850, 850), wxDEFAULT_FRAME_STYLE) {
   SetName("Chess.");
   Bind(wxEVT_ACTIVATE, &Mywin::on_activate, this);
+  bind_board_commands();
   mainmenu();
   Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& e) { endit(e); });
 }
@@ -40,6 +41,8 @@ void Mywin::changescreen(void (Mywin::*builder)()) {
       if (panel) panel->Destroy();
       panel = nullptr;
       menu = nullptr;
+      grid = nullptr;
+      board_keys_.clear();
       (this->*build)();
     } catch (...) {
       // A deferred call is not an event handler, so the toolkit would let a
@@ -58,6 +61,7 @@ void Mywin::on_activate(wxActivateEvent& event) {
 void Mywin::endit(wxCloseEvent&) { endit(0); }
 
 void Mywin::endit(int) {
+  stop_timer();
   write_settings(settings_path(), g.chessengine);  // a failure is silent: the window closes all the same
   Destroy();
 }

@@ -43,6 +43,7 @@ TEST_F(Window, OfflineGameAsksColourThenVariant) {
     return n;
   });
   std::vector<std::string> chess960_setups;
+  MessageBoxAnswers boxes;
   for (int round = 0; round < 2; ++round) {
     for (int i = 0; i < 9; ++i) {
       SCOPED_TRACE(variants[i].first);
@@ -60,15 +61,15 @@ TEST_F(Window, OfflineGameAsksColourThenVariant) {
       EXPECT_EQ(g.board.is_chess960(), i == 1);
       EXPECT_TRUE(g.board.move_stack().empty());
       if (i == 1) chess960_setups.push_back(g.board.fen());
-      // The board screen comes once the handler has returned; going back
-      // brings the menu as it was.
+      // The board screen comes once the handler has returned, and tells the
+      // player their colour; going back brings the menu as it was.
+      boxes.shown.clear();
       pump_events();
-      EXPECT_EQ(win->menu, nullptr);
-      wxButton* back = back_button(win);
-      ASSERT_NE(back, nullptr);
-      wxCommandEvent click(wxEVT_BUTTON, back->GetId());
-      click.SetEventObject(back);
-      back->GetEventHandler()->ProcessEvent(click);
+      EXPECT_TRUE(board_shown(win));
+      EXPECT_EQ(boxes.shown, std::vector<std::string>{colour == 1 ? "You are white. Your move."
+                                                                  : "You are black. White moves first."});
+      wxCommandEvent quit;
+      win->back(quit);
       pump_events_until([this] { return menu_ready(); });
       expect_menu_ready();
     }
@@ -96,15 +97,15 @@ TEST_F(Window, ScreensChangeAfterTheHandlerHasReturned) {
          e.SetString("Offline Game.");
          wxTEST_DIALOG(menu->GetEventHandler()->SafelyProcessEvent(e), Pick<ccolor>(0), Pick<modedialog>(0));
        },
-       [](Mywin* w) { return back_button(w) != nullptr; }},
-      {"the board screen's button", [](Mywin* w) -> wxWindow* { return back_button(w); },
-       [](wxWindow* button) {
-         wxCommandEvent click(wxEVT_BUTTON, button->GetId());
-         click.SetEventObject(button);
-         button->GetEventHandler()->SafelyProcessEvent(click);
+       [](Mywin* w) { return board_shown(w); }},
+      {"Q on the board", [](Mywin* w) -> wxWindow* { return w->grid; },
+       [](wxWindow* grid) {
+         wxCommandEvent quit;
+         static_cast<Mywin*>(wxGetTopLevelParent(grid))->back(quit);
        },
-       [](Mywin* w) { return w->menu != nullptr && back_button(w) == nullptr; }},
+       [](Mywin* w) { return w->menu != nullptr && w->grid == nullptr; }},
   };
+  MessageBoxAnswers boxes;
   for (const Trigger& trigger : triggers) {
     SCOPED_TRACE(trigger.what);
     wxWindow* control = trigger.control(win);
@@ -125,7 +126,7 @@ TEST_F(Window, ScreensChangeAfterTheHandlerHasReturned) {
   pump_events();
   EXPECT_FALSE(menu_panel);
   ASSERT_EQ(win->GetChildren().size(), 1u);
-  EXPECT_EQ(back_button(win), nullptr);
+  EXPECT_EQ(win->grid, nullptr);
   ASSERT_TRUE(pump_events_until([this] { return menu_ready(); }));
 }
 

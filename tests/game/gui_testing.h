@@ -7,6 +7,10 @@
 #include <wx/wx.h>
 #include <wx/testing.h>
 
+#include <map>
+#include <string>
+#include <vector>
+
 class GtestModalHook : public wxTestingModalHook {
  public:
   using wxTestingModalHook::wxTestingModalHook;
@@ -51,3 +55,24 @@ bool pump_events_until(Condition condition) {
   }
   return condition();
 }
+
+// Answers every message box while it lives, without showing it: Yes to a
+// question, OK otherwise (or the code given for its text), and keeps the
+// texts in the order they came.
+class MessageBoxAnswers : public wxModalDialogHook {
+ public:
+  MessageBoxAnswers() { Register(); }
+  ~MessageBoxAnswers() override { Unregister(); }
+  std::map<wxString, int> answers;  // by message text
+  std::vector<std::string> shown;
+
+ protected:
+  int Enter(wxDialog* dialog) override {
+    auto* box = dynamic_cast<wxMessageDialogBase*>(dialog);
+    if (box == nullptr) return wxID_NONE;  // other dialogs show as usual
+    shown.push_back(box->GetMessage().utf8_string());
+    if (auto it = answers.find(box->GetMessage()); it != answers.end()) return it->second;
+    return (box->GetMessageDialogStyle() & wxYES_NO) ? wxID_YES : wxID_OK;
+  }
+  void Exit(wxDialog*) override {}
+};

@@ -43,6 +43,7 @@ void answer_by_keys(KeyScript& script, const std::string& what, int item) {
 
 struct Keys : Window {
   KeyScript script;
+  MessageBoxAnswers boxes;  // the board's colour message and "Are you sure you wish to quit?"
   std::function<wxTopLevelWindow*()> main_window() {
     return [this]() -> wxTopLevelWindow* { return alive ? win : nullptr; };
   }
@@ -53,10 +54,7 @@ struct Keys : Window {
     keys.then("Return on Offline Game.", main_window(), [this] { return menu_ready(); }, XK_Return);
     answer_by_keys<ccolor>(keys, "colour", colour);
     answer_by_keys<modedialog>(keys, "variant", variant);
-    keys.then("the board screen", main_window(), [this] {
-      wxButton* back = back_button(win);
-      return back && wxWindow::FindFocus() == back && win->menu == nullptr;
-    });
+    keys.then("the board screen", main_window(), [this] { return board_has_focus(win); });
   }
 };
 
@@ -71,11 +69,10 @@ TEST_F(Keys, ReturnActivatesTheFocusedMenuEntry) {
   EXPECT_EQ(g.board.variant(), chess::Variant::Atomic);
   EXPECT_TRUE(g.move_stack.empty());
 
-  // Back to the menu by Return on the board screen's button; then "Exit."
+  // Back to the menu by Q on the board; then "Exit."
   // (the last entry) closes the window and writes the settings.
   KeyScript back;
-  back.then("Return on the board screen's button", main_window(),
-            [this] { return wxWindow::FindFocus() == back_button(win); }, XK_Return)
+  back.then("Q on the board", main_window(), [this] { return board_has_focus(win); }, XK_q)
       .then("End in the main menu", main_window(), [this] { return menu_ready(); }, XK_End)
       .then("Return on Exit.", main_window(),
             [this] { return win->menu && win->menu->FocusedItem() == 4 && wxWindow::FindFocus() == win->menu; },
@@ -104,8 +101,8 @@ bool accessibility_bus_up() {
 }
 
 // Screens replaced from inside the events of their own controls: Return on
-// the menu's entry builds the board screen, Return on the board screen's
-// button builds the menu, again and again. Run also with the accessibility
+// the menu's entry builds the board screen, Q on the board builds the menu,
+// again and again. Run also with the accessibility
 // bus up (the screen reader's case), where destroying a control inside its
 // own event used to crash.
 TEST_F(Keys, SwitchingScreensBackAndForth) {
@@ -115,8 +112,7 @@ TEST_F(Keys, SwitchingScreensBackAndForth) {
   const int rounds = 25;
   for (int round = 0; round < rounds; ++round) {
     offline_game(round % 2, round % 9);
-    script.then("Return on the board screen's button", main_window(),
-                [this] { return wxWindow::FindFocus() == back_button(win); }, XK_Return);
+    script.then("Q on the board", main_window(), [this] { return board_has_focus(win); }, XK_q);
   }
   script.then("the main menu again", main_window(), [this] { return menu_ready(); });
   ASSERT_TRUE(script.run(std::chrono::seconds(240))) << "stuck at: " << script.stuck();
@@ -169,11 +165,10 @@ TEST_F(Keys, AFailingHandlerEndsOnlyThatHandler) {
         break;
       case Source::ScreenChange:
         // The board screen fails at its first words; it is there all the
-        // same, and its button brings the menu back.
+        // same, and Q brings the menu back.
         platform->speech->broken = true;
         offline_game_steps(keys, 0, 0);
-        keys.then("Return on the board screen's button", main_window(),
-                  [this] { return wxWindow::FindFocus() == back_button(win); }, XK_Return)
+        keys.then("Q on the board", main_window(), [this] { return board_has_focus(win); }, XK_q)
             .then("the main menu again", nullptr, [this] { return menu_ready(); });
         break;
     }

@@ -1,1 +1,372 @@
-// (being written)
+// The player's moves and drops as plain logic: what is said, played and sent,
+// and what the position becomes.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "chess/board.h"
+#include "game/board/move_entry.h"
+#include "game/board/square_text.h"
+
+using namespace game;
+using namespace chess;
+
+namespace {
+
+// Everything a command does, in order: "say ...", "play ...", or the line sent.
+struct Recorder : Effects {
+  std::vector<std::string> all, said, played, sent;
+  void speak(const std::string& t) override { all.push_back("say " + t), said.push_back(t); }
+  void play(const std::string& c) override { all.push_back("play " + c), played.push_back(c); }
+  void send(const std::string& l) override { all.push_back(l), sent.push_back(l); }
+  void clear() { all.clear(), said.clear(), played.clear(), sent.clear(); }
+};
+
+struct Game {
+  SharedState s;
+  Recorder out;
+  PieceType promote_to = QUEEN;
+  std::vector<Piece> asked;  // pawns the promotion question was asked for
+
+  Game(Variant v, const std::string& fen, bool white, bool online = false, bool chess960 = false) {
+    s.board = *Board::from_fen(fen, v, chess960);
+    s.wantturn = white;
+    s.mode = online ? "online" : "offline";
+  }
+  EnterResult enter(const std::string& square) {
+    const Square sq = parse_square(square);
+    s.x = file_of(sq);
+    s.y = rank_of(sq);
+    return press_enter(s, out, [this](Piece pawn, Square) {
+      asked.push_back(pawn);
+      return promote_to;
+    });
+  }
+  // Picks up and puts down; records only the put-down.
+  EnterResult move(const std::string& from, const std::string& to) {
+    EXPECT_EQ(enter(from), EnterResult::PickedUp) << from;
+    out.clear();
+    return enter(to);
+  }
+  std::string placement() const { return s.board.fen().substr(0, s.board.fen().find(' ')); }
+};
+
+// A client that follows the catalogue and nothing else: it removes and sets
+// pieces and plays "move" as the squares say.
+std::string friend_placement(const Board& start, const std::vector<std::string>& lines) {
+  Board b = start;
+  for (const std::string& line : lines) {
+    if (line.rfind("send ", 0) != 0) continue;
+    std::vector<std::string> f;
+    std::stringstream in(line.substr(5, line.size() - 6));
+    for (std::string part; std::getline(in, part, '|');) f.push_back(part);
+    if (f[0] == "remove") b.remove_piece_at(std::stoi(f[1]));
+    if (f[0] == "set") b.set_piece_at(make_square(std::stoi(f[1]), std::stoi(f[2])), piece_from_letter(f[3][0]));
+    if (f[0] == "move") {
+      auto m = b.parse_uci(f[1] + f[2]);
+      EXPECT_TRUE(b.push(m ? *m : Move::make(parse_square(f[1]), parse_square(f[2])))) << line;
+    }
+  }
+  return b.fen().substr(0, b.fen().find(' '));
+}
+
+const char* START = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
+
+}  // namespace
+
+TEST(MoveEntry, RefusalsLeaveEverythingAsItWas) {
+  struct Case {
+    bool white;
+    const char* square;
+    const char* said;
+  } cases[] = {
+      {false, "e7", "It is not your turn."},
+      {true, "e4", "There is no piece here."},
+      {true, "e7", "This is not your piece."},
+  };
+  for (const Case& c : cases) {
+    Game game(Variant::Standard, START, c.white, true);
+    EXPECT_EQ(game.enter(c.square), EnterResult::Refused);
+    EXPECT_EQ(game.out.all, std::vector<std::string>{std::string("say ") + c.said}) << c.square;
+    EXPECT_FALSE(game.s.source.has_value());
+    EXPECT_EQ(game.s.board.fen(), START);
+  }
+}
+
+TEST(MoveEntry, QuietMoveOnlineByteForByte) {
+  Game game(Variant::Standard, START, true, true);
+  ASSERT_EQ(game.enter("e2"), EnterResult::PickedUp);
+  EXPECT_EQ(game.out.all, (std::vector<std::string>{"say pawn) selected.", "play select.ogg", "send play|select.ogg\n",
+                                                     "send speak|Friend has picked up the pawn at e2.\n"}));
+  ASSERT_TRUE(game.s.source);
+  EXPECT_EQ(game.s.source->square, parse_square("e2"));
+  game.out.clear();
+  game.s.droppedpiece = 1;
+  ASSERT_EQ(game.enter("e4"), EnterResult::Moved);
+  EXPECT_EQ(game.out.all, (std::vector<std::string>{"say pawn at e2 to e4.", "play select.ogg",
+                                                     "send speak|pawn at e2 to e4.\n", "send play|select.ogg\n",
+                                                     "send move|e2|e4\n", "say It is black's turn."}));
+  EXPECT_EQ(game.s.move_stack, std::vector<std::string>{"white pawn from e2 to e4"});
+  EXPECT_EQ(game.s.board.fen(), "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1");
+  EXPECT_FALSE(game.s.source);
+  EXPECT_EQ(game.s.droppedpiece, 0);
+}
+
+TEST(MoveEntry, OfflineSendsNothing) {
+  Game game(Variant::Standard, START, true, false);
+  game.move("g1", "f3");
+  EXPECT_TRUE(game.out.sent.empty());
+  EXPECT_EQ(game.out.said, (std::vector<std::string>{"knight at g1 to f3.", "It is black's turn."}));
+}
+
+TEST(MoveEntry, CancelAndInvalidPutThePieceBack) {
+  Game game(Variant::Standard, START, true, true);
+  EXPECT_EQ(game.move("e2", "e2"), EnterResult::Cancelled);
+  EXPECT_EQ(game.out.all, (std::vector<std::string>{"say Cancelled.", "play cancel.ogg", "send play|cancel.ogg\n",
+                                                     "send speak|Friend canceled the move.\n"}));
+  EXPECT_FALSE(game.s.source);
+  EXPECT_EQ(game.move("e2", "e5"), EnterResult::Invalid);
+  EXPECT_EQ(game.out.all, (std::vector<std::string>{"say Invalid move, source cleared.", "send play|cancel.ogg\n",
+                                                     "send speak|Friend canceled the move.\n"}));
+  EXPECT_FALSE(game.s.source);
+  EXPECT_EQ(game.s.board.fen(), START);
+  EXPECT_TRUE(game.s.move_stack.empty());
+  // The next Enter on a piece picks it up afresh.
+  EXPECT_EQ(game.enter("d2"), EnterResult::PickedUp);
+}
+
+TEST(MoveEntry, CaptureIsToldKeptAndSent) {
+  Game game(Variant::Standard, "rnbqkbnr/ppp1pppp/8/3p4/4P3/8/PPPP1PPP/RNBQKBNR w KQkq - 0 2", true, true);
+  ASSERT_EQ(game.move("e4", "d5"), EnterResult::Moved);
+  EXPECT_EQ(game.out.all,
+            (std::vector<std::string>{"say pawn at e4 to d5.", "play select.ogg", "send speak|pawn at e4 to d5.\n",
+                                      "send play|select.ogg\n", "say pawn captured!", "play capture.ogg",
+                                      "send speak|pawn captured!\n", "send play|capture2.ogg\n", "send remove|35\n",
+                                      "send move|e4|d5\n", "say It is black's turn."}));
+  EXPECT_EQ(game.s.move_stack.back(), "white pawn from e4 to d5 - captured pawn");
+  EXPECT_EQ(game.s.pieces, std::vector<Piece>{make_piece(BLACK, PAWN)});
+}
+
+TEST(MoveEntry, EnPassantTakesThePawnBesideIt) {
+  const char* fen = "rnbqkbnr/ppp1p1pp/8/3pPp2/8/8/PPPP1PPP/RNBQKBNR w KQkq f6 0 3";
+  Game game(Variant::Standard, fen, true, true);
+  ASSERT_EQ(game.move("e5", "f6"), EnterResult::Moved);
+  EXPECT_EQ(game.s.move_stack.back(), "white pawn from e5 to f6 - captured pawn");
+  EXPECT_NE(std::find(game.out.sent.begin(), game.out.sent.end(), "send remove|37\n"), game.out.sent.end());
+  EXPECT_EQ(game.s.board.piece_at(parse_square("f5")), NO_PIECE);
+  EXPECT_EQ(game.s.pieces, std::vector<Piece>{make_piece(BLACK, PAWN)});
+  EXPECT_EQ(friend_placement(*Board::from_fen(fen, Variant::Standard), game.out.sent), game.placement());
+}
+
+TEST(MoveEntry, AtomicCaptureDestroysTheCapturerLastForTheFriend) {
+  // The knight takes the bishop on c8: knight b8 and queen d8 blow up with
+  // it, the pawns beside the capture survive.
+  Game game(Variant::Atomic, "rnbqkbnr/ppp2ppp/1N6/3pp3/8/8/PPPPPPPP/R1BQKBNR w KQkq - 0 1", true, true);
+  const Board before = game.s.board;
+  ASSERT_EQ(game.move("b6", "c8"), EnterResult::Moved);
+  const std::vector<std::string> expected_sent = {
+      "send speak|knight at b6 to c8.\n", "send play|select.ogg\n", "send speak|bishop captured!\n",
+      "send play|capture2.ogg\n", "send remove|58\n",
+      "send speak|The black knight at b8 has been destroyed!\n", "send play|capture.ogg\n", "send remove|57\n",
+      "send speak|The black queen at d8 has been destroyed!\n", "send play|capture.ogg\n", "send remove|59\n",
+      "send move|b6|c8\n",
+      "send speak|The white knight at c8 has been destroyed!\n", "send play|capture.ogg\n", "send remove|58\n"};
+  EXPECT_EQ(game.out.sent, expected_sent);
+  EXPECT_EQ(game.s.move_stack.back(),
+            "white knight from b6 to c8 - captured bishop - explode knight at b8 - explode queen at d8"
+            " - explode knight at c8");
+  EXPECT_EQ(game.placement(), "r3kbnr/ppp2ppp/8/3pp3/8/8/PPPPPPPP/R1BQKBNR");
+  EXPECT_EQ(std::count(game.out.played.begin(), game.out.played.end(), "capture.ogg"), 4);
+  EXPECT_EQ(game.s.pieces, std::vector<Piece>{make_piece(BLACK, BISHOP)});
+  EXPECT_EQ(friend_placement(before, game.out.sent), game.placement());
+}
+
+TEST(MoveEntry, CastlingEitherWayTheKingIsPutDown) {
+  struct Case {
+    Variant variant;
+    bool chess960;
+    const char* fen;
+    bool white;
+    const char* from;
+    const char* put;        // where the player puts the king down
+    const char* heard;      // the king's destination
+    const char* sent_move;  // as UCI names it
+    const char* placement;
+  } cases[] = {
+      {Variant::Standard, false, "r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", true, "e1", "g1", "g1", "e1|g1",
+       "r3k2r/8/8/8/8/8/8/R4RK1"},
+      {Variant::Standard, false, "r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", true, "e1", "h1", "g1", "e1|g1",
+       "r3k2r/8/8/8/8/8/8/R4RK1"},
+      {Variant::Standard, false, "r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 0 1", false, "e8", "c8", "c8", "e8|c8",
+       "2kr3r/8/8/8/8/8/8/R3K2R"},
+      {Variant::Standard, false, "r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 0 1", false, "e8", "a8", "c8", "e8|c8",
+       "2kr3r/8/8/8/8/8/8/R3K2R"},
+      // Chess960: king b1, rooks a1 and h1.
+      // c1 is also a plain step of the king: that is what putting it there means.
+      {Variant::Standard, true, "rk5r/8/8/8/8/8/8/RK5R w HAha - 0 1", true, "b1", "c1", "c1", "b1|c1",
+       "rk5r/8/8/8/8/8/8/R1K4R"},
+      {Variant::Standard, true, "rk5r/8/8/8/8/8/8/RK5R w HAha - 0 1", true, "b1", "a1", "c1", "b1|a1",
+       "rk5r/8/8/8/8/8/8/2KR3R"},
+      {Variant::Standard, true, "rk5r/8/8/8/8/8/8/RK5R w HAha - 0 1", true, "b1", "h1", "g1", "b1|h1",
+       "rk5r/8/8/8/8/8/8/R4RK1"},
+  };
+  for (const Case& c : cases) {
+    Game game(c.variant, c.fen, c.white, true, c.chess960);
+    const Board before = game.s.board;
+    ASSERT_EQ(game.move(c.from, c.put), EnterResult::Moved) << c.fen << " " << c.put;
+    EXPECT_EQ(game.out.said[0], std::string("king at ") + c.from + " to " + c.heard + ".") << c.put;
+    EXPECT_EQ(game.s.move_stack.back(),
+              std::string(c.white ? "white" : "black") + " king from " + c.from + " to " + c.heard);
+    EXPECT_EQ(game.placement(), c.placement) << c.fen << " " << c.put;
+    EXPECT_NE(std::find(game.out.sent.begin(), game.out.sent.end(), std::string("send move|") + c.sent_move + "\n"),
+              game.out.sent.end());
+    EXPECT_EQ(friend_placement(before, game.out.sent), game.placement()) << c.put;
+  }
+}
+
+TEST(MoveEntry, Chess960KingStepIsNotCastling) {
+  // King f1 and rook h1: g1 is a plain king step, castling is the king onto h1.
+  Game game(Variant::Standard, "4k3/8/8/8/8/8/8/5K1R w H - 0 1", true, false, true);
+  ASSERT_EQ(game.move("f1", "g1"), EnterResult::Moved);
+  EXPECT_EQ(game.placement(), "4k3/8/8/8/8/8/8/6KR");
+  Game castle(Variant::Standard, "4k3/8/8/8/8/8/8/5K1R w H - 0 1", true, false, true);
+  ASSERT_EQ(castle.move("f1", "h1"), EnterResult::Moved);
+  EXPECT_EQ(castle.placement(), "4k3/8/8/8/8/8/8/5RK1");
+}
+
+TEST(MoveEntry, PromotionToEachPieceForBothColours) {
+  for (bool white : {true, false})
+    for (PieceType t : {ROOK, KNIGHT, BISHOP, QUEEN}) {
+      // A pawn each stays on, so no promotion leaves too little material to win.
+      const char* fen = white ? "k7/4P3/8/8/8/8/7p/7K w - - 0 1" : "7k/7P/8/8/8/8/4p3/K7 b - - 0 1";
+      Game game(Variant::Standard, fen, white, true);
+      game.promote_to = t;
+      const Board before = game.s.board;
+      ASSERT_EQ(game.move(white ? "e7" : "e2", white ? "e8" : "e1"), EnterResult::Moved);
+      const Piece promoted = make_piece(white ? WHITE : BLACK, t);
+      const std::string square = white ? "e8" : "e1", index = white ? "60" : "4";
+      EXPECT_EQ(game.asked, std::vector<Piece>{make_piece(white ? WHITE : BLACK, PAWN)});
+      EXPECT_EQ(game.s.board.piece_at(parse_square(square)), promoted);
+      const std::string sentence = "The pawn at " + square + " has been promoted to a " + piece_name(promoted) + ".";
+      EXPECT_EQ(game.out.said, (std::vector<std::string>{"pawn at " + std::string(white ? "e7" : "e2") + " to " +
+                                                             square + ".",
+                                                         sentence, white ? "It is black's turn." : "It is white's turn."}));
+      EXPECT_EQ(game.out.played, (std::vector<std::string>{"select.ogg", "promotion.ogg"}));
+      const std::vector<std::string> tail(game.out.sent.end() - 5, game.out.sent.end());
+      EXPECT_EQ(tail, (std::vector<std::string>{
+                          "send move|" + std::string(white ? "e7" : "e2") + "|" + square + "\n",
+                          "send play|promotion.ogg\n", "send speak|" + sentence + "\n", "send remove|" + index + "\n",
+                          "send set|4|" + std::string(white ? "7" : "0") + "|" + piece_letter(promoted) + "\n"}));
+      // The position holds the promotion itself.
+      ASSERT_FALSE(game.s.board.move_stack().empty());
+      EXPECT_EQ(game.s.board.move_stack().back().promotion_type(), t);
+      EXPECT_EQ(friend_placement(before, game.out.sent), game.placement());
+    }
+}
+
+TEST(MoveEntry, PromotionInCrazyhouseAndSuicide) {
+  Game zh(Variant::Crazyhouse, "8/4P3/8/8/8/8/k7/4K3[] w - - 0 1", true);
+  zh.move("e7", "e8");
+  EXPECT_NE(zh.s.board.position().promoted_pieces() & square_bb(parse_square("e8")), 0u);
+  Game suicide(Variant::Suicide, "8/4P3/8/8/8/8/k7/8 w - - 0 1", true);
+  suicide.promote_to = KING;
+  suicide.move("e7", "e8");
+  EXPECT_EQ(suicide.s.board.piece_at(parse_square("e8")), make_piece(WHITE, KING));
+}
+
+TEST(MoveEntry, CrazyhouseCapturesGoToTheListAndThePocket) {
+  // The white queen on d5 was a pawn: taken, it goes to the pocket as a pawn.
+  Game game(Variant::Crazyhouse, "4k3/8/4p3/3Q~4/8/8/8/4K3[] b - - 0 1", false);
+  ASSERT_EQ(game.move("e6", "d5"), EnterResult::Moved);
+  EXPECT_EQ(game.s.pieces, std::vector<Piece>{make_piece(WHITE, PAWN)});
+  EXPECT_EQ(game.s.board.position().pocket_count(BLACK, PAWN), 1);
+}
+
+TEST(MoveEntry, EveryWayTheGameEndsIsToldTruthfully) {
+  struct Case {
+    Variant variant;
+    const char* fen;
+    const char* from;
+    const char* to;
+    std::vector<std::string> said_after_turn;
+    std::vector<std::string> played;
+    std::vector<std::string> sent_at_end;
+  } cases[] = {
+      {Variant::Standard, "6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1", "a1", "a8", {"Checkmate!", "You win!"},
+       {"select.ogg", "win.ogg"}, {"send speak|Checkmate!\n", "send play|lose.ogg\n", "quit\n"}},
+      {Variant::KingOfTheHill, "4k3/8/8/8/8/4K3/8/8 w - - 0 1", "e3", "d4",
+       {"The king has reached the centre.", "You win!"}, {"select.ogg", "win.ogg"},
+       {"send speak|The king has reached the centre.\n", "send play|lose.ogg\n", "quit\n"}},
+      {Variant::Atomic, "4k3/4p3/8/8/8/8/8/4RK2 w - - 0 1", "e1", "e7", {"The king has exploded!", "You win!"},
+       {"select.ogg", "capture.ogg", "capture.ogg", "capture.ogg", "win.ogg"},
+       {"send speak|The king has exploded!\n", "send play|lose.ogg\n", "quit\n"}},
+      {Variant::Suicide, "8/8/8/p7/8/8/8/R7 w - - 0 1", "a1", "a5", {"No pieces are left.", "You lose!"},
+       {"select.ogg", "capture.ogg", "lose.ogg"},
+       {"send speak|No pieces are left.\n", "send play|win.ogg\n", "send speak|You win!\n", "quit\n"}},
+      {Variant::Standard, "7k/8/8/6Q1/8/8/8/K7 w - - 0 1", "g5", "g6", {"Stalemate.", "The game is a draw."},
+       {"select.ogg"}, {"send speak|Stalemate.\n", "send speak|The game is a draw.\n", "quit\n"}},
+      {Variant::Standard, "8/8/8/8/8/8/1n6/K6k w - - 0 1", "a1", "b2",
+       {"Neither side has enough material to win.", "The game is a draw."}, {"select.ogg", "capture.ogg"},
+       {"send speak|Neither side has enough material to win.\n", "send speak|The game is a draw.\n", "quit\n"}},
+      {Variant::Standard, "4k3/8/8/8/8/8/8/4K2R w - - 99 80", "e1", "d1",
+       {"Fifty moves have been played without a capture or a pawn move.", "The game is a draw."}, {"select.ogg"},
+       {"send speak|Fifty moves have been played without a capture or a pawn move.\n",
+        "send speak|The game is a draw.\n", "quit\n"}},
+  };
+  for (const Case& c : cases) {
+    Game game(c.variant, c.fen, true, true);
+    ASSERT_EQ(game.move(c.from, c.to), EnterResult::GameOver) << c.fen;
+    const auto turn = std::find(game.out.said.begin(), game.out.said.end(), "It is black's turn.");
+    ASSERT_NE(turn, game.out.said.end());
+    EXPECT_EQ(std::vector<std::string>(turn + 1, game.out.said.end()), c.said_after_turn) << c.fen;
+    EXPECT_EQ(game.out.played, c.played) << c.fen;
+    const std::vector<std::string> end(game.out.sent.end() - c.sent_at_end.size(), game.out.sent.end());
+    EXPECT_EQ(end, c.sent_at_end) << c.fen;
+  }
+}
+
+TEST(MoveEntry, ThreefoldRepetitionEndsTheGame) {
+  Game game(Variant::Standard, START, true);
+  for (const char* uci : {"g1f3", "g8f6", "f3g1", "f6g8", "g1f3", "g8f6", "f3g1", "f6g8"})
+    ASSERT_TRUE(game.s.board.push(*game.s.board.parse_uci(uci)));
+  ASSERT_EQ(game.move("g1", "f3"), EnterResult::GameOver);
+  EXPECT_EQ(std::vector<std::string>(game.out.said.end() - 2, game.out.said.end()),
+            (std::vector<std::string>{"The same position has occurred three times.", "The game is a draw."}));
+}
+
+TEST(Drops, RefusalsInTheirOrder) {
+  Game game(Variant::Crazyhouse, "4k3/8/8/8/8/8/8/4K3[N] w - - 0 1", true, true);
+  game.s.x = 4, game.s.y = 0;  // on the white king
+  EXPECT_EQ(drop_refusal(game.s), "You have not captured any pieces.");
+  game.s.pieces = {make_piece(BLACK, KNIGHT)};
+  game.s.droppedpiece = 1;
+  EXPECT_EQ(drop_refusal(game.s), "You can only drop one piece per turn.");
+  game.s.droppedpiece = 0;
+  EXPECT_EQ(drop_refusal(game.s), "There is already a piece here.");
+  game.s.y = 3;
+  EXPECT_EQ(drop_refusal(game.s), std::nullopt);
+}
+
+TEST(Drops, APlacementOfThePlayersColourThatKeepsTheTurn) {
+  Game game(Variant::Crazyhouse, "4k3/8/8/8/8/8/8/4K3[N] w - - 0 1", true, true);
+  game.s.x = 4, game.s.y = 3;
+  ASSERT_TRUE(drop_piece(game.s, make_piece(BLACK, KNIGHT), game.out));
+  EXPECT_EQ(game.s.board.piece_at(parse_square("e4")), make_piece(WHITE, KNIGHT));
+  EXPECT_EQ(game.s.board.position().pocket_count(WHITE, KNIGHT), 0);
+  EXPECT_EQ(game.s.board.turn(), WHITE);
+  EXPECT_EQ(game.s.droppedpiece, 1);
+  EXPECT_TRUE(game.s.move_stack.empty());
+  EXPECT_TRUE(game.out.played.empty());
+  EXPECT_EQ(game.out.sent, (std::vector<std::string>{"send speak|Friend places a knight at 4, 3.\n", "send set|4|3|N\n"}));
+  // After the next move a drop is allowed again.
+  ASSERT_EQ(game.move("e1", "d1"), EnterResult::Moved);
+  EXPECT_EQ(game.s.droppedpiece, 0);
+}
+
+TEST(Drops, APieceThePocketLacksIsGivenBack) {
+  Game game(Variant::Crazyhouse, "4k3/8/8/8/8/8/8/4K3[] w - - 0 1", true);
+  game.s.x = 4, game.s.y = 3;
+  EXPECT_FALSE(drop_piece(game.s, make_piece(BLACK, KNIGHT), game.out));
+  EXPECT_EQ(game.s.pieces, std::vector<Piece>{make_piece(BLACK, KNIGHT)});
+  EXPECT_EQ(game.s.board.piece_at(parse_square("e4")), NO_PIECE);
+}

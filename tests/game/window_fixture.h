@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include <wx/grid.h>
 #include <wx/weakref.h>
 
 #include "game/game.h"
@@ -29,13 +30,13 @@ inline std::vector<std::string> items_of(const game::ListView* list) {
   return out;
 }
 
-// The button of the board screen that stands in until the board is built.
-inline wxButton* back_button(game::Mywin* win) {
-  if (win == nullptr || win->panel == nullptr) return nullptr;
-  for (wxWindow* child : win->panel->GetChildren())
-    if (auto* button = dynamic_cast<wxButton*>(child); button && button->GetLabel() == "Back to the main menu.")
-      return button;
-  return nullptr;
+// The board screen is up: its grid, and no menu.
+inline bool board_shown(const game::Mywin* win) { return win && win->grid && win->menu == nullptr; }
+
+// The keyboard focus is on the board (the grid or the window it draws cells in).
+inline bool board_has_focus(const game::Mywin* win) {
+  wxWindow* focus = wxWindow::FindFocus();
+  return board_shown(win) && focus && (focus == win->grid || focus->GetParent() == win->grid);
 }
 
 struct Window : testing::Test {

@@ -1,0 +1,48 @@
+// The player's moves and drops as plain logic: what one Enter on the board
+// does to the game, and what the player and the friend are told.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "chess/board.h"
+#include "game/board/effects.h"
+#include "game/shell/state.h"
+
+namespace game {
+
+enum class EnterResult {
+  Refused,    // not the player's turn, no piece, not the player's piece
+  PickedUp,
+  Cancelled,  // Enter on the square picked up
+  Invalid,    // no legal move there; the piece is put back
+  Moved,      // the opponent is to move
+  GameOver,   // the move ended the game
+};
+
+// Which piece a pawn reaching its last rank becomes; asked only when the
+// choice matters (not when the pawn is destroyed by its own capture).
+using PromotionChoice = std::function<chess::PieceType(chess::Piece pawn, chess::Square to)>;
+
+// The legal move the player means by putting the piece from `from` down on
+// `to`, promotions aside: the plain move when there is one; otherwise
+// castling, the king put down on its destination or on its own rook.
+// `promotes` is set when the move needs a promotion piece.
+std::optional<chess::Move> player_move(const chess::Board& board, chess::Square from, chess::Square to,
+                                       bool* promotes = nullptr);
+
+// One Enter on the cursor square (s.x, s.y): picks up, cancels, refuses or
+// makes the move, on s.board and the rest of `s`, telling the player and,
+// online, the friend. Only the grid is left to the caller.
+EnterResult press_enter(SharedState& s, Effects& out, const PromotionChoice& choose);
+
+// Why the player cannot drop a piece now (crazyhouse), or nothing.
+std::optional<std::string> drop_refusal(const SharedState& s);
+
+// Drops `chosen`, which the player has taken out of s.pieces, on the cursor
+// square as a piece of the player's colour: a placement, not a move. False,
+// with the piece given back, when the position cannot take it.
+bool drop_piece(SharedState& s, chess::Piece chosen, Effects& out);
+
+}  // namespace game
