@@ -35,15 +35,23 @@ std::vector<std::string> sorted(std::vector<std::string> v) {
 struct BoardQueries : game_test::Window {
   X11Display display;
 
+  // The window is closed as the player closes it, which also stops the
+  // board's polling timer.
+  void TearDown() override {
+    if (alive) alive->Close(true);
+    pump_events();
+    Window::TearDown();
+  }
+
   // Opens the board screen on `fen` for a player of that colour, closing the
   // colour message as the player would.
-  void open_board(const char* fen, bool white = true) {
+  void open_board(const char* fen, bool white = true, const char* mode = "offline") {
     std::string error;
     auto board = chess::Board::from_fen(fen, chess::Variant::Standard, false, &error);
     if (!board) throw std::invalid_argument(error);
     g.board = *board;
     g.gamemode = "standard";
-    g.mode = "offline";
+    g.mode = mode;
     g.wantturn = white;
     g.lastmove = {0, 0};
     g.move_stack.clear();
@@ -189,7 +197,8 @@ TEST_F(BoardQueries, LegalMovesOfThePieceUnderTheCursor) {
 }
 
 TEST_F(BoardQueries, LegalMovesOnTheOpponentsTurn) {
-  open_board("rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1");
+  // Online, so that no computer takes its turn meanwhile.
+  open_board("rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1", true, "online");
   cursor_on("d2");
   EXPECT_EQ(press('m', wxMOD_NONE, 1), std::vector<std::string>{"It is not your turn."});
 }
