@@ -43,6 +43,10 @@ void Mywin::am(wxCommandEvent& event) {
     wxString tag = get_mode();
     g.board = board_for_tag(tag.utf8_string());
     g.gamemode = tag.utf8_string();
+    // Pieces captured in an earlier game are not the new game's to drop:
+    // the lists start as empty as the new position's pockets.
+    g.pieces.clear();
+    g.aipieces.clear();
     changescreen(&Mywin::board);
   } else if (label == "Load Game.") {
     g.mode = "offline";

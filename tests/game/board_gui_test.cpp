@@ -303,3 +303,91 @@ TEST_F(BoardScreen, LeavingAsksFirst) {
   EXPECT_EQ(win->timer, nullptr);
   EXPECT_EQ(boxes.shown.back(), "Are you sure you wish to quit?");
 }
+
+namespace {
+
+// A file dialog closed with Cancel.
+class CancelFileDialog : public wxExpectModalBase<wxFileDialog, CancelFileDialog> {
+ protected:
+  int OnInvoked(wxFileDialog*) const override { return wxID_CANCEL; }
+};
+
+// The text prompt answered with `text` and OK.
+class Type : public wxExpectModalBase<MyDialog, Type> {
+ public:
+  explicit Type(wxString text) : text_(text) {}
+
+ protected:
+  int OnInvoked(MyDialog* dialog) const override {
+    EXPECT_EQ(dialog->GetName(), "What would you like to say?");
+    dialog->input->SetValue(text_);
+    return wxID_OK;
+  }
+
+ private:
+  wxString text_;
+};
+
+// The lines the game sends to the server.
+struct RecordingLink : ServerLink {
+  std::vector<std::string>* lines;
+  explicit RecordingLink(std::vector<std::string>* l) : lines(l) {}
+  bool send(std::string_view bytes) override {
+    lines->emplace_back(bytes);
+    return true;
+  }
+};
+
+}  // namespace
+
+// Letters with and without Ctrl or Alt are different commands; the drop key
+// lives in crazyhouse games only, the chat key in online games only.
+TEST_F(BoardScreen, TheKeyTableTellsCommandsApart) {
+  open(START);
+  forget();
+  auto on_board = [this] { return board_has_focus(win); };
+  auto heard = [this](std::size_t n) { return [this, n] { return board_has_focus(win) && said().size() == n; }; };
+  const std::vector<unsigned long> ctrl = {XK_Control_L}, alt = {XK_Alt_L};
+  KeyScript keys;
+  keys.then("S", main_window(), on_board, XK_s)
+      .then("Ctrl+S", main_window(), heard(1), XK_s, ctrl)
+      .then("C", main_window(), heard(1), XK_c)
+      .then("Ctrl+C offline", main_window(), heard(2), XK_c, ctrl)
+      .then("Q", main_window(), heard(2), XK_q)
+      .then("Alt+Q", main_window(), heard(2), XK_q, alt)
+      .then("R", main_window(), heard(3), XK_r)
+      .then("Alt+R", main_window(), heard(4), XK_r, alt)
+      .then("Ctrl+D outside crazyhouse", main_window(), heard(5), XK_d, ctrl)
+      .then("S again", main_window(), heard(5), XK_s)
+      .then("the square", nullptr, heard(6));
+  bool done = false;
+  wxTEST_DIALOG(done = keys.run(), CancelFileDialog().Describe("Ctrl+S asks where to save"),
+                wxExpectModal<wxMessageDialog>(wxNO).Describe("Q asks whether to quit"));
+  ASSERT_TRUE(done) << "stuck at: " << keys.stuck();
+  // From d1 the rook jump goes to the first rook in square order, a1.
+  EXPECT_EQ(said(), (std::vector<std::string>{"a1: white rook", "black", "d1: white queen", "d1: white queen",
+                                               "a1: white rook", "a1: white rook"}));
+  EXPECT_TRUE(board_shown(win));
+
+  open("4k3/8/8/8/8/8/8/4K3[] w - - 0 1", "crazyhouse");
+  forget();
+  KeyScript drop;
+  drop.then("Ctrl+D in crazyhouse", main_window(), on_board, XK_d, ctrl)
+      .then("the refusal", nullptr, heard(1));
+  ASSERT_TRUE(drop.run()) << "stuck at: " << drop.stuck();
+  EXPECT_EQ(said(), std::vector<std::string>{"You have not captured any pieces."});
+
+  std::vector<std::string> lines;
+  g.socket = std::make_unique<RecordingLink>(&lines);
+  open(START, "standard", true, "online");
+  forget();
+  KeyScript chat;
+  chat.then("Ctrl+C online", main_window(), on_board, XK_c, ctrl).then("sent", nullptr, heard(1));
+  wxTEST_DIALOG(done = chat.run(), Type("Good luck!").Describe("the chat prompt"));
+  ASSERT_TRUE(done) << "stuck at: " << chat.stuck();
+  EXPECT_EQ(lines, (std::vector<std::string>{"send play|typing.ogg\n", "send play|chat.ogg\n",
+                                              "send speak|Good luck!\n"}));
+  EXPECT_EQ(said(), std::vector<std::string>{"Message sent."});
+  g.socket.reset();
+  g.mode = "offline";
+}

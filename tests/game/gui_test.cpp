@@ -49,6 +49,8 @@ TEST_F(Window, OfflineGameAsksColourThenVariant) {
       SCOPED_TRACE(variants[i].first);
       g.move_stack = {"white pawn from e2 to e4"};
       g.source = Source{12, 4, 1};
+      g.pieces = {chess::make_piece(chess::BLACK, chess::KNIGHT)};
+      g.aipieces = {chess::make_piece(chess::WHITE, chess::PAWN)};
       const int colour = (i + round) % 2;  // black, then white
       auto e = activation("Offline Game.");
       wxTEST_DIALOG(win->am(e), Pick<ccolor>(colour).Describe("colour"), Pick<modedialog>(i).Describe("variant"));
@@ -56,6 +58,8 @@ TEST_F(Window, OfflineGameAsksColourThenVariant) {
       EXPECT_EQ(g.wantturn, colour == 1);
       EXPECT_FALSE(g.source);
       EXPECT_TRUE(g.move_stack.empty());
+      EXPECT_TRUE(g.pieces.empty());  // nothing to drop from an earlier game
+      EXPECT_TRUE(g.aipieces.empty());
       EXPECT_EQ(g.gamemode, variants[i].first);
       EXPECT_EQ(g.board.variant(), variants[i].second);
       EXPECT_EQ(g.board.is_chess960(), i == 1);
