@@ -12,12 +12,15 @@ namespace game {
 
 namespace {
 
-// One step of the cursor along one field, with a tap at the edge.
-void step(int& field, int edge, int delta) {
+// One step of the cursor along one field, with a tap at the edge; the
+// command goes on to any other handler.
+void arrow(Mywin& win, int& field, int edge, int delta, wxCommandEvent& event) {
   if (field == edge)
     play("tap.ogg");
   else
     field += delta;
+  win.set_cursor(g.x, g.y);
+  event.Skip();
 }
 
 }  // namespace
@@ -34,29 +37,10 @@ void Mywin::set_cursor(int file, int rank) {
     grid->SetGridCursor(file, rank);
 }
 
-void Mywin::upa(wxCommandEvent& event) {
-  step(g.y, 0, -1);
-  set_cursor(g.x, g.y);
-  event.Skip();
-}
-
-void Mywin::downa(wxCommandEvent& event) {
-  step(g.y, 7, +1);
-  set_cursor(g.x, g.y);
-  event.Skip();
-}
-
-void Mywin::lefta(wxCommandEvent& event) {
-  step(g.x, 0, -1);
-  set_cursor(g.x, g.y);
-  event.Skip();
-}
-
-void Mywin::righta(wxCommandEvent& event) {
-  step(g.x, 7, +1);
-  set_cursor(g.x, g.y);
-  event.Skip();
-}
+void Mywin::upa(wxCommandEvent& event) { arrow(*this, g.y, 0, -1, event); }
+void Mywin::downa(wxCommandEvent& event) { arrow(*this, g.y, 7, +1, event); }
+void Mywin::lefta(wxCommandEvent& event) { arrow(*this, g.x, 0, -1, event); }
+void Mywin::righta(wxCommandEvent& event) { arrow(*this, g.x, 7, +1, event); }
 
 void Mywin::squarename(wxCommandEvent&) { speak(square_description(g.board, g.x, g.y)); }
 
