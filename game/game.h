@@ -28,6 +28,7 @@ void main();
 class Mywin : public wxFrame {
  public:
   Mywin(wxWindow* parent, const wxString& title);
+  ~Mywin() override;
 
   // --- window and start-up
   void showpanel(wxPanel* shown);
@@ -96,6 +97,8 @@ class Mywin : public wxFrame {
 
   // --- online play (game/online/)
   void chat(wxCommandEvent& event);
+  // A one-line (or multi-line) text prompt; what the field holds when it closes.
+  wxString ask(const wxString& msg, const wxString& default_value = "", bool multiline = false);
 
   wxPanel* panel = nullptr;
   ListView* menu = nullptr;

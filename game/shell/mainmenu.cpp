@@ -48,7 +48,7 @@ void Mywin::am(wxCommandEvent& event) {
     g.mode = "offline";
     g.wantturn = random_int(0, 1) == 1;
     g.source.reset();
-    not_ready(label);
+    loadgame();
   } else if (label == "Online Game.") {
     g.source.reset();
     not_ready(label);

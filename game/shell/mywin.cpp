@@ -18,6 +18,9 @@ Mywin::Mywin(wxWindow* parent, const wxString& title)
   Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& e) { endit(e); });
 }
 
+// The timer is not a child window: it would outlive the window and fire at it.
+Mywin::~Mywin() { stop_timer(); }
+
 void Mywin::showpanel(wxPanel* shown) {
   shown->Show();
   shown->Fit();

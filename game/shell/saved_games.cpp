@@ -1,1 +1,119 @@
-// (being written)
+// Saved games and the move-list export: the window's commands. The file
+// format and its checks are plain logic in saved_game.cpp.
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <wx/filedlg.h>
+
+#include "game/game.h"
+#include "game/shell/atomic_file.h"
+#include "game/shell/saved_game.h"
+#include "game/shell/state.h"
+
+namespace game {
+
+namespace {
+
+const wxString GAME_WILDCARD = "Chess Game File (*.cg)|*.cg";
+const wxString TEXT_WILDCARD = "Text File (*.txt)|*.txt";
+
+std::filesystem::path to_path(const wxString& path) {
+#ifdef _WIN32
+  return std::filesystem::path(path.ToStdWstring());
+#else
+  return std::filesystem::path(std::string(path.fn_str()));
+#endif
+}
+
+// The path a file dialog chose, with no extension added. On Windows its
+// folder, a backslash and the file name. Elsewhere the path GTK reports; GTK
+// reports none for a dialog that was answered without being shown (as the
+// tests answer it), and then its folder and file name make the path.
+wxString chosen_path(const wxFileDialog& dialog) {
+#ifdef _WIN32
+  return dialog.GetDirectory() + "\\" + dialog.GetFilename();
+#else
+  const wxString path = dialog.GetPath();
+  if (!path.empty() || dialog.GetFilename().empty()) return path;
+  return dialog.GetDirectory() + wxFILE_SEP_PATH + dialog.GetFilename();
+#endif
+}
+
+// The save dialog's answer: the path, or nothing when it was cancelled.
+bool ask_save_path(wxWindow* parent, const wxString& message, const wxString& wildcard, wxString& path) {
+  wxFileDialog dialog(parent, message, wxEmptyString, wxEmptyString, wildcard, wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+  if (dialog.ShowModal() == wxID_CANCEL) return false;
+  path = chosen_path(dialog);
+  return true;
+}
+
+// At most one byte more than a saved game may hold, so that a huge file is
+// refused without being read whole.
+bool read_head(const std::filesystem::path& file, std::string& bytes) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return false;
+  bytes.assign(MAX_SAVED_GAME_BYTES + 1, '\0');
+  in.read(bytes.data(), std::streamsize(bytes.size()));
+  if (in.bad()) return false;
+  bytes.resize(std::size_t(in.gcount()));
+  return true;
+}
+
+void tell(wxWindow* parent, const wxString& text, const wxString& caption) {
+  wxMessageBox(text, caption, wxOK | wxICON_INFORMATION, parent);
+}
+
+}  // namespace
+
+void Mywin::savegame(wxCommandEvent&) {
+  wxString path;
+  if (!ask_save_path(this, "Where would you like to save the game?", GAME_WILDCARD, path)) return;
+  const std::string bytes = saved_game_bytes(g.gamemode, g.board, g.pieces, g.aipieces, g.wantturn, g.move_stack);
+  // A game that would not load again is not written: it would replace a good
+  // file with one that can only be refused.
+  if (!path.empty() && read_saved_game(bytes) && write_file_atomically(to_path(path), bytes))
+    tell(this, "Game saved successfully!", "Great!");
+  else
+    tell(this, "Game could not be saved!", "Error!");
+}
+
+void Mywin::exm(wxCommandEvent&) {
+  wxString path;
+  if (!ask_save_path(this, "Where would you like to save the file?", TEXT_WILDCARD, path)) return;
+  if (!path.empty() && write_file_atomically(to_path(path), move_list_text(g.move_stack)))
+    tell(this, "Move list saved!", "Great!");
+  else
+    tell(this, "Move list could not be saved!", "Error!");
+}
+
+void Mywin::loadgame() {
+  wxString path;
+  {
+    wxFileDialog dialog(this, "Please choose the game to open.", wxEmptyString, wxEmptyString, GAME_WILDCARD,
+                        wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    if (dialog.ShowModal() == wxID_CANCEL) return;
+    path = chosen_path(dialog);
+  }
+  if (path.empty()) return;
+  // The whole file is read and checked before anything changes: a file that
+  // fails leaves g as it was.
+  std::string bytes;
+  std::optional<SavedGame> game;
+  if (read_head(to_path(path), bytes)) game = read_saved_game(bytes);
+  if (!game) {
+    tell(this, "Game could not be loaded!", "Error!");
+    return;
+  }
+  g.gamemode = game->tag;
+  g.board = std::move(game->board);
+  g.pieces = std::move(game->pieces);
+  g.aipieces = std::move(game->aipieces);
+  g.wantturn = game->wantturn;
+  if (game->move_list) g.move_stack = std::move(*game->move_list);
+  g.source.reset();
+  tell(this, "Game loaded!", "Great!");
+  changescreen(&Mywin::board);
+}
+
+}  // namespace game

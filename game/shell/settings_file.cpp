@@ -2,34 +2,24 @@
 
 #include <cstdint>
 #include <fstream>
-#include <random>
 
 #include <nlohmann/json.hpp>
+
+#include "game/shell/atomic_file.h"
 
 namespace game {
 
 namespace fs = std::filesystem;
 
 bool write_settings(const fs::path& file, const EngineRecord& engine) {
-  nlohmann::json doc = {{"engine", {engine.name, engine.skill, engine.depth, engine.path}}};
-  std::random_device rd;
-  fs::path temp = file;
-  temp += ".tmp" + std::to_string(rd() % 1000000);
+  std::string bytes;
   try {
-    {
-      std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-      if (!out) return false;
-      out << doc.dump() << '\n';
-      out.close();
-      if (!out) throw std::runtime_error("write failed");
-    }
-    fs::rename(temp, file);
-    return true;
+    const nlohmann::json doc = {{"engine", {engine.name, engine.skill, engine.depth, engine.path}}};
+    bytes = doc.dump() + '\n';  // throws on text that is not UTF-8
   } catch (const std::exception&) {
-    std::error_code ignored;
-    fs::remove(temp, ignored);
     return false;
   }
+  return write_file_atomically(file, bytes);
 }
 
 std::optional<EngineRecord> read_settings(const fs::path& file) {

@@ -1,1 +1,305 @@
-// (being written)
+// The board screen in the real window: the grid, walking it with real keys,
+// the command table, the player's moves, promotion, castling, drops and the
+// end of a game, and the grid always showing the position.
+#include <X11/keysym.h>
+
+#include <wx/grid.h>
+#include <wx/uiaction.h>
+
+#include "game/shell/dialogs.h"
+#include "key_script.h"
+#include "window_fixture.h"
+
+using namespace game;
+using namespace game_test;
+
+namespace {
+
+const char* START = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
+
+struct BoardScreen : Window {
+  MessageBoxAnswers boxes;
+
+  // Opens the board on a position, as a new or loaded game does.
+  void open(const std::string& fen, const std::string& tag = "standard", bool white = true,
+            const std::string& mode = "offline") {
+    const chess::Variant v = tag == "atomic"       ? chess::Variant::Atomic
+                             : tag == "crazyhouse" ? chess::Variant::Crazyhouse
+                             : tag == "suicide"    ? chess::Variant::Suicide
+                             : tag == "kinghill"   ? chess::Variant::KingOfTheHill
+                                                   : chess::Variant::Standard;
+    g.board = *chess::Board::from_fen(fen, v, tag == "960");
+    g.gamemode = tag;
+    g.mode = mode;
+    g.wantturn = white;
+    g.source.reset();
+    g.pieces.clear();
+    g.droppedpiece = 0;
+    g.move_stack.clear();
+    boxes.shown.clear();
+    win->changescreen(&Mywin::board);
+    ASSERT_TRUE(pump_events_until([this] { return board_shown(win) && !boxes.shown.empty(); }));
+    pump_events();
+  }
+  std::vector<std::string> said() const {
+    std::vector<std::string> out;
+    for (const auto& u : platform->speech->said) out.push_back(u.text);
+    return out;
+  }
+  std::string last_said() const { return platform->speech->said.empty() ? "" : platform->speech->said.back().text; }
+  // The cues started, by file name.
+  std::vector<std::string> cues() const {
+    std::vector<std::string> out;
+    for (const auto& e : platform->audio->events)
+      if (e.rfind("open sounds/", 0) == 0) out.push_back(e.substr(12, e.rfind(' ') - 12));
+    return out;
+  }
+  void forget() {
+    platform->speech->said.clear();
+    platform->audio->events.clear();
+  }
+  // Every cell shows the piece the position has there, and nothing else.
+  ::testing::AssertionResult grid_agrees() const {
+    for (int r = 0; r < 8; ++r)
+      for (int c = 0; c < 8; ++c) {
+        const chess::Piece p = g.board.piece_at(chess::make_square(r, c));
+        const wxString want = p == chess::NO_PIECE ? wxString() : wxString(chess::piece_letter(p));
+        if (win->grid->GetCellValue(r, c) != want)
+          return ::testing::AssertionFailure()
+                 << chess::square_name(chess::make_square(r, c)) << " shows '" << win->grid->GetCellValue(r, c)
+                 << "', the position has '" << want << "'";
+      }
+    return ::testing::AssertionSuccess();
+  }
+  void enter_at(const std::string& square) {
+    const chess::Square s = chess::parse_square(square);
+    win->set_cursor(chess::file_of(s), chess::rank_of(s));
+    pump_events();
+    win->do_move();
+  }
+  std::function<wxTopLevelWindow*()> main_window() {
+    return [this]() -> wxTopLevelWindow* { return alive ? win : nullptr; };
+  }
+  bool cursor_at(const std::string& square) const {
+    const chess::Square s = chess::parse_square(square);
+    return g.x == chess::file_of(s) && g.y == chess::rank_of(s) && win->grid->GetGridCursorRow() == g.x &&
+           win->grid->GetGridCursorCol() == g.y;
+  }
+};
+
+}  // namespace
+
+TEST_F(BoardScreen, OpensWithTheColourTheCursorAndTheCells) {
+  struct Case {
+    const char* fen;
+    bool white;
+    const char* message;
+    const char* square;
+    const char* heard;
+  } cases[] = {
+      {START, true, "You are white. Your move.", "a1", "a1: white rook"},
+      {START, false, "You are black. White moves first.", "a8", "a8: black rook"},
+      // Loaded games: the side to move decides who begins.
+      {"rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1", false, "You are black. Your move.", "a8",
+       "a8: black rook"},
+      {"rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1", true, "You are white. Black moves first.", "a1",
+       "a1: white rook"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    forget();
+    open(c.fen, "standard", c.white);
+    EXPECT_EQ(boxes.shown, std::vector<std::string>{c.message});
+    EXPECT_TRUE(cursor_at(c.square));
+    EXPECT_EQ(said(), std::vector<std::string>{c.heard});
+    EXPECT_TRUE(grid_agrees());
+    EXPECT_TRUE(board_has_focus(win) || pump_events_until([this] { return board_has_focus(win); }));
+    EXPECT_EQ(win->grid->GetName(), "The chess board.");
+    EXPECT_NE(win->timer, nullptr);
+  }
+  for (int r = 0; r < 8; ++r)
+    for (int c = 0; c < 8; ++c) {
+      EXPECT_EQ(win->grid->GetCellTextColour(r, c), wxColour("red"));
+      EXPECT_EQ(g.squares[r][c], (r + c) % 2 == 0 ? "black" : "white");
+      EXPECT_EQ(win->grid->GetCellBackgroundColour(r, c), wxColour(wxString(g.squares[r][c])));
+      EXPECT_TRUE(win->grid->IsReadOnly(r, c));
+    }
+}
+
+TEST_F(BoardScreen, WalkingWithRealKeys) {
+  open(START);
+  forget();
+  KeyScript keys;
+  auto on_board = [this] { return board_has_focus(win); };
+  auto at = [this](const char* square) { return [this, square] { return board_has_focus(win) && cursor_at(square); }; };
+  keys.then("Up at a1", main_window(), on_board, XK_Up)
+      .then("Left at a1", main_window(), [this] { return cues().size() == 1; }, XK_Left)
+      .then("Down to a2", main_window(), [this] { return cues().size() == 2; }, XK_Down)
+      .then("Right to b2", main_window(), at("a2"), XK_Right)
+      .then("C on b2", main_window(), at("b2"), XK_c)
+      .then("S on b2", main_window(), [this] { return last_said() == "black"; }, XK_s)
+      .then("Tab to b3", main_window(), [this] { return last_said() == "b2: white pawn"; }, XK_Tab)
+      .then("Home to b1", main_window(), at("b3"), XK_Home)
+      .then("keypad Enter to c1", main_window(), at("b1"), XK_KP_Enter)
+      .then("Return on c1", main_window(), at("c1"), XK_Return)
+      .then("the bishop picked up", nullptr, [this] { return last_said() == "bishop) selected."; });
+  ASSERT_TRUE(keys.run()) << "stuck at: " << keys.stuck();
+  EXPECT_EQ(said(), (std::vector<std::string>{"a1: white rook", "a1: white rook", "a2: white pawn", "b2: white pawn",
+                                               "black", "b2: white pawn", "b3", "b1: white knight",
+                                               "c1: white bishop", "bishop) selected."}));
+  EXPECT_EQ(cues(), (std::vector<std::string>{"tap.ogg", "tap.ogg", "select.ogg"}));
+  EXPECT_TRUE(cursor_at("c1"));  // Return does not move the cursor
+
+  // At h8 the other two edges tap.
+  win->set_cursor(7, 7);
+  forget();
+  KeyScript corner;
+  corner.then("Down at h8", main_window(), at("h8"), XK_Down)
+      .then("Right at h8", main_window(), [this] { return cues().size() == 1; }, XK_Right)
+      .then("two taps", nullptr, [this] { return cues().size() == 2; });
+  ASSERT_TRUE(corner.run()) << "stuck at: " << corner.stuck();
+  EXPECT_TRUE(cursor_at("h8"));
+}
+
+TEST_F(BoardScreen, AMouseClickAnnouncesTheSquare) {
+  open(START);
+  forget();
+  const wxRect cell = win->grid->CellToRect(4, 3);  // e4
+  const wxPoint centre = win->grid->GetGridWindow()->ClientToScreen(
+      win->grid->CalcScrolledPosition(cell.GetPosition()) + wxPoint(cell.width / 2, cell.height / 2));
+  wxUIActionSimulator sim;
+  sim.MouseMove(centre);
+  sim.MouseClick();
+  ASSERT_TRUE(pump_events_until([this] { return cursor_at("e4"); }));
+  EXPECT_EQ(last_said(), "e4");
+}
+
+TEST_F(BoardScreen, TheMoveByEnterKeepsGridAndPositionTogether) {
+  open(START);
+  forget();
+  enter_at("e2");
+  enter_at("e4");
+  EXPECT_EQ(g.board.fen(), "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1");
+  EXPECT_TRUE(grid_agrees());
+  const auto s = said();
+  EXPECT_NE(std::find(s.begin(), s.end(), "pawn at e2 to e4."), s.end());
+  EXPECT_EQ(s.back(), "It is black's turn.");
+  forget();
+  enter_at("d7");
+  EXPECT_EQ(last_said(), "It is not your turn.");
+}
+
+TEST_F(BoardScreen, CastlingEnPassantAndExplosionsOnTheGrid) {
+  struct Case {
+    const char* tag;
+    const char* fen;
+    bool white;
+    const char* from;
+    const char* to;
+  } cases[] = {
+      {"standard", "r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", true, "e1", "g1"},
+      {"standard", "r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", true, "e1", "a1"},
+      {"standard", "r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 0 1", false, "e8", "h8"},
+      {"960", "rk5r/8/8/8/8/8/8/RK5R w HAha - 0 1", true, "b1", "a1"},
+      {"960", "rk5r/8/8/8/8/8/8/RK5R w HAha - 0 1", true, "b1", "g1"},
+      {"standard", "4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1", true, "e5", "d6"},
+      {"atomic", "rnbqkbnr/ppp2ppp/1N6/3pp3/8/8/PPPPPPPP/R1BQKBNR w KQkq - 0 1", true, "b6", "c8"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.fen) + " " + c.from + c.to);
+    open(c.fen, c.tag, c.white);
+    const std::string before = g.board.fen();
+    enter_at(c.from);
+    enter_at(c.to);
+    EXPECT_NE(g.board.fen(), before);
+    EXPECT_TRUE(grid_agrees());
+  }
+}
+
+TEST_F(BoardScreen, PromotionAsksThePieceForBothColours) {
+  const char* labels[] = {"Rook.", "Knight.", "Bishop.", "Queen."};
+  for (bool white : {true, false})
+    for (int item = 0; item < 4; ++item) {
+      SCOPED_TRACE(labels[item]);
+      open(white ? "k7/4P3/8/8/8/8/7p/7K w - - 0 1" : "7k/7P/8/8/8/8/4p3/K7 b - - 0 1", "standard", white);
+      enter_at(white ? "e7" : "e2");
+      piecedialog* asked = nullptr;
+      wxTEST_DIALOG(enter_at(white ? "e8" : "e1"), Pick<piecedialog>(item).Describe("promotion"));
+      (void)asked;
+      const char letter = "RNBQ"[item];
+      const chess::Square to = chess::parse_square(white ? "e8" : "e1");
+      EXPECT_EQ(chess::piece_letter(g.board.piece_at(to)), white ? letter : char(letter - 'A' + 'a'));
+      EXPECT_TRUE(grid_agrees());
+      EXPECT_EQ(cues().back(), "promotion.ogg");
+    }
+}
+
+TEST_F(BoardScreen, SuicideOffersTheKing) {
+  open("8/4P3/8/8/8/8/k7/8 w - - 0 1", "suicide");
+  enter_at("e7");
+  int offered = 0;
+  struct PickKing : wxExpectModalBase<piecedialog, PickKing> {
+    int* offered;
+    explicit PickKing(int* o) : offered(o) {}
+    int OnInvoked(piecedialog* dialog) const override {
+      *offered = dialog->bmenu->ItemCount();
+      EXPECT_EQ(dialog->bmenu->ItemText(4), "King.");
+      dialog->bmenu->FocusItem(4);
+      return 1;
+    }
+  };
+  wxTEST_DIALOG(enter_at("e8"), PickKing(&offered));
+  EXPECT_EQ(offered, 5);
+  EXPECT_EQ(g.board.piece_at(chess::parse_square("e8")), chess::make_piece(chess::WHITE, chess::KING));
+  EXPECT_TRUE(grid_agrees());
+}
+
+TEST_F(BoardScreen, AWinEndsTheGameInTheMainMenu) {
+  open("6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1");
+  forget();
+  enter_at("a1");
+  enter_at("a8");
+  ASSERT_TRUE(pump_events_until([this] { return menu_ready(); }));
+  const auto s = said();
+  EXPECT_EQ(std::vector<std::string>(s.end() - 2, s.end()), (std::vector<std::string>{"Checkmate!", "You win!"}));
+  EXPECT_EQ(cues().back(), "win.ogg");
+  EXPECT_EQ(win->timer, nullptr);
+  EXPECT_EQ(win->grid, nullptr);
+}
+
+TEST_F(BoardScreen, DropsInCrazyhouse) {
+  open("4k3/8/8/8/8/8/8/4K3[Nb] w - - 0 1", "crazyhouse");
+  g.pieces = {chess::make_piece(chess::BLACK, chess::KNIGHT)};
+  wxCommandEvent e;
+  win->set_cursor(4, 0);
+  forget();
+  win->droppiece(e);
+  EXPECT_EQ(last_said(), "There is already a piece here.");
+  win->set_cursor(4, 3);
+  pump_events();
+  wxTEST_DIALOG(win->droppiece(e), Pick<cpiece>(0).Describe("the piece to drop"));
+  EXPECT_EQ(win->grid->GetCellValue(4, 3), "N");
+  EXPECT_TRUE(g.pieces.empty());
+  EXPECT_EQ(g.board.position().pocket_count(chess::WHITE, chess::KNIGHT), 0);
+  EXPECT_EQ(g.board.turn(), chess::WHITE);
+  EXPECT_TRUE(grid_agrees());
+  win->set_cursor(5, 3);
+  pump_events();
+  win->droppiece(e);
+  EXPECT_EQ(last_said(), "You have not captured any pieces.");
+}
+
+TEST_F(BoardScreen, LeavingAsksFirst) {
+  open(START);
+  boxes.answers["Are you sure you wish to quit?"] = wxID_NO;
+  wxCommandEvent e;
+  win->back(e);
+  pump_events();
+  EXPECT_TRUE(board_shown(win));
+  EXPECT_NE(win->timer, nullptr);
+  boxes.answers.clear();
+  win->back(e);
+  ASSERT_TRUE(pump_events_until([this] { return menu_ready(); }));
+  EXPECT_EQ(win->timer, nullptr);
+  EXPECT_EQ(boxes.shown.back(), "Are you sure you wish to quit?");
+}

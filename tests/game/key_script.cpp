@@ -30,8 +30,8 @@ KeyScript::KeyScript() : display_(std::make_unique<X11Display>()) {}
 KeyScript::~KeyScript() = default;
 
 KeyScript& KeyScript::then(std::string what, std::function<wxTopLevelWindow*()> window, std::function<bool()> ready,
-                           unsigned long keysym) {
-  steps_.push_back({std::move(what), std::move(window), std::move(ready), keysym});
+                           unsigned long keysym, std::vector<unsigned long> held) {
+  steps_.push_back({std::move(what), std::move(window), std::move(ready), keysym, std::move(held)});
   return *this;
 }
 
@@ -65,7 +65,7 @@ bool KeyScript::run(std::chrono::seconds deadline) {
       }
     }
     if (!step.ready()) return;
-    if (step.keysym != 0) display_->press_key(step.keysym);
+    if (step.keysym != 0) display_->press_key(step.keysym, step.held);
     ++next;
   });
   timer.Start(20);

@@ -25,7 +25,7 @@ class KeyScript {
   // key (an X keysym such as XK_Return) is pressed. A step without a key
   // only waits for `ready` (`window` may then be null).
   KeyScript& then(std::string what, std::function<wxTopLevelWindow*()> window, std::function<bool()> ready,
-                  unsigned long keysym = 0);
+                  unsigned long keysym = 0, std::vector<unsigned long> held = {});
 
   // Runs the application's main loop until every step is done or the
   // deadline passes (or something else ends the loop).
@@ -39,6 +39,7 @@ class KeyScript {
     std::function<wxTopLevelWindow*()> window;
     std::function<bool()> ready;
     unsigned long keysym;
+    std::vector<unsigned long> held;  // modifier keys held down around it, such as XK_Control_L
   };
   std::vector<Step> steps_;
   std::unique_ptr<X11Display> display_;

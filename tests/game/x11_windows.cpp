@@ -94,11 +94,16 @@ unsigned long X11Display::focus() {
 
 namespace game_test {
 
-void X11Display::press_key(unsigned long keysym) {
-  const KeyCode code = XKeysymToKeycode(display_, keysym);
-  if (code == 0) throw std::runtime_error("no key for keysym " + std::to_string(keysym));
-  XTestFakeKeyEvent(display_, code, True, CurrentTime);
-  XTestFakeKeyEvent(display_, code, False, CurrentTime);
+void X11Display::press_key(unsigned long keysym, const std::vector<unsigned long>& held) {
+  const auto code_of = [this](unsigned long sym) {
+    const KeyCode code = XKeysymToKeycode(display_, sym);
+    if (code == 0) throw std::runtime_error("no key for keysym " + std::to_string(sym));
+    return code;
+  };
+  for (unsigned long sym : held) XTestFakeKeyEvent(display_, code_of(sym), True, CurrentTime);
+  XTestFakeKeyEvent(display_, code_of(keysym), True, CurrentTime);
+  XTestFakeKeyEvent(display_, code_of(keysym), False, CurrentTime);
+  for (auto sym = held.rbegin(); sym != held.rend(); ++sym) XTestFakeKeyEvent(display_, code_of(*sym), False, CurrentTime);
   XSync(display_, False);
 }
 

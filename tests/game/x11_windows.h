@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 struct _XDisplay;
 
@@ -26,8 +27,9 @@ class X11Display {
   // The window that has the keyboard focus.
   unsigned long focus();
   // Presses and releases a key (an X keysym such as XK_Return) through the
-  // XTest extension, as the keyboard would.
-  void press_key(unsigned long keysym);
+  // XTest extension, as the keyboard would, with the `held` keys (such as
+  // XK_Control_L) held down around it.
+  void press_key(unsigned long keysym, const std::vector<unsigned long>& held = {});
 
  private:
   ::_XDisplay* display_;

@@ -1,0 +1,63 @@
+// The saved-game file and the move-list text: plain logic, no wx.
+//
+// A saved game is a JSON array of six values, in this order: the variant tag,
+// the position as FEN, the player's captured pieces, the computer's captured
+// pieces (each piece a one-letter FEN text such as "n" or "P"), the player's
+// colour (true for white) and the move list (an array of texts). A file of the
+// first five values is also read; its move list is then absent.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "chess/board.h"
+
+namespace game {
+
+struct SavedGame {
+  std::string tag;  // variant tag: "standard", "960", ..., "crazyhouse"
+  chess::Board board;
+  std::vector<chess::Piece> pieces;    // the player's captured pieces (the opponent's colour)
+  std::vector<chess::Piece> aipieces;  // the computer's captured pieces (the player's colour)
+  bool wantturn = true;                // the player's colour: true for white
+  std::optional<std::vector<std::string>> move_list;  // absent in a five-value file
+};
+
+// Files larger than this are refused unread.
+inline constexpr std::size_t MAX_SAVED_GAME_BYTES = std::size_t(1) << 20;
+
+// The file's bytes for a game: always six values (an absent move list is
+// written as an empty one). Never throws on odd text: bytes that are not UTF-8
+// are written as U+FFFD.
+std::string saved_game_bytes(const SavedGame& game);
+std::string saved_game_bytes(std::string_view tag, const chess::Board& board, const std::vector<chess::Piece>& pieces,
+                             const std::vector<chess::Piece>& aipieces, bool wantturn,
+                             const std::vector<std::string>& move_list);
+
+// Reads and validates a whole file: an array of five or six values of the
+// right JSON types; a known variant tag; a FEN that the tag's variant reads
+// leniently ("960" as Chess960); pieces that are FEN letters; move-list entries
+// that are texts without control characters; at most MAX_SAVED_GAME_BYTES.
+// In crazyhouse the lists must agree with the FEN's pockets: `pieces` holds
+// the opponent's pieces, exactly the player's pocket by type, and `aipieces`
+// the player's pieces, exactly the computer's pocket. Anything else gives
+// nothing, with the reason in *why. Never throws.
+std::optional<SavedGame> read_saved_game(std::string_view bytes, std::string* why = nullptr);
+
+// The variant a tag names, and whether it is Chess960; false for unknown tags.
+bool variant_of_tag(std::string_view tag, chess::Variant& variant, bool& chess960);
+
+// The move list as text: "1: entry", "2: entry", ..., each line ended by the
+// platform's line ending (CR LF on Windows, LF elsewhere); empty for no moves.
+std::string move_list_text(const std::vector<std::string>& move_list);
+
+// The platform's text line ending.
+#ifdef _WIN32
+inline constexpr std::string_view LINE_END = "\r\n";
+#else
+inline constexpr std::string_view LINE_END = "\n";
+#endif
+
+}  // namespace game
