@@ -41,6 +41,9 @@ struct BoardQueries : game_test::Window {
     if (alive) alive->Close(true);
     pump_events();
     Window::TearDown();
+    g.mode = "offline";
+    g.wantturn = true;
+    g.lastmove = {0, 0};
   }
 
   // Opens the board screen on `fen` for a player of that colour, closing the
@@ -180,6 +183,15 @@ TEST_F(BoardQueries, AttackersOfTheCursorSquareOnePerUtterance) {
             (std::vector<std::string>{"The bishop attacks from b5.", "The knight attacks from f6."}));
   expect_cursor("d7");
   cursor_on("a1");
+  EXPECT_EQ(press('a', wxMOD_NONE, 1), std::vector<std::string>{"No one is attacking here."});
+}
+
+TEST_F(BoardQueries, ABlackPlayerHearsWhitesAttackers) {
+  open_board(START, false, "online");  // online: no computer moves for white meanwhile
+  cursor_on("f3");
+  EXPECT_EQ(press('a', wxMOD_NONE, 3), (std::vector<std::string>{"The knight attacks from g1.",
+                                                                  "The pawn attacks from e2.", "The pawn attacks from g2."}));
+  cursor_on("f6");
   EXPECT_EQ(press('a', wxMOD_NONE, 1), std::vector<std::string>{"No one is attacking here."});
 }
 
