@@ -391,3 +391,20 @@ TEST_F(BoardScreen, TheKeyTableTellsCommandsApart) {
   g.socket.reset();
   g.mode = "offline";
 }
+
+TEST_F(BoardScreen, LeavingAnOnlineGameTellsTheServer) {
+  std::vector<std::string> lines;
+  g.socket = std::make_unique<RecordingLink>(&lines);
+  open(START, "standard", false, "online");
+  EXPECT_EQ(win->timer, nullptr);  // no computer to poll; the receive loop brings its own
+  wxCommandEvent e;
+  boxes.answers["Are you sure you wish to quit?"] = wxID_NO;
+  win->back(e);
+  EXPECT_TRUE(lines.empty());
+  boxes.answers.clear();
+  win->back(e);
+  EXPECT_EQ(lines, std::vector<std::string>{"quit\n"});
+  ASSERT_TRUE(pump_events_until([this] { return menu_ready(); }));
+  g.socket.reset();
+  g.mode = "offline";
+}
