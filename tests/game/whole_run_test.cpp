@@ -156,7 +156,6 @@ class PlayerRun {
   }
   const fs::path& speech_log() const { return speech_log_; }
   const fs::path& sound_log() const { return sound_log_; }
-  GameProcess& game() { return *game_; }
   game_test::X11Display& display() { return display_; }
   unsigned long window() const { return window_; }
 
