@@ -209,8 +209,8 @@ class PlayerRun {
   bool start_offline_game(int colour, const std::string& first_square) {
     if (!window_up()) return false;
     press_in(window_, {XK_Return});  // "Offline Game.", the first entry
-    std::vector<unsigned long> to_colour(colour, XK_Down);  // black, white, random
-    to_colour.push_back(XK_Return);
+    std::vector<unsigned long> to_colour(colour + 1, XK_Down);  // black, white, random
+    to_colour.back() = XK_Return;
     if (!answer_dialog(to_colour)) return false;
     if (!answer_dialog({XK_Return})) return false;  // "Standard Chess.", the first variant
     if (!answer_dialog({XK_Return})) return false;  // the colour message's OK button
