@@ -1,6 +1,4 @@
 // The module's entry and main(): opening book, toolkit, window, event loop.
-#include <cstdlib>
-
 #include "game/game.h"
 #include "game/shell/app.h"
 #include "game/shell/services.h"
@@ -40,9 +38,6 @@ void main() {
   // The engine chosen in the last run comes back.
   if (auto saved = read_settings(settings_path())) restore_engine(*saved);
   new Mywin(nullptr, "Velkaro. By Brimholt.");
-  // For the test of a whole run's exit only: a cue to play once the window is
-  // up, as no screen of the shell plays one yet. Players never set it.
-  if (const char* cue = std::getenv("VELKARO_TEST_CUE_AT_START"); cue && *cue) play(cue);
   wxTheApp->OnRun();
 }
 

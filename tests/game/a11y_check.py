@@ -2,12 +2,20 @@
 """Reads the game's accessibility tree over AT-SPI, as a screen reader does,
 and checks the main menu: a table named "Main Menu." whose column heading is
 the same question, with its five entries in order and entry 0 selected and
-focused. Exits 0 when all holds."""
+focused. Then it plays on by keys, as the player does: Return on "Offline
+Game.", on "black", on the first variant and on the colour message, and
+checks that the keyboard focus has landed on "The chess board.". Exits 0
+when all holds."""
+import ctypes
+import ctypes.util
 import sys
 import time
 
 import pyatspi
 
+BOARD = "The chess board."
+MAIN_WINDOW = "Velkaro. By Brimholt."
+RETURN = 0xFF0D  # the X keysym of the Return key
 ENTRIES = ["Offline Game.", "Online Game.", "Load Game.", "Chess Engine.", "Exit."]
 TABLE_ROLES = (pyatspi.ROLE_TABLE, pyatspi.ROLE_TREE_TABLE)
 
@@ -27,15 +35,155 @@ def find(node, predicate, depth=0):
     return None
 
 
-def menu_table():
+def find_in_apps(predicate):
     desktop = pyatspi.Registry.getDesktop(0)
     for app in desktop:
         if app is None:
             continue
-        table = find(app, lambda n: n.getRole() in TABLE_ROLES and n.name == "Main Menu.")
-        if table is not None:
-            return table
+        found = find(app, predicate)
+        if found is not None:
+            return found
     return None
+
+
+def menu_table():
+    return find_in_apps(lambda n: n.getRole() in TABLE_ROLES and n.name == "Main Menu.")
+
+
+def wait_for(get, seconds=30):
+    deadline = time.time() + seconds
+    while time.time() < deadline:
+        found = get()
+        if found:
+            return found
+        time.sleep(0.3)
+    return None
+
+
+def focused():
+    """The object that has the keyboard focus, as a reader tracks it."""
+    return find_in_apps(lambda n: n.getState().contains(pyatspi.STATE_FOCUSED)
+                        and n.getRole() not in (pyatspi.ROLE_FRAME, pyatspi.ROLE_DIALOG))
+
+
+def press(keysym):
+    pyatspi.Registry.generateKeyboardEvent(keysym, None, pyatspi.KEY_SYM)
+
+
+def answer_list(question):
+    """Return on a choice dialog's list once it has the focus (its first entry)."""
+    def ready():
+        node = focused()
+        if node is None:
+            return None
+        table = node if node.name == question else node.parent
+        return table is not None and table.name == question
+    if not wait_for(ready):
+        return f"no focused list {question!r}"
+    press(RETURN)
+    return None
+
+
+def answer_message(text):
+    """Return on a message box's button once the box says `text`. No window
+    manager runs here to give the newly shown box the keyboard focus, so the
+    check gives it to the button over AT-SPI, as an assistive tool can."""
+    def alert():
+        return find_in_apps(lambda n: n.getRole() == pyatspi.ROLE_ALERT
+                            and find(n, lambda m: m.getRole() == pyatspi.ROLE_LABEL and m.name == text))
+    box = wait_for(alert)
+    if box is None:
+        return f"no message box {text!r}"
+    button = find(box, lambda n: n.getRole() == pyatspi.ROLE_PUSH_BUTTON)
+    if button is None:
+        return f"the message box {text!r} has no button"
+
+    def button_focused():
+        if not button.getState().contains(pyatspi.STATE_FOCUSED):
+            button.queryComponent().grabFocus()
+            return False
+        return True
+    if not wait_for(button_focused, 10):
+        return f"the button {button.name!r} of the message box {text!r} never took the focus"
+    press(RETURN)
+    return None
+
+
+class X11:
+    """The little of Xlib a window manager needs to hand the keyboard focus
+    back to a window: no window manager runs beside this check."""
+
+    def __init__(self):
+        lib = ctypes.CDLL(ctypes.util.find_library("X11"))
+        lib.XOpenDisplay.restype = ctypes.c_void_p
+        lib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        lib.XDefaultRootWindow.restype = ctypes.c_ulong
+        lib.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        lib.XQueryTree.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong),
+                                   ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.POINTER(ctypes.c_ulong)),
+                                   ctypes.POINTER(ctypes.c_uint)]
+        lib.XFetchName.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(ctypes.c_char_p)]
+        lib.XFree.argtypes = [ctypes.c_void_p]
+        lib.XSetInputFocus.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_ulong]
+        lib.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+        lib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        self.lib = lib
+        self.display = lib.XOpenDisplay(None)
+        if not self.display:
+            raise RuntimeError("cannot open the X display")
+
+    def top_level(self, title):
+        root, parent = ctypes.c_ulong(), ctypes.c_ulong()
+        children, count = ctypes.POINTER(ctypes.c_ulong)(), ctypes.c_uint()
+        self.lib.XQueryTree(self.display, self.lib.XDefaultRootWindow(self.display), ctypes.byref(root),
+                            ctypes.byref(parent), ctypes.byref(children), ctypes.byref(count))
+        found = 0
+        for i in range(count.value):
+            name = ctypes.c_char_p()
+            if self.lib.XFetchName(self.display, children[i], ctypes.byref(name)) and name.value is not None:
+                if name.value.decode("utf-8", "replace") == title:
+                    found = children[i]
+                self.lib.XFree(name)
+        if children:
+            self.lib.XFree(children)
+        return found
+
+    def give_focus(self, title):
+        window = self.top_level(title)
+        if window:
+            self.lib.XSetInputFocus(self.display, window, 1, 0)  # RevertToPointerRoot, CurrentTime
+            self.lib.XSync(self.display, 0)
+        return window != 0
+
+    def close(self):
+        self.lib.XCloseDisplay(self.display)
+
+
+def board_has_focus():
+    node = focused()
+    return node is not None and BOARD in (node.name, node.parent.name if node.parent else None)
+
+
+def play_to_the_board():
+    """Keys from the main menu to the board of a standard game as black."""
+    press(RETURN)  # "Offline Game."
+    for step in (lambda: answer_list("What colour would you like to be?"),  # black, the first entry
+                 lambda: answer_list("Mode Selection."),  # standard chess, the first variant
+                 lambda: answer_message("You are black. White moves first.")):
+        problem = step()
+        if problem:
+            return [problem]
+    # The box is gone and the keyboard focus with it; a window manager gives
+    # it back to the game's window, and the window's own choice of control
+    # is what the reader announces.
+    x11 = X11()
+    given = wait_for(lambda: x11.give_focus(MAIN_WINDOW) and board_has_focus(), 30)
+    x11.close()
+    if not given:
+        node = focused()
+        where = f"{node.getRoleName()} {node.name!r}" if node is not None else "nothing"
+        return [f"the keyboard focus is on {where}, not on {BOARD!r}"]
+    return []
 
 
 def main():
@@ -78,7 +226,13 @@ def main():
         print("FAIL: " + "; ".join(failures))
         return 1
     print("the main menu reads as a named table with its five entries, entry 0 focused")
-    print("1 passed, 0 failed")
+    failures = play_to_the_board()
+    if failures:
+        print("FAIL: " + "; ".join(failures))
+        print("1 passed, 1 failed")
+        return 1
+    print(f"by keys from the menu to the board: the focus is on {BOARD!r}")
+    print("2 passed, 0 failed")
     return 0
 
 

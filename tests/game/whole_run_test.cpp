@@ -1,8 +1,9 @@
 // The whole game as the player starts it: the real Velkaro program, with the
 // real speech output (a private speech-dispatcher), the real audio output
-// (SDL's dummy driver) and a window on the X display. Whatever way the
-// window is closed, the program exits with status 0, writes its settings and
-// logs no error, also after sound cues have played.
+// (SDL's dummy driver) and a window on the X display, driven by real key
+// presses. A player sets up a game, walks the board and moves a pawn, hearing
+// every square; whatever way the window is closed, the program exits with
+// status 0, writes its settings and logs no error, also after cues have played.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -12,10 +13,12 @@
 
 #include <cstring>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -40,11 +43,18 @@ std::string read_text(const fs::path& path) {
   return text.str();
 }
 
-bool has_line(const fs::path& file, const std::string& line) {
-  std::istringstream lines(read_text(file));
-  for (std::string l; std::getline(lines, l);)
-    if (l == line) return true;
-  return false;
+std::vector<std::string> lines_of(const fs::path& file) {
+  std::istringstream text(read_text(file));
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(text, line);) lines.push_back(line);
+  return lines;
+}
+
+// A sound-log line names the cue and its slot ("sounds/tap.ogg 0"): the cue alone.
+std::vector<std::string> cues_of(const fs::path& file) {
+  std::vector<std::string> cues = lines_of(file);
+  for (auto& cue : cues) cue = cue.substr(0, cue.rfind(' '));
+  return cues;
 }
 
 // One run of the program, in its own folder, with its output in a file.
@@ -109,71 +119,216 @@ class GameProcess {
   std::optional<int> status_;
 };
 
-struct ExitWay {
-  const char* name;
-  // Closes the window; called again every few seconds until the program ends.
-  std::function<void(game_test::X11Display&, unsigned long window)> close;
-};
-
-const ExitWay EXIT_WAYS[] = {
-    {"the close box", [](game_test::X11Display& x, unsigned long window) { x.ask_to_close(window); }},
-    {"Exit. in the main menu, by keys",
-     [](game_test::X11Display& x, unsigned long window) {
-       x.give_focus(window);
-       x.press_key(XK_End);  // the last entry, "Exit."
-       x.press_key(XK_Return);
-     }},
-};
-
 std::string describe(int status) {
   if (WIFEXITED(status)) return "exit status " + std::to_string(WEXITSTATUS(status));
   if (WIFSIGNALED(status)) return std::string("killed by signal ") + strsignal(WTERMSIG(status));
   return "wait status " + std::to_string(status);
 }
 
-TEST(WholeRun, ExitsCleanlyAfterACueHasPlayed) {
-  velkaro_test::PrivateSpeechServer speech;
-  game_test::X11Display display;
-  for (const ExitWay& way : EXIT_WAYS) {
-    SCOPED_TRACE(way.name);
-    velkaro_test::TempFolder folder;
-    const fs::path config = folder.path() / "config", data = folder.path() / "data";
-    fs::create_directories(config);
-    fs::create_directories(data);
-    const fs::path sounds = folder.path() / "sounds.log", output = folder.path() / "output.log";
-    GameProcess game(VELKARO_PROGRAM,
-                     {"SDL_AUDIODRIVER=dummy", "SPEECHD_ADDRESS=" + speech.address(),
-                      "VELKARO_SOUND_LOG=" + sounds.string(), "VELKARO_TEST_CUE_AT_START=tap.ogg",
-                      "XDG_CONFIG_HOME=" + config.string(), "XDG_DATA_HOME=" + data.string(),
-                      "VELKARO_REPORT_URL=http://127.0.0.1:9/logerrors.php"},
-                     output);
+// Waits for `done` to hold, polling; false at the deadline.
+bool eventually(const std::function<bool()>& done, std::chrono::seconds deadline = 60s) {
+  const auto give_up = std::chrono::steady_clock::now() + deadline;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() >= give_up) return false;
+    std::this_thread::sleep_for(50ms);
+  }
+  return true;
+}
 
-    // The cue has played and the window is up.
-    unsigned long window = 0;
-    const auto give_up = std::chrono::steady_clock::now() + 60s;
-    while ((window == 0 || !has_line(sounds, "sounds/tap.ogg 0")) && !game.ended() &&
-           std::chrono::steady_clock::now() < give_up) {
-      std::this_thread::sleep_for(50ms);
-      window = display.find_window("Velkaro. By Brimholt.");
-    }
-    ASSERT_TRUE(has_line(sounds, "sounds/tap.ogg 0")) << "no cue played:\n" << read_text(output);
-    ASSERT_NE(window, 0u) << "no window:\n" << read_text(output);
+const char* const MAIN_WINDOW_TITLE = "Velkaro. By Brimholt.";
 
+// One run of the game in a fresh folder of its own, and the player's hands on
+// its windows.
+class PlayerRun {
+ public:
+  explicit PlayerRun(const velkaro_test::PrivateSpeechServer& speech)
+      : config_(folder_.path() / "config"),
+        data_(folder_.path() / "data"),
+        speech_log_(folder_.path() / "speech.log"),
+        sound_log_(folder_.path() / "sounds.log"),
+        output_(folder_.path() / "output.log"),
+        game_(start(speech)) {}
+
+  // The program's output and both logs, for failure messages.
+  std::string story() {
+    return "--- output\n" + read_text(output_) + "--- speech\n" + read_text(speech_log_) + "--- sounds\n" +
+           read_text(sound_log_);
+  }
+  const fs::path& speech_log() const { return speech_log_; }
+  const fs::path& sound_log() const { return sound_log_; }
+  game_test::X11Display& display() { return display_; }
+  unsigned long window() const { return window_; }
+
+  bool window_up() {
+    return eventually([this] {
+      window_ = display_.find_window(MAIN_WINDOW_TITLE);
+      return window_ != 0 || game_->ended();
+    }) && window_ != 0;
+  }
+
+  // Waits for a dialog over the main window other than the one answered
+  // last, gives it the keyboard focus and presses `keys` in it.
+  bool answer_dialog(const std::vector<unsigned long>& keys) {
+    unsigned long dialog = 0;
+    if (!eventually([&] {
+          dialog = display_.find_dialog_of(window_);
+          return (dialog != 0 && dialog != answered_) || game_->ended();
+        }) ||
+        game_->ended())
+      return false;
+    press_in(dialog, keys);
+    answered_ = dialog;
+    return true;
+  }
+
+  // Gives `target` the keyboard focus and presses the keys once it has it.
+  void press_in(unsigned long target, const std::vector<unsigned long>& keys) {
+    display_.give_focus(target);
+    eventually([&] { return display_.focus() == target; }, 5s);
+    // Without a window manager nothing tells when the toolkit has taken the
+    // newly shown window in; a moment's grace keeps the first key from
+    // arriving before its list is ready.
+    std::this_thread::sleep_for(300ms);
+    for (unsigned long key : keys) display_.press_key(key);
+  }
+
+  // Presses a key in the main window and waits until the game has said
+  // `line` (counted from now).
+  bool press_and_hear(unsigned long key, const std::string& line) {
+    const std::size_t heard_before = lines_of(speech_log_).size();
+    display_.give_focus(window_);
+    display_.press_key(key);
+    return eventually([&] {
+      const auto said = lines_of(speech_log_);
+      return std::find(said.begin() + std::min(heard_before, said.size()), said.end(), line) != said.end();
+    }, 20s);
+  }
+
+  // "Offline Game.", the colour (0 black, 1 white), standard chess, and the
+  // colour message answered: the board with its first square said.
+  bool start_offline_game(int colour, const std::string& first_square) {
+    if (!window_up()) return false;
+    press_in(window_, {XK_Return});  // "Offline Game.", the first entry
+    std::vector<unsigned long> to_colour(colour + 1, XK_Down);  // black, white, random
+    to_colour.back() = XK_Return;
+    if (!answer_dialog(to_colour)) return false;
+    if (!answer_dialog({XK_Return})) return false;  // "Standard Chess.", the first variant
+    if (!answer_dialog({XK_Return})) return false;  // the colour message's OK button
+    display_.give_focus(window_);
+    return eventually([&] {
+      const auto said = lines_of(speech_log_);
+      return std::find(said.begin(), said.end(), first_square) != said.end();
+    });
+  }
+
+  // Closes the window with `close` (again every few seconds) and checks that
+  // the program ended as it should: exit status 0, its settings written and
+  // no error logged.
+  void expect_clean_exit(const std::function<void()>& close) {
     std::optional<int> status;
     for (int attempt = 0; attempt < 6 && !status; ++attempt) {
-      way.close(display, window);
-      status = game.ended_within(5s);
+      close();
+      status = game_->ended_within(5s);
     }
-    ASSERT_TRUE(status) << "still running:\n" << read_text(output);
-    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << describe(*status) << "\n" << read_text(output);
-
-    // A real exit: the settings written, no error logged.
-    const fs::path settings = config / "Brimholt Chess.dat";
-    ASSERT_TRUE(fs::exists(settings));
+    ASSERT_TRUE(status) << "still running:\n" << story();
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << describe(*status) << "\n" << story();
+    const fs::path settings = config_ / "Brimholt Chess.dat";
+    ASSERT_TRUE(fs::exists(settings)) << story();
     EXPECT_EQ(nlohmann::json::parse(read_text(settings)),
               nlohmann::json::parse(R"({"engine": ["standard", "not set", 2, ""]})"));
-    EXPECT_FALSE(fs::exists(data / "Velkaro" / "error.log") && fs::file_size(data / "Velkaro" / "error.log") > 0)
-        << read_text(data / "Velkaro" / "error.log");
+    const fs::path error_log = data_ / "Velkaro" / "error.log";
+    EXPECT_FALSE(fs::exists(error_log) && fs::file_size(error_log) > 0) << read_text(error_log);
+  }
+
+ private:
+  std::unique_ptr<GameProcess> start(const velkaro_test::PrivateSpeechServer& speech) {
+    fs::create_directories(config_);
+    fs::create_directories(data_);
+    return std::make_unique<GameProcess>(
+        VELKARO_PROGRAM,
+        std::vector<std::string>{"SDL_AUDIODRIVER=dummy", "SPEECHD_ADDRESS=" + speech.address(),
+                                 "VELKARO_SPEECH_LOG=" + speech_log_.string(),
+                                 "VELKARO_SOUND_LOG=" + sound_log_.string(), "XDG_CONFIG_HOME=" + config_.string(),
+                                 "XDG_DATA_HOME=" + data_.string(),
+                                 "VELKARO_REPORT_URL=http://127.0.0.1:9/logerrors.php"},
+        output_);
+  }
+
+  velkaro_test::TempFolder folder_;
+  fs::path config_, data_, speech_log_, sound_log_, output_;
+  game_test::X11Display display_;
+  std::unique_ptr<GameProcess> game_;
+  unsigned long window_ = 0;
+  unsigned long answered_ = 0;
+};
+
+// The player's first move as white, from set-up to the computer's turn.
+TEST(WholeRun, APlayerWalksTheBoardAndMovesAPawn) {
+  velkaro_test::PrivateSpeechServer speech;
+  PlayerRun run(speech);
+  ASSERT_TRUE(run.start_offline_game(1, "a1: white rook")) << run.story();
+
+  // Each key, and what the player hears after it. Down raises the rank,
+  // Right goes toward file h; Up on the first rank stays there with a tap.
+  const std::pair<unsigned long, const char*> walk[] = {
+      {XK_Up, "a1: white rook"},        {XK_Down, "a2: white pawn"},   {XK_Right, "b2: white pawn"},
+      {XK_Right, "c2: white pawn"},     {XK_Right, "d2: white pawn"},  {XK_Right, "e2: white pawn"},
+      {XK_Return, "pawn) selected."},   {XK_Down, "e3"},               {XK_Down, "e4"},
+      {XK_Return, "It is black's turn."},
+  };
+  for (const auto& [key, heard] : walk) ASSERT_TRUE(run.press_and_hear(key, heard)) << heard << "\n" << run.story();
+
+  // Everything said from the first square on, in order and nothing between.
+  const std::vector<std::string> expected = {
+      "a1: white rook", "a1: white rook", "a2: white pawn",     "b2: white pawn", "c2: white pawn",
+      "d2: white pawn", "e2: white pawn", "pawn) selected.",   "e3",             "e4",
+      "pawn at e2 to e4.", "It is black's turn.",
+  };
+  const auto said = lines_of(run.speech_log());
+  const auto first = std::find(said.begin(), said.end(), expected.front());
+  ASSERT_GE(said.end() - first, std::ptrdiff_t(expected.size())) << run.story();
+  EXPECT_EQ(std::vector<std::string>(first, first + std::ptrdiff_t(expected.size())), expected) << run.story();
+  // The tap at the edge, the pick-up and the move.
+  const auto cues = cues_of(run.sound_log());
+  ASSERT_GE(cues.size(), 3u) << run.story();
+  EXPECT_EQ(std::vector<std::string>(cues.begin(), cues.begin() + 3),
+            (std::vector<std::string>{"sounds/tap.ogg", "sounds/select.ogg", "sounds/select.ogg"}));
+
+  run.expect_clean_exit([&] { run.display().ask_to_close(run.window()); });
+}
+
+struct ExitWay {
+  const char* name;
+  // Leaves the board and closes the window; called again every few seconds
+  // until the program ends.
+  std::function<void(PlayerRun&)> close;
+};
+
+const ExitWay EXIT_WAYS[] = {
+    {"the close box, on the board", [](PlayerRun& run) { run.display().ask_to_close(run.window()); }},
+    {"Q on the board, Yes, then Exit. in the main menu",
+     [](PlayerRun& run) {
+       // The board asks first; the main menu follows the answer.
+       run.display().give_focus(run.window());
+       run.display().press_key(XK_q);
+       if (run.answer_dialog({XK_Return})) run.press_in(run.window(), {XK_End, XK_Return});  // Yes; "Exit."
+     }},
+};
+
+// A game played as black, the computer thinking of its first move or done
+// with it: the player taps the board's edge, then closes the window.
+TEST(WholeRun, ExitsCleanlyAfterACueHasPlayed) {
+  velkaro_test::PrivateSpeechServer speech;
+  for (const ExitWay& way : EXIT_WAYS) {
+    SCOPED_TRACE(way.name);
+    PlayerRun run(speech);
+    ASSERT_TRUE(run.start_offline_game(0, "a8: black rook")) << run.story();
+    ASSERT_TRUE(run.press_and_hear(XK_Left, "a8: black rook")) << run.story();
+    ASSERT_TRUE(eventually([&] {
+      const auto cues = cues_of(run.sound_log());
+      return std::find(cues.begin(), cues.end(), "sounds/tap.ogg") != cues.end();
+    })) << "no cue played:\n" << run.story();
+    run.expect_clean_exit([&] { way.close(run); });
   }
 }
 

@@ -66,6 +66,23 @@ unsigned long X11Display::find_window(const std::string& title) {
   return find_in(display_, DefaultRootWindow(display_), title, 0);
 }
 
+unsigned long X11Display::find_dialog_of(unsigned long owner) {
+  XSync(display_, False);
+  Window root = 0, up = 0;
+  Window* children = nullptr;
+  unsigned int count = 0;
+  if (!XQueryTree(display_, DefaultRootWindow(display_), &root, &up, &children, &count)) return 0;
+  std::vector<Window> all(children, children + count);
+  if (children != nullptr) XFree(children);
+  for (Window child : all) {
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display_, child, &attributes) || attributes.map_state != IsViewable) continue;
+    Window over = 0;
+    if (XGetTransientForHint(display_, child, &over) && over == owner) return child;
+  }
+  return 0;
+}
+
 void X11Display::ask_to_close(unsigned long window) {
   XEvent message{};
   message.xclient.type = ClientMessage;

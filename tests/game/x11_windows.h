@@ -18,6 +18,9 @@ class X11Display {
 
   // The viewable window whose title is `title`; 0 when there is none.
   unsigned long find_window(const std::string& title);
+  // The viewable window that `owner` has open over it (a dialog or message
+  // box: its WM_TRANSIENT_FOR is `owner`); 0 when there is none.
+  unsigned long find_dialog_of(unsigned long owner);
   // Asks the window to close, as a window manager does for its close box
   // (a WM_DELETE_WINDOW message).
   void ask_to_close(unsigned long window);
