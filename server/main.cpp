@@ -62,6 +62,16 @@ class Server final : public Outbox {
     if (shared_ && node != shared_->node()) shared_->heard(node, Clock::now());
   }
 
+  // A join let through on another node counts against its address here too.
+  void join_elsewhere(const std::string& node, const std::string& address) {
+    if (!shared_ || node == shared_->node()) return;
+    relay_.join_elsewhere(address, Clock::now());
+    log("join from " + address + " counted (let through on node " + node + ")");
+  }
+  void join_counted(const std::string& address) override {
+    if (exchange_) exchange_->join_counted(address);
+  }
+
   bool start() {
     std::error_code ec;
     tcp::acceptor v4(io_);
@@ -327,6 +337,9 @@ int main(int argc, char** argv) {
       options->nats_url, node,
       [&io, &server_at](std::string note) { asio::post(io, [&server_at, note] { server_at->note(note); }); },
       [&io, &server_at](std::string from) { asio::post(io, [&server_at, from] { server_at->heard(from); }); },
+      [&io, &server_at](std::string from, std::string address) {
+        asio::post(io, [&server_at, from, address] { server_at->join_elsewhere(from, address); });
+      },
       error);
   if (!exchange) {
     std::cerr << "velkaro-server: " << error << "\n";

@@ -10,6 +10,7 @@ namespace velkaro::server {
 namespace {
 constexpr const char* bucket = "velkaro-codes";
 constexpr const char* alive_subject = "velkaro.alive";
+constexpr const char* joins_subject = "velkaro.joins";  // "<node> <address>" for each join let through
 std::string note_subject(const std::string& node) { return "velkaro.node." + node; }
 }  // namespace
 
@@ -19,7 +20,9 @@ struct NatsExchange::Handles {
   kvStore* kv = nullptr;
   natsSubscription* notes = nullptr;
   natsSubscription* alive = nullptr;
+  natsSubscription* joins = nullptr;
   ~Handles() {
+    natsSubscription_Destroy(joins);
     natsSubscription_Destroy(notes);
     natsSubscription_Destroy(alive);
     kvStore_Destroy(kv);
@@ -37,12 +40,14 @@ std::string new_node_name() {
 }
 
 std::unique_ptr<NatsExchange> NatsExchange::connect(const std::string& url, const std::string& node,
-                                                    NoteHandler notes, HeartbeatHandler beats, std::string& error) {
+                                                    NoteHandler notes, HeartbeatHandler beats, JoinHandler joins,
+                                                    std::string& error) {
   std::unique_ptr<NatsExchange> ex(new NatsExchange());
   ex->h_ = std::make_unique<Handles>();
   ex->node_ = node;
   ex->notes_ = std::move(notes);
   ex->beats_ = std::move(beats);
+  ex->joins_ = std::move(joins);
   auto& h = *ex->h_;
   auto fail = [&](const char* what, natsStatus s) {
     error = std::string(what) + ": " + natsStatus_GetText(s);
@@ -78,8 +83,16 @@ std::unique_ptr<NatsExchange> NatsExchange::connect(const std::string& url, cons
     me->beats_(std::string(natsMsg_GetData(msg), static_cast<std::size_t>(natsMsg_GetDataLength(msg))));
     natsMsg_Destroy(msg);
   };
+  auto on_join = [](natsConnection*, natsSubscription*, natsMsg* msg, void* self) {
+    auto* me = static_cast<NatsExchange*>(self);
+    const std::string text(natsMsg_GetData(msg), static_cast<std::size_t>(natsMsg_GetDataLength(msg)));
+    natsMsg_Destroy(msg);
+    const auto space = text.find(' ');
+    if (space != std::string::npos) me->joins_(text.substr(0, space), text.substr(space + 1));
+  };
   s = natsConnection_Subscribe(&h.notes, h.connection, note_subject(node).c_str(), on_note, ex.get());
   if (s == NATS_OK) s = natsConnection_Subscribe(&h.alive, h.connection, alive_subject, on_beat, ex.get());
+  if (s == NATS_OK) s = natsConnection_Subscribe(&h.joins, h.connection, joins_subject, on_join, ex.get());
   if (s == NATS_OK) s = natsConnection_Flush(h.connection);
   if (s != NATS_OK) return fail("cannot subscribe", s);
   return ex;
@@ -128,6 +141,11 @@ void NatsExchange::publish(const std::string& node, const std::string& note) {
 }
 
 void NatsExchange::beat() { natsConnection_PublishString(h_->connection, alive_subject, node_.c_str()); }
+
+void NatsExchange::join_counted(const std::string& address) {
+  const std::string text = node_ + " " + address;
+  natsConnection_Publish(h_->connection, joins_subject, text.data(), static_cast<int>(text.size()));
+}
 
 void NatsExchange::flush() { natsConnection_FlushTimeout(h_->connection, 2000); }
 

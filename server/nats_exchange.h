@@ -14,11 +14,13 @@ class NatsExchange final : public Exchange {
   // Called on the client's own threads; the receiver hands the work to its loop.
   using NoteHandler = std::function<void(std::string note)>;
   using HeartbeatHandler = std::function<void(std::string node)>;
+  // A join let through on a node, from a client address.
+  using JoinHandler = std::function<void(std::string node, std::string address)>;
 
   // Connects, binds (or makes) the bucket and subscribes. Returns nothing and
   // sets `error` when the NATS server cannot be used.
   static std::unique_ptr<NatsExchange> connect(const std::string& url, const std::string& node, NoteHandler notes,
-                                               HeartbeatHandler beats, std::string& error);
+                                               HeartbeatHandler beats, JoinHandler joins, std::string& error);
   ~NatsExchange() override;
 
   Put create(const std::string& key, const std::string& value) override;
@@ -28,6 +30,8 @@ class NatsExchange final : public Exchange {
   void publish(const std::string& node, const std::string& note) override;
   // Tells every node this one is alive.
   void beat();
+  // Tells every node that this one let a join from `address` through.
+  void join_counted(const std::string& address);
   // Waits until what was published has reached the NATS server.
   void flush();
 
@@ -40,6 +44,7 @@ class NatsExchange final : public Exchange {
   std::string node_;
   NoteHandler notes_;
   HeartbeatHandler beats_;
+  JoinHandler joins_;
 };
 
 // A random name for this process among the nodes.

@@ -103,6 +103,10 @@ void Relay::open(PlayerId who) {
   say(who, "speak|Your game code is " + code + ".");
 }
 
+void Relay::join_elsewhere(const std::string& address, Clock::time_point now) {
+  joins_by_address_.attempt(address, now);
+}
+
 void Relay::refuse_join(PlayerId who, std::string_view why) {
   say(who, why);
   say(who, "quit");
@@ -117,6 +121,7 @@ void Relay::join(PlayerId who, std::string_view code_text, Clock::time_point now
     refuse_join(who, "speak|Too many attempts to join. Please wait a minute and try again.");
     return;
   }
+  out_.join_counted(address);
   leave(who);
   auto code = read_code(code_text);
   switch (code.shape) {

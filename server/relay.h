@@ -19,6 +19,9 @@ class Outbox {
   // Closes the connection once what is queued has been written.
   virtual void close(PlayerId who) = 0;
   virtual void log(std::string line) = 0;
+  // A join from this address was let through here; servers sharing a pool
+  // tell each other, so the limit per address holds across all of them.
+  virtual void join_counted(const std::string& address) { (void)address; }
 };
 
 struct Limits {
@@ -42,6 +45,9 @@ class Relay {
   // The player's partner vanished without a word (its server died): the player
   // is told the friend has left, and its game ends.
   void partner_lost(PlayerId who);
+  // Another server of the pool let a join from this address through: it
+  // counts here too.
+  void join_elsewhere(const std::string& address, Clock::time_point now);
   // Tells every client that the server stops, and closes every connection.
   void shutdown();
 

@@ -71,8 +71,8 @@ class Nodes(unittest.TestCase):
         self.clients = []
         self.addCleanup(lambda: [c.close() for c in self.clients])
 
-    def client(self, node):
-        c = self.nodes[node].connect()
+    def client(self, node, source=None):
+        c = self.nodes[node].connect(source=source)
         self.clients.append(c)
         return c
 
@@ -194,6 +194,31 @@ class Pool(Nodes):
 class Codes(Nodes):
     # Codes from the first 40 numbers only: the three processes draw the same ones often.
     env = {"VELKARO_SERVER_CODE_SPAN": "40"}
+
+    def test_join_limit_counts_joins_on_every_process(self):
+        host, code = self.host(0)
+        wrong = "join 999999" if code != "999999" else "join 999998"
+        for i in range(5):  # five tries from one address, on two processes
+            guesser = self.client(i % 2, source="127.0.0.4")
+            guesser.line(wrong)
+            self.assertEqual(guesser.texts(2)[1], "quit")
+        # The third process has heard of all five...
+        node = self.nodes[2]
+        deadline = time.monotonic() + base.WAIT
+        counted = lambda: sum(1 for line in node.seen if re.search(r"join from 127\.0\.0\.4 counted", line))
+        while counted() < 5 and time.monotonic() < deadline:
+            try:
+                node.seen.append(node.log.get(timeout=0.1))
+            except queue.Empty:
+                pass
+        self.assertEqual(counted(), 5, node.seen)
+        # ...so even the right code waits there now.
+        late = self.client(2, source="127.0.0.4")
+        late.line("join " + code)
+        self.assertEqual(late.texts(2), ["speak|Too many attempts to join. Please wait a minute and try again.", "quit"])
+        other = self.client(2, source="127.0.0.5")
+        other.line("join " + code)
+        self.assertEqual(host.texts(), ["joined"])
 
     def test_codes_unique_across_processes(self):
         codes = []
