@@ -13,17 +13,30 @@ export PROBE="$probe" CHECK="$check" LAUNCHER="$launcher"
 # Everything runs in a session of its own, so that whatever the buses start
 # (the registry daemon among them) can be ended with it; the helpers write to
 # a log, not to our output, which the caller may be waiting on.
-status=0
-setsid dbus-run-session -- bash -c '
+# One run of the session; its status in $status, its output in $log.
+run_session() {
+  status=0
+  : >"$log"
+  setsid dbus-run-session -- bash -c '
   "$LAUNCHER" --launch-immediately & bus=$!
   "$PROBE" & app=$!
   status=0
   /usr/bin/python3 "$CHECK" || status=$?
   kill "$app" "$bus" 2>/dev/null
   exit $status' </dev/null >"$log" 2>&1 &
-session=$!
-wait "$session" || status=$?
-pkill -KILL -s "$session" 2>/dev/null || true
+  session=$!
+  wait "$session" || status=$?
+  pkill -KILL -s "$session" 2>/dev/null || true
+}
+run_session
+# Seen once on a loaded test machine: the probe's toolkit could not reach the
+# display at its start, so nothing could be read. That is no finding about the
+# tree: the check is run once more, and only that run counts.
+if [ $status -ne 0 ] && grep -q "cannot start the toolkit" "$log"; then
+  echo "the probe could not start its toolkit (DISPLAY=${DISPLAY:-unset}); running the check once more"
+  sleep 2
+  run_session
+fi
 grep -E "passed|FAIL" "$log" || true
 [ $status -eq 0 ] || tail -n 30 "$log"
 rm -f "$log"
