@@ -72,6 +72,11 @@ class Nodes(unittest.TestCase):
         self.addCleanup(lambda: [c.close() for c in self.clients])
 
     def client(self, node, source=None):
+        # Each client its own loopback address unless told: joins are limited
+        # per address across the whole pool, and the tests join many times.
+        if source is None:
+            self.sources = getattr(self, "sources", 0) + 1
+            source = f"127.0.{1 + self.sources // 250}.{1 + self.sources % 250}"
         c = self.nodes[node].connect(source=source)
         self.clients.append(c)
         return c
