@@ -22,12 +22,9 @@ namespace {
 
 using asio::ip::tcp;
 
-// How often a node says it is alive, and how long a silent one is taken for dead.
-constexpr auto beat_interval = std::chrono::milliseconds(500);
-constexpr auto silence_limit = SharedRegistry::silence_limit;
-
 struct Connection {
-  Connection(PlayerId id_, tcp::socket s) : id(id_), socket(std::move(s)), idle(socket.get_executor()) {}
+  Connection(PlayerId id_, tcp::socket s, std::size_t max_line)
+      : id(id_), socket(std::move(s)), idle(socket.get_executor()), framer(max_line) {}
   PlayerId id;
   tcp::socket socket;
   asio::steady_timer idle;
@@ -179,7 +176,7 @@ class Server final : public Outbox {
     if (ec) return;
     socket.set_option(tcp::no_delay(true), ec);
     auto address = remote.address();  // the IPv6 acceptor is IPv6-only: no mapped IPv4 addresses
-    auto conn = std::make_shared<Connection>(next_id_++, std::move(socket));
+    auto conn = std::make_shared<Connection>(next_id_++, std::move(socket), options_.max_line_bytes);
     connections_.emplace(conn->id, conn);
     if (!relay_.admit(conn->id, address.to_string())) return;
     read(conn);
@@ -264,8 +261,9 @@ class Server final : public Outbox {
   // Says this node is alive, and ends the games of partners on silent nodes.
   void beat() {
     exchange_->beat();
-    for (auto who : shared_->orphans(Clock::now(), silence_limit)) relay_.partner_lost(who);
-    beat_.expires_after(beat_interval);
+    for (auto who : shared_->orphans(Clock::now(), std::chrono::milliseconds(options_.silence_ms)))
+      relay_.partner_lost(who);
+    beat_.expires_after(std::chrono::milliseconds(options_.beat_ms));
     beat_.async_wait([this](std::error_code e) {
       if (!e && !stopping_) beat();
     });
@@ -351,7 +349,7 @@ int main(int argc, char** argv) {
     auto n = static_cast<std::uint32_t>(std::strtoul(span, nullptr, 10));
     if (n > 0 && n <= 900000) codes = [n] { return secure_code_number() % n; };
   }
-  SharedRegistry registry(*exchange, node, codes);
+  SharedRegistry registry(*exchange, node, codes, std::chrono::milliseconds(options->silence_ms));
   Server server(io, *options, registry, &registry, exchange.get());
   server_at = &server;
   if (!server.start()) return 1;

@@ -11,8 +11,15 @@ const char* const usage_text =
     "  --max-connections N   connections in total (default 1000)\n"
     "  --max-per-address N   connections from one address (default 20)\n"
     "  --idle-timeout S      close a connection silent for S seconds (default 1800)\n"
+    "  --max-line BYTES      close a connection that sends a longer line (default 8192)\n"
+    "  --max-queued BYTES    cut off a client whose unread messages pass this\n"
+    "                        (default 1048576)\n"
     "  --nats URL            share one pool of games with other processes through the\n"
     "                        NATS server at URL (nats://host:port, JetStream enabled)\n"
+    "  --beat-ms MS          with --nats: say this process is alive every MS\n"
+    "                        milliseconds (default 500)\n"
+    "  --silence-ms MS       with --nats: take a process silent this long for dead\n"
+    "                        (default 3000; more than twice --beat-ms)\n"
     "  --help                show this text\n";
 
 namespace {
@@ -42,7 +49,8 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, const
       continue;
     }
     if (name != "--port" && name != "--max-connections" && name != "--max-per-address" &&
-        name != "--idle-timeout" && name != "--nats") {
+        name != "--idle-timeout" && name != "--nats" && name != "--max-line" && name != "--max-queued" &&
+        name != "--beat-ms" && name != "--silence-ms") {
       error = "unknown option: " + name;
       return std::nullopt;
     }
@@ -58,6 +66,14 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, const
       ok = number<std::size_t>(value, 1, 1000000, options.limits.max_connections);
     } else if (name == "--max-per-address") {
       ok = number<std::size_t>(value, 1, 1000000, options.limits.max_per_address);
+    } else if (name == "--max-line") {
+      ok = number<std::size_t>(value, 64, 1 << 20, options.max_line_bytes);
+    } else if (name == "--max-queued") {
+      ok = number<std::size_t>(value, 4096, std::size_t{1} << 30, options.max_queued_bytes);
+    } else if (name == "--beat-ms") {
+      ok = number<unsigned>(value, 50, 60000, options.beat_ms);
+    } else if (name == "--silence-ms") {
+      ok = number<unsigned>(value, 100, 600000, options.silence_ms);
     } else if (name == "--nats") {
       ok = !value.empty();
       options.nats_url = value;
@@ -68,6 +84,11 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, const
       error = "bad value for " + name + ": " + value;
       return std::nullopt;
     }
+  }
+  // A process must miss more than one beat before it is taken for dead.
+  if (options.silence_ms <= 2 * options.beat_ms) {
+    error = "--silence-ms must be more than twice --beat-ms";
+    return std::nullopt;
   }
   options.port = static_cast<std::uint16_t>(port);
   return options;

@@ -13,8 +13,11 @@ struct Options {
   std::uint16_t port = 8005;
   Limits limits;
   unsigned idle_seconds = 30 * 60;
-  std::size_t max_queued_bytes = 1 << 20;
+  std::size_t max_queued_bytes = 1 << 20;  // unread output past this cuts a reader off
+  std::size_t max_line_bytes = 8192;       // a longer line closes its connection
   std::string nats_url;  // empty: this process serves alone
+  unsigned beat_ms = 500;      // with NATS: how often this process says it is alive
+  unsigned silence_ms = 3000;  // with NATS: a process silent this long is taken for dead
   bool help = false;
 };
 

@@ -75,7 +75,7 @@ JoinResult SharedRegistry::join(PlayerId guest, std::string_view code_view) {
       auto now = Clock::now();
       auto heard = last_heard_.find(w[0]);
       auto since = heard == last_heard_.end() ? started_ : heard->second;
-      if (now - since >= silence_limit) {
+      if (now - since >= silence_limit_) {
         exchange_.erase(code);
         return {JoinResult::Status::no_such_game};
       }

@@ -41,11 +41,14 @@ constexpr PlayerId first_remote_id = PlayerId{1} << 62;
 
 class SharedRegistry final : public GameRegistry {
  public:
-  // A node not heard from for this long is taken for dead.
-  static constexpr Clock::duration silence_limit = std::chrono::seconds(3);
-
-  SharedRegistry(Exchange& exchange, std::string node, CodeSource source = secure_code_number)
-      : exchange_(exchange), node_(std::move(node)), source_(std::move(source)), started_(Clock::now()) {}
+  // A node not heard from for `silence_limit` is taken for dead.
+  SharedRegistry(Exchange& exchange, std::string node, CodeSource source = secure_code_number,
+                 Clock::duration silence_limit = std::chrono::seconds(3))
+      : exchange_(exchange),
+        node_(std::move(node)),
+        source_(std::move(source)),
+        silence_limit_(silence_limit),
+        started_(Clock::now()) {}
 
   std::string open(PlayerId host) override;
   JoinResult join(PlayerId guest, std::string_view code) override;
@@ -88,6 +91,7 @@ class SharedRegistry final : public GameRegistry {
   Exchange& exchange_;
   std::string node_;
   CodeSource source_;
+  Clock::duration silence_limit_;
   std::unordered_map<std::string, Game> games_;
   std::unordered_map<PlayerId, std::string> player_code_;
   std::unordered_map<PlayerId, Remote> remotes_;

@@ -13,6 +13,9 @@ TEST(Options, DefaultsEnvironmentAndArguments) {
   EXPECT_EQ(defaults->max_queued_bytes, 1u << 20);
   EXPECT_EQ(defaults->limits.max_connections, 1000u);
   EXPECT_EQ(defaults->limits.max_per_address, 20u);
+  EXPECT_EQ(defaults->max_line_bytes, 8192u);
+  EXPECT_EQ(defaults->beat_ms, 500u);
+  EXPECT_EQ(defaults->silence_ms, 3000u);
 
   auto from_env = parse_options({}, "9100", error);
   ASSERT_TRUE(from_env);
@@ -30,6 +33,14 @@ TEST(Options, DefaultsEnvironmentAndArguments) {
   auto shared = parse_options({"--nats", "nats://127.0.0.1:4222"}, nullptr, error);
   ASSERT_TRUE(shared);
   EXPECT_EQ(shared->nats_url, "nats://127.0.0.1:4222");
+
+  auto tuned = parse_options({"--max-line", "100", "--max-queued", "65536", "--beat-ms", "200", "--silence-ms", "1000"},
+                             nullptr, error);
+  ASSERT_TRUE(tuned) << error;
+  EXPECT_EQ(tuned->max_line_bytes, 100u);
+  EXPECT_EQ(tuned->max_queued_bytes, 65536u);
+  EXPECT_EQ(tuned->beat_ms, 200u);
+  EXPECT_EQ(tuned->silence_ms, 1000u);
 }
 
 TEST(Options, RefusesBadValues) {
@@ -40,7 +51,10 @@ TEST(Options, RefusesBadValues) {
   const std::vector<Case> cases = {
       {{"--port", "65536"}, nullptr}, {{"--port", "-1"}, nullptr},        {{"--port"}, nullptr},
       {{"--port", "80x"}, nullptr},   {{"--idle-timeout", "0"}, nullptr}, {{"--max-connections", ""}, nullptr},
-      {{"--frobnicate"}, nullptr},    {{"--nats"}, nullptr},              {{"--nats", ""}, nullptr},    {{}, "http"},                       {{}, ""},
+      {{"--frobnicate"}, nullptr},    {{"--nats"}, nullptr},              {{"--nats", ""}, nullptr},
+      {{"--max-line", "10"}, nullptr}, {{"--max-queued", "100"}, nullptr}, {{"--beat-ms", "0"}, nullptr},
+      // A process must be able to miss a beat before it counts as dead.
+      {{"--beat-ms", "1000", "--silence-ms", "2000"}, nullptr}, {{"--silence-ms", "900"}, nullptr},    {{}, "http"},                       {{}, ""},
   };
   for (const auto& c : cases) {
     std::string error;

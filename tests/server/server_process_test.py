@@ -249,6 +249,19 @@ class Game(ServerTest):
                 self.server.wait_log(r"closed: closed by the client")
 
 
+class ShortLines(ServerTest):
+    args = ("--max-line", "100",)
+
+    def test_max_line_sets_the_longest_line(self):
+        host, guest, code = self.pair()
+        guest.write(b"send " + b"a" * 95 + b"\n")  # 100 bytes before the line feed
+        self.assertEqual(host.read(), [b"a" * 95])
+        guest.write(b"send " + b"a" * 96 + b"\n")
+        self.assertTrue(guest.closed())
+        self.assertEqual(host.texts(2), ["speak|Your friend has left the game.", "quit"])
+        self.server.wait_log(r"closed: line too long")
+
+
 class Limits(ServerTest):
     args = ("--max-connections", "4", "--max-per-address", "3")
 

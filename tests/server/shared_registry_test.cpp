@@ -144,3 +144,18 @@ TEST(SharedRegistry, SilentNodeOrphansItsPartners) {
                                                                                 : std::vector<PlayerId>{});
   }
 }
+
+TEST(SharedRegistry, AHostOnANodeSilentPastTheLimitHasNoGame) {
+  for (bool silent : {false, true}) {
+    Store store;
+    FakeExchange ea{store}, ec{store};
+    SharedRegistry a{ea, "A", [] { return 5u; }};
+    // C has never heard from A: with a limit of a nanosecond A counts as dead
+    // at once, with the usual seconds not yet.
+    const Clock::duration limit = silent ? Clock::duration(1) : std::chrono::seconds(3);
+    SharedRegistry c{ec, "C", [] { return 5u; }, limit};
+    auto code = a.open(1);
+    EXPECT_EQ(c.join(9, code).status, silent ? JoinResult::Status::no_such_game : JoinResult::Status::joined);
+    EXPECT_EQ(ec.get(code).has_value(), !silent);  // a dead host's code is set free
+  }
+}
