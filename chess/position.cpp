@@ -268,6 +268,8 @@ void Position::set_ep_after_double_push(Square from, Square to) {
   // Only a step from the second rank can be taken en passant (not the horde's first-rank steps).
   if ((from ^ to) != 16 || relative_rank(side_, from) != 1) return;
   Square skipped = (from + to) / 2;
+  // A pawn made to jump over a piece (an unchecked move) leaves nothing to take en passant.
+  if (board_[skipped] != NO_PIECE) return;
   if (pawn_attacks(side_, skipped) & pieces(~side_, PAWN)) ep_ = skipped;
 }
 

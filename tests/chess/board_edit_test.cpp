@@ -74,6 +74,9 @@ TEST(UntrustedMoves, AreReadOnlyAsTheirConditionsAllow) {
       // A move onto a piece of one's own clears that square; no pocket gains it.
       {Variant::Crazyhouse, "4k3/8/8/8/8/8/8/R3K3[] w - - 0 1", Move::make(sq("e1"), sq("a1")),
        "4k3/8/8/8/8/8/8/K7[] b - - 1 1"},
+      // A pawn made to jump two squares over a piece, beside an enemy pawn: no en-passant square.
+      {Variant::Standard, "4k3/2p5/2P5/1P6/8/8/8/4K3 b - - 0 1", Move::make(sq("c7"), sq("c5")),
+       "4k3/8/2P5/1Pp5/8/8/8/4K3 w - - 0 2"},
       // Refused: an empty origin, the same square, a kind that does not exist, a drop onto a piece.
       {Variant::Standard, "4k3/8/8/8/8/8/8/4K3 w - - 0 1", Move::make(sq("e4"), sq("e5")), ""},
       {Variant::Standard, "4k3/8/8/8/8/8/8/4K3 w - - 0 1", Move::make(sq("e1"), sq("e1")), ""},
