@@ -142,7 +142,8 @@ TEST(EngineProcess, InfiniteSearchAnswersIsreadyAndStopsWhenTold) {
   EngineProcess engine;
   engine.send("setoption name UCI_Variant value atomic");
   engine.send("position startpos");
-  engine.send("go infinite");
+  // Even a search that reaches its depth holds its move back until "stop".
+  engine.send("go infinite depth 2");
   std::this_thread::sleep_for(300ms);
   engine.send("isready");
   std::vector<std::string> ready = engine.read_until("readyok");

@@ -35,6 +35,13 @@ const Comparison COMPARISONS[] = {
     {"more checks given", Variant::ThreeCheck, "4k3/8/8/8/8/8/8/4K3 w - - 1+3 0 1",
      "4k3/8/8/8/8/8/8/4K3 w - - 3+3 0 1"},
     {"a knight in hand", Variant::Crazyhouse, "4k3/8/8/8/8/8/8/4K3[N] w - - 0 1", "4k3/8/8/8/8/8/8/4K3[] w - - 0 1"},
+    {"a queen in hand rather than a knight", Variant::Crazyhouse, "4k3/8/8/8/8/8/8/4K3[Q] w - - 0 1",
+     "4k3/8/8/8/8/8/8/4K3[N] w - - 0 1"},
+    // With every piece on, ordinary chess wants the king at home; here it
+    // wants it on its way up.
+    {"the king on its way to the hill", Variant::KingOfTheHill,
+     "rnbqkbnr/pppppppp/8/8/8/4K3/PPPPPPPP/RNBQ1BNR w kq - 0 1",
+     "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"},
     {"a sheltered king when the other side has a knight to drop", Variant::Crazyhouse,
      "6k1/5ppp/8/8/8/8/5PPP/6K1[n] w - - 0 1", "6k1/5ppp/8/8/4K3/8/5PPP/8[n] w - - 0 1"},
     {"fewer pieces left", Variant::Suicide, "8/8/8/8/8/8/8/1r1r3R w - - 0 1", "8/8/8/8/8/8/8/1r1r2RR w - - 0 1"},

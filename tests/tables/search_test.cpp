@@ -58,14 +58,19 @@ TEST(Search, ScoresBeingMatedAsLossWithItsDistance) {
 
 TEST(Search, NoLegalMoveGivesNullBestAndTheGamesScore) {
   struct Case {
+    Variant variant;
     const char* fen;
     int score;
   } cases[] = {
-      {"7k/6Q1/6K1/8/8/8/8/8 b - - 0 1", -SCORE_WIN},  // checkmated
-      {"7k/5Q2/5K2/8/8/8/8/8 b - - 0 1", 0},           // stalemate
+      {Variant::Standard, "7k/6Q1/6K1/8/8/8/8/8 b - - 0 1", -SCORE_WIN},  // checkmated
+      {Variant::Standard, "7k/5Q2/5K2/8/8/8/8/8 b - - 0 1", 0},           // stalemate
+      // Suicide: a side that cannot move wins with fewer pieces, loses with more.
+      {Variant::Suicide, "8/7p/8/8/8/p7/P7/8 w - - 0 1", SCORE_WIN},
+      {Variant::Suicide, "8/8/8/8/8/p6p/P6P/8 w - - 0 1", 0},
+      {Variant::Suicide, "8/8/8/8/p7/P7/P7/8 w - - 0 1", -SCORE_WIN},
   };
   for (const Case& c : cases) {
-    Board board = board_from(c.fen, Variant::Standard);
+    Board board = board_from(c.fen, c.variant);
     SearchReport report = search(board.position(), to_depth(3));
     EXPECT_TRUE(report.best.is_null()) << c.fen;
     EXPECT_EQ(report.score, c.score) << c.fen;

@@ -63,6 +63,31 @@ TEST(Strength, BestMoveTakesTheBookMoveInStandardChessOnly) {
   EXPECT_TRUE(horde.is_legal(best_move(horde, Move::null(), 1, &*book)));
 }
 
+// A one-entry book for the start position whose move no search would choose.
+std::string book_with_one_move(Square from, Square to) {
+  const std::uint64_t key = polyglot::key(Position::start(Variant::Standard));
+  const std::uint16_t move = std::uint16_t(to | (from << 6));
+  std::string record;
+  for (int shift = 56; shift >= 0; shift -= 8) record += char((key >> shift) & 0xff);
+  record += char(move >> 8);
+  record += char(move & 0xff);
+  record += std::string("\x00\x01\x00\x00\x00\x00", 6);  // weight 1, no learning data
+  return record;
+}
+
+TEST(Strength, BookMoveIsPlayedWhileTheBookKnowsThePosition) {
+  polyglot::Book book = polyglot::Book::from_bytes(book_with_one_move(parse_square("a2"), parse_square("a3")));
+  ASSERT_EQ(book.size(), 1u);
+  Board start(Variant::Standard);
+  for (int setting : {1, 2}) EXPECT_EQ(start.uci(best_move(start, Move::null(), setting, &book)), "a2a3");
+  // One move later the book knows nothing, and the search answers.
+  ASSERT_TRUE(start.push(*start.parse_uci("a2a3")));
+  EXPECT_TRUE(start.is_legal(best_move(start, Move::null(), 1, &book)));
+  // Chess960's start from the classical set-up is not read from the book.
+  Board fischer = Board::chess960(518);
+  EXPECT_NE(fischer.uci(best_move(fischer, Move::null(), 1, &book)), "a2a3");
+}
+
 // The board the game hands over keeps its position and history.
 TEST(Strength, BestMoveLeavesTheBoardAsItWas) {
   Board board(Variant::Atomic);
