@@ -44,8 +44,9 @@ constexpr int CAPTURE = 1 << 26;
 constexpr int KILLER = 1 << 24;
 }  // namespace
 
-OrderedMoves::OrderedMoves(const Position& pos, const MoveList& list, Move table_move, const MoveHistory& history,
-                           int ply) {
+void OrderedMoves::fill(const Position& pos, const MoveList& list, Move table_move, const MoveHistory& history,
+                        int ply) {
+  size_ = taken_ = 0;
   for (Move m : list) {
     int score;
     if (m == table_move) score = TABLE_MOVE;

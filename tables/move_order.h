@@ -36,8 +36,9 @@ int capture_order(const chess::Position& pos, chess::Move m);
 // usually come early, so most moves are never sorted).
 class OrderedMoves {
  public:
-  OrderedMoves(const chess::Position& pos, const chess::MoveList& list, chess::Move table_move,
-               const MoveHistory& history, int ply);
+  // Takes the moves of a node, forgetting those of the last one.
+  void fill(const chess::Position& pos, const chess::MoveList& list, chess::Move table_move,
+            const MoveHistory& history, int ply);
   int size() const { return size_; }
   // The next best move, or the null move when all were handed out.
   chess::Move next();

@@ -114,7 +114,8 @@ int Searcher::quiesce(const Position& pos, int alpha, int beta, int ply, int qde
   ++nodes_;
   if (out_of_budget()) return 0;
   pv_length_[ply] = 0;
-  MoveList list;
+  MoveList& list = plies_[ply].list;
+  list = MoveList();
   generate_legal_moves(pos, list);
   if (auto over = game_over_score(pos, ply, !list.empty())) return *over;
   // Long exchanges (crazyhouse's drops and retakes can go on) end on the evaluation.
@@ -129,7 +130,8 @@ int Searcher::quiesce(const Position& pos, int alpha, int beta, int ply, int qde
     if (best >= beta) return best;
     alpha = std::max(alpha, best);
   }
-  OrderedMoves moves(pos, list, Move::null(), order_, std::min(ply, MAX_PLY));
+  OrderedMoves& moves = plies_[ply].ordered;
+  moves.fill(pos, list, Move::null(), order_, ply);
   for (Move m = moves.next(); !m.is_null(); m = moves.next()) {
     const bool tactical = pos.is_capture(m) || m.promotion_type() == QUEEN;
     if (!in_check && !forced_capture && !tactical && !decisive_quiet(pos, m)) continue;
@@ -169,7 +171,8 @@ int Searcher::negamax(const Position& pos, int alpha, int beta, int depth, int p
   if (depth <= 0) return quiesce(pos, alpha, beta, ply, 0);
   ++nodes_;
 
-  MoveList list;
+  MoveList& list = plies_[ply].list;
+  list = MoveList();
   generate_legal_moves(pos, list);
   if (auto over = game_over_score(pos, ply, !list.empty())) return *over;
   if (ply > 0 && pos.halfmove_clock() >= 100) return 0;
@@ -198,7 +201,8 @@ int Searcher::negamax(const Position& pos, int alpha, int beta, int depth, int p
     }
   }
 
-  OrderedMoves moves(pos, list, table_move, order_, ply);
+  OrderedMoves& moves = plies_[ply].ordered;
+  moves.fill(pos, list, table_move, order_, ply);
   const int alpha_start = alpha;
   int best = -INFINITE_SCORE;
   Move best_move;

@@ -47,7 +47,7 @@ int moves_to_mate(int score);
 
 class Searcher {
  public:
-  explicit Searcher(std::size_t hash_megabytes = 16) : table_(hash_megabytes) {}
+  explicit Searcher(std::size_t hash_megabytes = 16) : table_(hash_megabytes), plies_(MAX_PLY + 1) {}
   void set_hash(std::size_t megabytes) { table_.resize(megabytes); }
   void new_game();
 
@@ -74,6 +74,14 @@ class Searcher {
   std::size_t root_index_ = 0;       // where the root's key stands in keys_
   std::array<std::array<chess::Move, MAX_PLY + 1>, MAX_PLY + 1> pv_{};
   std::array<int, MAX_PLY + 1> pv_length_{};
+  // The moves of each ply of the current line. They are large, so they live
+  // here rather than on the stack: the game searches on a worker thread,
+  // whose stack may be small.
+  struct PlyMoves {
+    chess::MoveList list;
+    OrderedMoves ordered;
+  };
+  std::vector<PlyMoves> plies_;
 };
 
 // One search with a table of its own.
