@@ -274,6 +274,11 @@ SearchReport Searcher::run(const Position& root, const SearchLimits& limits, con
                            const InfoCallback& on_depth) {
   limits_ = limits;
   started_ = std::chrono::steady_clock::now();
+  if (table_megabytes_ != hash_megabytes_) {
+    table_.resize(hash_megabytes_);
+    table_megabytes_ = hash_megabytes_;
+  }
+  if (plies_.empty()) plies_.resize(MAX_PLY + 1);
   nodes_ = 0;
   stopped_ = false;
   keys_ = history;

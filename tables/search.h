@@ -47,8 +47,10 @@ int moves_to_mate(int score);
 
 class Searcher {
  public:
-  explicit Searcher(std::size_t hash_megabytes = 16) : table_(hash_megabytes), plies_(MAX_PLY + 1) {}
-  void set_hash(std::size_t megabytes) { table_.resize(megabytes); }
+  // The table and the per-ply moves are taken from memory at the first search,
+  // so a program that never searches never pays for them.
+  explicit Searcher(std::size_t hash_megabytes = 16) : table_(0), hash_megabytes_(hash_megabytes) {}
+  void set_hash(std::size_t megabytes) { hash_megabytes_ = megabytes; }
   void new_game();
 
   // Searches the position. `history` holds the keys of the game's earlier
@@ -65,6 +67,8 @@ class Searcher {
   int pick_casual(const chess::Position& root, int depth, chess::Move& chosen);
 
   TranspositionTable table_;
+  std::size_t hash_megabytes_;
+  std::size_t table_megabytes_ = 0;  // the size the table was last given
   MoveHistory order_;
   SearchLimits limits_;
   std::chrono::steady_clock::time_point started_;

@@ -7,8 +7,10 @@ namespace tables {
 SearchLimits limits_for_setting(int setting) {
   if (setting == 1) {
     SearchLimits casual;
-    casual.max_depth = 2;
-    casual.random_margin = 80;
+    // One move ahead and the exchanges it starts: no piece left hanging, but
+    // no plan either, and a loose choice among moves about a pawn apart.
+    casual.max_depth = 1;
+    casual.random_margin = 100;
     casual.movetime_ms = 1000;
     return casual;
   }
