@@ -273,12 +273,12 @@ int Searcher::pick_casual(const Position& root, int depth, Move& chosen) {
 SearchReport Searcher::run(const Position& root, const SearchLimits& limits, const std::vector<std::uint64_t>& history,
                            const InfoCallback& on_depth) {
   limits_ = limits;
-  started_ = std::chrono::steady_clock::now();
   if (table_megabytes_ != hash_megabytes_) {
     table_.resize(hash_megabytes_);
     table_megabytes_ = hash_megabytes_;
   }
   if (plies_.empty()) plies_.resize(MAX_PLY + 1);
+  started_ = std::chrono::steady_clock::now();
   nodes_ = 0;
   stopped_ = false;
   keys_ = history;

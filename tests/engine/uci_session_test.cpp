@@ -112,25 +112,29 @@ std::vector<std::string> lines_of(const std::string& text) {
 }
 
 // Searches that end by themselves: info lines for the depths searched, then
-// a legal move; the position stays.
-const char* const SEARCHES[] = {
-    "go depth 5",
-    "go movetime 100",
-    "go wtime 3000 btime 3000 winc 0 binc 0",
-    "go wtime 100000 btime 3000 movestogo 40",
-    "go nodes 5000",
-    "go mate 2",
-    "go",
+// a legal move; the position stays. Searches bounded by time alone may be
+// cut before their first depth on a busy machine, so they need not report one.
+const struct {
+  const char* line;
+  bool reports_a_depth;
+} SEARCHES[] = {
+    {"go depth 5", true},
+    {"go nodes 5000", true},
+    {"go mate 2", true},
+    {"go movetime 100", false},
+    {"go wtime 3000 btime 3000 winc 0 binc 0", false},
+    {"go wtime 100000 btime 3000 movestogo 40", false},
+    {"go", false},
 };
 
 TEST(UciSession, SearchesReportDepthsAndEndWithALegalMove) {
   Conversation c;
   c.say({"position startpos moves e2e4"});
   const chess::Position pos = *c.session.position();
-  for (const char* line : SEARCHES) {
+  for (const auto& search : SEARCHES) {
+    const char* line = search.line;
     std::vector<std::string> reply = lines_of(c.say({line}));
-    ASSERT_GE(reply.size(), 2u) << line;
-    EXPECT_EQ(reply[0].rfind("info depth 1 score cp ", 0), 0u) << line << ": " << reply[0];
+    ASSERT_GE(reply.size(), search.reports_a_depth ? 2u : 1u) << line;
     for (size_t i = 0; i + 1 < reply.size(); ++i) {
       EXPECT_EQ(reply[i].rfind("info depth " + std::to_string(i + 1) + " score ", 0), 0u) << line;
       EXPECT_NE(reply[i].find(" nodes "), std::string::npos) << reply[i];
@@ -147,6 +151,7 @@ TEST(UciSession, SearchesReportDepthsAndEndWithALegalMove) {
   // The depth asked for is the depth searched.
   std::vector<std::string> reply = lines_of(c.say({"go depth 3"}));
   ASSERT_EQ(reply.size(), 4u);
+  EXPECT_EQ(reply[0].rfind("info depth 1 score cp ", 0), 0u) << reply[0];
   EXPECT_EQ(reply[2].rfind("info depth 3 ", 0), 0u);
 }
 

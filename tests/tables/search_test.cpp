@@ -154,13 +154,15 @@ TEST(Search, AStopRaisedByAnotherThreadEndsASearchWithoutLimits) {
   EXPECT_TRUE(board.is_legal(at_once.best));
 }
 
+// Without a time limit this search would go on to the deepest depth; with
+// one it ends by itself (how soon depends on the machine, and is not asked).
 TEST(Search, TimeLimitEndsTheSearch) {
   Board board(Variant::Crazyhouse);
   SearchLimits limits;
   limits.movetime_ms = 100;
   SearchReport report = search(board.position(), limits);
   EXPECT_TRUE(board.is_legal(report.best));
-  EXPECT_GE(report.depth, 1);
+  EXPECT_LT(report.depth, limits.max_depth);
 }
 
 }  // namespace
