@@ -165,5 +165,27 @@ TEST(Search, TimeLimitEndsTheSearch) {
   EXPECT_LT(report.depth, limits.max_depth);
 }
 
+// However small the table, and however often a searcher is used again, the
+// answers stay right: the table only saves work.
+TEST(Search, TableSizeAndReuseDoNotChangeTheAnswer) {
+  Board mate_in_two = board_from("7k/8/8/8/8/8/R7/1R4K1 w - - 0 1", Variant::Standard);
+  Board crazyhouse = board_from("6k1/5ppp/8/8/8/8/8/6K1[R] w - - 0 1", Variant::Crazyhouse);
+  for (std::size_t megabytes : {0u, 1u, 16u}) {
+    Searcher searcher(megabytes);
+    for (int round = 0; round < 2; ++round) {
+      SearchReport report = searcher.run(mate_in_two.position(), to_depth(5));
+      EXPECT_EQ(moves_to_mate(report.score), 2) << megabytes << " MB, round " << round;
+      report = searcher.run(crazyhouse.position(), to_depth(3));
+      EXPECT_EQ(moves_to_mate(report.score), 1) << megabytes << " MB, round " << round;
+      Board after = crazyhouse;
+      ASSERT_TRUE(after.push(report.best));
+      EXPECT_TRUE(after.is_checkmate());
+    }
+    searcher.new_game();
+    searcher.set_hash(megabytes + 1);
+    EXPECT_EQ(moves_to_mate(searcher.run(mate_in_two.position(), to_depth(5)).score), 2);
+  }
+}
+
 }  // namespace
 }  // namespace tables
