@@ -1,10 +1,14 @@
 #include "engine/uci_session.h"
 
 #include <charconv>
+#include <chrono>
+#include <sstream>
 
 #include "chess/movegen.h"
 #include "chess/text.h"
 #include "chess/uci.h"
+#include "engine/go_command.h"
+#include "engine/search_output.h"
 
 namespace engine {
 
@@ -36,6 +40,17 @@ std::string excerpt(std::string_view text) {
   return out;
 }
 
+constexpr int MAX_HASH_MB = 1024;
+
+// A whole number within [low, high], or nothing.
+std::optional<int> spin_value(std::string_view text, int low, int high) {
+  int value = 0;
+  auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || ec != std::errc() || p != text.data() + text.size() || value < low || value > high)
+    return std::nullopt;
+  return value;
+}
+
 constexpr Variant ALL_VARIANTS[] = {Variant::Standard,    Variant::Suicide, Variant::Atomic,     Variant::KingOfTheHill,
                                     Variant::RacingKings, Variant::Horde,   Variant::ThreeCheck, Variant::Crazyhouse};
 
@@ -45,10 +60,27 @@ UciSession::UciSession(std::ostream& out, int max_perft_depth) : out_(out), max_
   reset_position();
 }
 
-void UciSession::info(const std::string& text) { out_ << "info string " << text << std::endl; }
+UciSession::~UciSession() { stop_search(); }
+
+void UciSession::say(const std::string& text) {
+  std::lock_guard lock(out_mutex_);
+  out_ << text << std::flush;
+}
+
+void UciSession::info(const std::string& text) { say("info string " + text + "\n"); }
 
 void UciSession::reset_position() {
   pos_ = chess960_ ? Position::chess960(518) : Position::start(variant_);
+  history_.clear();
+}
+
+void UciSession::stop_search() {
+  stop_ = true;
+  if (search_thread_.joinable()) search_thread_.join();
+}
+
+void UciSession::wait_for_search() {
+  if (search_thread_.joinable()) search_thread_.join();
 }
 
 // A rejected "position": say why, and drop the old game.
@@ -60,36 +92,46 @@ void UciSession::no_position(const std::string& why) {
 // A "go" that cannot give a move still ends with "bestmove", which a GUI waits for.
 void UciSession::no_move(const std::string& why) {
   info(why);
-  out_ << "bestmove 0000" << std::endl;
+  say("bestmove 0000\n");
 }
 
 bool UciSession::handle(std::string_view line) {
   auto words = split_words(line);
   if (words.empty()) return true;
   std::string_view cmd = words[0];
-  if (cmd == "quit") return false;
+  if (cmd == "quit") {
+    stop_search();
+    return false;
+  }
+  // Commands that change what is searched end the running search first.
+  if (cmd == "setoption" || cmd == "ucinewgame" || cmd == "position" || cmd == "go") stop_search();
   if (cmd == "uci") cmd_uci();
-  else if (cmd == "isready") out_ << "readyok" << std::endl;
+  else if (cmd == "isready") say("readyok\n");
   else if (cmd == "setoption") cmd_setoption(words);
-  else if (cmd == "ucinewgame") reset_position();
-  else if (cmd == "position") cmd_position(words);
+  else if (cmd == "ucinewgame") {
+    reset_position();
+    searcher_.new_game();
+  } else if (cmd == "position") cmd_position(words);
   else if (cmd == "go") cmd_go(words);
+  else if (cmd == "stop") stop_search();
   else if (cmd == "d") {
-    if (pos_) out_ << "Fen: " << pos_->fen() << std::endl;
+    if (pos_) say("Fen: " + pos_->fen() + "\n");
     else info("no position: the last 'position' command was rejected");
   }
-  else if (cmd == "stop" || cmd == "ponderhit") {
+  else if (cmd == "ponderhit") {
   } else info("unknown command: " + excerpt(cmd));
   return true;
 }
 
 void UciSession::cmd_uci() {
-  out_ << "id name Velkaro\n";
-  out_ << "id author the Velkaro developers\n\n";
-  out_ << "option name UCI_Variant type combo default chess";
-  for (Variant v : ALL_VARIANTS) out_ << " var " << variant_uci_name(v);
-  out_ << "\noption name UCI_Chess960 type check default false\n";
-  out_ << "uciok" << std::endl;
+  std::string text = "id name Velkaro\nid author the Velkaro developers\n\n";
+  text += "option name UCI_Variant type combo default chess";
+  for (Variant v : ALL_VARIANTS) text += std::string(" var ") + variant_uci_name(v);
+  text += "\noption name UCI_Chess960 type check default false\n";
+  text += "option name Skill Level type spin default 20 min 0 max 20\n";
+  text += "option name Hash type spin default 16 min 1 max " + std::to_string(MAX_HASH_MB) + "\n";
+  text += "uciok\n";
+  say(text);
 }
 
 void UciSession::cmd_setoption(const std::vector<std::string_view>& words) {
@@ -114,6 +156,14 @@ void UciSession::cmd_setoption(const std::vector<std::string_view>& words) {
     chess960_ = value == "true" && variant_ == Variant::Standard;
     if (value == "true" && variant_ != Variant::Standard) info("Chess960 is only played with the chess variant");
     reset_position();
+  } else if (equals_ignoring_case(name, "Skill Level")) {
+    auto level = spin_value(value, 0, 20);
+    if (!level) return info("Skill Level takes a whole number from 0 to 20, not: " + excerpt(value));
+    skill_level_ = *level;
+  } else if (equals_ignoring_case(name, "Hash")) {
+    auto megabytes = spin_value(value, 1, MAX_HASH_MB);
+    if (!megabytes) return info("Hash takes megabytes from 1 to " + std::to_string(MAX_HASH_MB) + ", not: " + excerpt(value));
+    searcher_.set_hash(std::size_t(*megabytes));
   } else {
     info("unknown option: " + excerpt(name));
   }
@@ -127,6 +177,7 @@ void UciSession::cmd_position(const std::vector<std::string_view>& words) {
       break;
     }
   Position next;
+  std::vector<std::uint64_t> earlier;
   if (words.size() >= 2 && words[1] == "startpos") {
     next = chess960_ ? Position::chess960(518) : Position::start(variant_);
     if (words.size() > 2 && moves_at != 2) return no_position("unexpected text after startpos");
@@ -143,42 +194,64 @@ void UciSession::cmd_position(const std::vector<std::string_view>& words) {
     std::string error;
     if (parse_uci_move(next, words[i], m, &error) != MoveParse::Ok) {
       pos_ = next;
+      history_ = std::move(earlier);
       return info(excerpt(error) + "; moves from it on were not played");
     }
-    if (m.is_null()) {
-      if (next.in_check()) {
-        pos_ = next;
-        return info("a null move is not possible in check; moves from it on were not played");
-      }
-      next.play_null();
-    } else {
-      next.play(m);
+    if (m.is_null() && next.in_check()) {
+      pos_ = next;
+      history_ = std::move(earlier);
+      return info("a null move is not possible in check; moves from it on were not played");
     }
+    earlier.push_back(next.key());
+    if (m.is_null()) next.play_null();
+    else next.play(m);
   }
   pos_ = next;
+  history_ = std::move(earlier);
 }
 
 void UciSession::cmd_go(const std::vector<std::string_view>& words) {
   if (!pos_) return no_move("no position: the last 'position' command was rejected");
-  if (words.size() < 2 || words[1] != "perft")
-    return no_move("searching is not available yet; only 'go perft <depth>' is supported so far");
-  int depth = 0;
-  std::string_view d = words.size() > 2 ? words[2] : std::string_view();
-  auto [p, ec] = std::from_chars(d.data(), d.data() + d.size(), depth);
-  if (d.empty() || ec != std::errc() || p != d.data() + d.size() || depth < 1 || depth > max_perft_depth_)
+  GoRequest go = parse_go(words);
+  if (go.perft) {
+    if (*go.perft < 1 || *go.perft > max_perft_depth_)
+      return info("perft needs a depth from 1 to " + std::to_string(max_perft_depth_));
+    return perft(*go.perft);
+  }
+  if (words.size() >= 2 && words[1] == "perft")
     return info("perft needs a depth from 1 to " + std::to_string(max_perft_depth_));
+  for (const std::string& problem : go.problems) info(problem);
+  const Position root = *pos_;
+  const ::tables::SearchLimits limits_base = limits_for(go, root.side_to_move(), skill_level_);
+  const std::vector<std::uint64_t> history = history_;
+  const bool until_stopped = go.infinite;
+  stop_ = false;
+  search_thread_ = std::thread([this, root, limits_base, history, until_stopped] {
+    ::tables::SearchLimits limits = limits_base;
+    limits.stop = &stop_;
+    ::tables::SearchReport report =
+        searcher_.run(root, limits, history, [&](const ::tables::SearchReport& r) { say(info_line(root, r) + "\n"); });
+    // An endless search gives its move only when told to stop.
+    while (until_stopped && !stop_.load()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    say(bestmove_line(root, report.best) + "\n");
+  });
+}
+
+void UciSession::perft(int depth) {
   const Position& pos = *pos_;
   MoveList list;
   generate_legal_moves(pos, list);
+  std::ostringstream text;
   std::uint64_t total = 0;
   for (Move m : list) {
     Position child = pos;
     child.play(m);
-    std::uint64_t n = perft(child, depth - 1);
+    std::uint64_t n = chess::perft(child, depth - 1);
     total += n;
-    out_ << move_to_uci(pos, m) << ": " << n << '\n';
+    text << move_to_uci(pos, m) << ": " << n << '\n';
   }
-  out_ << "\nNodes searched: " << total << "\n" << std::endl;
+  text << "\nNodes searched: " << total << "\n\n";
+  say(text.str());
 }
 
 }  // namespace engine

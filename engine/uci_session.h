@@ -3,43 +3,67 @@
 // ignored, except a rejected "position": after it the session holds no
 // position, and every "go" answers "bestmove 0000" until the next good one
 // (or "ucinewgame", or a change of variant), so it never works on a game the
-// GUI has left. Any "go" other than "go perft N" answers "bestmove 0000" too,
-// so a GUI waiting for a move never hangs.
+// GUI has left.
+//
+// "go" searches on a thread of its own, so that "stop" and "isready" are
+// answered while it thinks; it reports each finished depth in an "info" line
+// and ends with "bestmove". A search without end ("infinite", "ponder") waits
+// for "stop" before it gives its move. "go perft N" counts moves instead.
 #pragma once
 
+#include <atomic>
+#include <cstdint>
+#include <mutex>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "chess/position.h"
+#include "tables/search.h"
 
 namespace engine {
 
 class UciSession {
  public:
   explicit UciSession(std::ostream& out, int max_perft_depth = 32);
+  ~UciSession();  // ends a running search without waiting for its move
+  UciSession(const UciSession&) = delete;
+  UciSession& operator=(const UciSession&) = delete;
+
   // Handles one line; returns false after "quit".
   bool handle(std::string_view line);
   // Empty after a rejected "position" command.
   const std::optional<chess::Position>& position() const { return pos_; }
+  // Blocks until a search that ends by itself has given its move.
+  void wait_for_search();
 
  private:
+  void say(const std::string& text);  // one whole answer, flushed, never interleaved
   void info(const std::string& text);
   void cmd_uci();
   void cmd_setoption(const std::vector<std::string_view>& words);
   void cmd_position(const std::vector<std::string_view>& words);
   void cmd_go(const std::vector<std::string_view>& words);
+  void perft(int depth);
   void reset_position();
   void no_position(const std::string& why);
   void no_move(const std::string& why);
+  void stop_search();
 
   std::ostream& out_;
+  std::mutex out_mutex_;
   int max_perft_depth_;
   chess::Variant variant_ = chess::Variant::Standard;
   bool chess960_ = false;
   std::optional<chess::Position> pos_;
+  std::vector<std::uint64_t> history_;  // keys of the positions before pos_ in this game
+  int skill_level_ = 20;
+  tables::Searcher searcher_;
+  std::thread search_thread_;
+  std::atomic<bool> stop_{false};
 };
 
 }  // namespace engine

@@ -11,6 +11,9 @@
 #include <thread>
 #include <vector>
 
+#include "chess/position.h"
+#include "chess/uci.h"
+
 namespace bp = boost::process;
 using namespace std::chrono_literals;
 
@@ -82,9 +85,7 @@ TEST(EngineProcess, RejectedPositionAndSearchesAnswerBestmoveAtOnce) {
       {{"position fen 8/8/8 w - - 0 1", "go infinite"},
        {"info string *", "info string no position: the last 'position' command was rejected", "bestmove 0000"}},
       {{"go perft 2"}, {"info string no position: the last 'position' command was rejected", "bestmove 0000"}},
-      {{"position startpos moves e2e4", "go movetime 5000"},
-       {"info string searching is not available yet; only 'go perft <depth>' is supported so far", "bestmove 0000"}},
-      {{"go perft 1"}, {}},
+      {{"position startpos moves e2e4", "go perft 1"}, {}},
   };
   for (const auto& step : steps) {
     for (const char* line : step.send) engine.send(line);
@@ -103,6 +104,75 @@ TEST(EngineProcess, RejectedPositionAndSearchesAnswerBestmoveAtOnce) {
         EXPECT_EQ(got[i], step.answer[i]) << step.send.back();
     }
   }
+  engine.send("quit");
+  EXPECT_TRUE(engine.ends_within(2000ms));
+}
+
+// The move after "bestmove" in the last of the lines, if it is legal in pos.
+bool ends_with_legal_move(const std::vector<std::string>& lines, const chess::Position& pos) {
+  if (lines.empty() || lines.back().rfind("bestmove ", 0) != 0) return false;
+  std::string text = lines.back().substr(9);
+  text = text.substr(0, text.find(' '));
+  chess::Move m;
+  return chess::parse_uci_move(pos, text, m) == chess::MoveParse::Ok && !m.is_null();
+}
+
+TEST(EngineProcess, SearchesToADepthAndAnswersALegalMove) {
+  EngineProcess engine;
+  engine.send("position startpos moves e2e4 e7e5 g1f3");
+  engine.send("go depth 5");
+  std::vector<std::string> got = engine.read_until("bestmove");
+  ASSERT_FALSE(got.empty()) << "no bestmove after go depth 5";
+  EXPECT_EQ(got.size(), 6u) << "one info line per depth";
+  EXPECT_EQ(got[4].rfind("info depth 5 score ", 0), 0u) << got[4];
+  chess::Position pos = chess::Position::start(chess::Variant::Standard);
+  for (const char* m : {"e2e4", "e7e5", "g1f3"}) {
+    chess::Move move;
+    ASSERT_EQ(chess::parse_uci_move(pos, m, move), chess::MoveParse::Ok);
+    pos.play(move);
+  }
+  EXPECT_TRUE(ends_with_legal_move(got, pos)) << got.back();
+  engine.send("quit");
+  EXPECT_TRUE(engine.ends_within(2000ms));
+}
+
+// While it thinks without end the program still answers, and "stop" brings
+// the move at once.
+TEST(EngineProcess, InfiniteSearchAnswersIsreadyAndStopsWhenTold) {
+  EngineProcess engine;
+  engine.send("setoption name UCI_Variant value atomic");
+  engine.send("position startpos");
+  // Even a search that reaches its depth holds its move back until "stop".
+  engine.send("go infinite depth 2");
+  std::this_thread::sleep_for(300ms);
+  engine.send("isready");
+  std::vector<std::string> ready = engine.read_until("readyok");
+  ASSERT_FALSE(ready.empty()) << "no readyok while searching";
+  for (const std::string& line : ready) EXPECT_EQ(line.rfind("bestmove", 0), std::string::npos) << line;
+  engine.send("stop");
+  std::vector<std::string> got = engine.read_until("bestmove");
+  ASSERT_FALSE(got.empty()) << "no bestmove after stop";
+  EXPECT_TRUE(ends_with_legal_move(got, chess::Position::start(chess::Variant::Atomic))) << got.back();
+  engine.send("quit");
+  EXPECT_TRUE(engine.ends_within(2000ms));
+}
+
+TEST(EngineProcess, MovetimeSearchAnswersByItself) {
+  EngineProcess engine;
+  engine.send("setoption name UCI_Variant value crazyhouse");
+  engine.send("position startpos moves e2e4 d7d5 e4d5 d8d5");
+  engine.send("go movetime 200");
+  std::vector<std::string> got = engine.read_until("bestmove");
+  ASSERT_FALSE(got.empty()) << "no bestmove after go movetime 200";
+  chess::Position pos = chess::Position::start(chess::Variant::Crazyhouse);
+  for (const char* m : {"e2e4", "d7d5", "e4d5", "d8d5"}) {
+    chess::Move move;
+    ASSERT_EQ(chess::parse_uci_move(pos, m, move), chess::MoveParse::Ok);
+    pos.play(move);
+  }
+  EXPECT_TRUE(ends_with_legal_move(got, pos)) << got.back();
+  // Quitting in the middle of a search ends the program too.
+  engine.send("go infinite");
   engine.send("quit");
   EXPECT_TRUE(engine.ends_within(2000ms));
 }

@@ -1,8 +1,13 @@
 // The UCI conversation of velkaro-engine, driven line by line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <sstream>
+#include <thread>
+#include <vector>
 
+#include "chess/uci.h"
 #include "engine/uci_session.h"
 
 namespace {
@@ -10,9 +15,12 @@ namespace {
 struct Conversation {
   std::ostringstream out;
   engine::UciSession session{out, 6};
+  // Sends the lines and returns what came back once any search they started
+  // has given its move (so never send an endless search through here).
   std::string say(std::initializer_list<const char*> lines) {
     out.str("");
     for (const char* line : lines) session.handle(line);
+    session.wait_for_search();
     return out.str();
   }
 };
@@ -26,6 +34,8 @@ TEST(UciSession, Handshake) {
                        "var kingofthehill var racingkings var horde var 3check var crazyhouse\n"),
             std::string::npos);
   EXPECT_NE(reply.find("option name UCI_Chess960 type check default false\n"), std::string::npos);
+  EXPECT_NE(reply.find("option name Skill Level type spin default 20 min 0 max 20\n"), std::string::npos);
+  EXPECT_NE(reply.find("option name Hash type spin default 16 min 1 max 1024\n"), std::string::npos);
   EXPECT_EQ(reply.substr(reply.size() - 6), "uciok\n");
   EXPECT_EQ(c.say({"isready"}), "readyok\n");
   EXPECT_FALSE(c.session.handle("quit"));
@@ -78,7 +88,7 @@ TEST(UciSession, BadInputGetsOneInfoLineAndChangesNothingElse) {
       {"go perft x", "depth"},
       {"setoption name UCI_Variant value shogi", "unknown variant"},
       {"setoption name UCI_Chess960 value maybe", "true or false"},
-      {"setoption name Hash value 16", "unknown option"},
+      {"setoption name Threads value 2", "unknown option"},
       {"setoption", "name"},
       {"fly away", "unknown command"},
       {"\x01\x02\xff", "unknown command"},
@@ -93,32 +103,170 @@ TEST(UciSession, BadInputGetsOneInfoLineAndChangesNothingElse) {
   }
 }
 
-// Every "go" but perft: no search yet, so one info line and "bestmove 0000"
-// at once, and the position stays.
-const char* const SEARCHES[] = {
-    "go",
-    "go depth 5",
-    "go movetime 100",
-    "go infinite",
-    "go wtime 60000 btime 60000 winc 1000 binc 1000",
-    "go nodes 5000",
-    "go mate 3",
-    "go ponder",
-    "go searchmoves e2e4 d2d4",
+// The lines of a reply, without their ends.
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) out.push_back(line);
+  return out;
+}
+
+// Searches that end by themselves: info lines for the depths searched, then
+// a legal move; the position stays. Searches bounded by time alone may be
+// cut before their first depth on a busy machine, so they need not report one.
+const struct {
+  const char* line;
+  bool reports_a_depth;
+} SEARCHES[] = {
+    {"go depth 5", true},
+    {"go nodes 5000", true},
+    {"go mate 2", true},
+    {"go movetime 100", false},
+    {"go wtime 3000 btime 3000 winc 0 binc 0", false},
+    {"go wtime 100000 btime 3000 movestogo 40", false},
+    {"go", false},
 };
 
-TEST(UciSession, SearchesAnswerNoMoveYet) {
+TEST(UciSession, SearchesReportDepthsAndEndWithALegalMove) {
   Conversation c;
   c.say({"position startpos moves e2e4"});
-  const std::string fen = c.session.position()->fen();
-  for (const char* line : SEARCHES) {
-    std::string reply = c.say({line});
-    EXPECT_EQ(reply, "info string searching is not available yet; only 'go perft <depth>' is supported so far\n"
-                     "bestmove 0000\n")
-        << line;
-    ASSERT_TRUE(c.session.position().has_value()) << line;
-    EXPECT_EQ(c.session.position()->fen(), fen) << line;
+  const chess::Position pos = *c.session.position();
+  for (const auto& search : SEARCHES) {
+    const char* line = search.line;
+    std::vector<std::string> reply = lines_of(c.say({line}));
+    ASSERT_GE(reply.size(), search.reports_a_depth ? 2u : 1u) << line;
+    for (size_t i = 0; i + 1 < reply.size(); ++i) {
+      EXPECT_EQ(reply[i].rfind("info depth " + std::to_string(i + 1) + " score ", 0), 0u) << line;
+      EXPECT_NE(reply[i].find(" nodes "), std::string::npos) << reply[i];
+      EXPECT_NE(reply[i].find(" nps "), std::string::npos) << reply[i];
+      EXPECT_NE(reply[i].find(" time "), std::string::npos) << reply[i];
+      EXPECT_NE(reply[i].find(" pv "), std::string::npos) << reply[i];
+    }
+    const std::string& last = reply.back();
+    ASSERT_EQ(last.rfind("bestmove ", 0), 0u) << line << ": " << last;
+    chess::Move m;
+    EXPECT_EQ(chess::parse_uci_move(pos, last.substr(9), m), chess::MoveParse::Ok) << line << ": " << last;
+    EXPECT_EQ(c.session.position()->fen(), pos.fen()) << line;
   }
+  // The depth asked for is the depth searched.
+  std::vector<std::string> reply = lines_of(c.say({"go depth 3"}));
+  ASSERT_EQ(reply.size(), 4u);
+  EXPECT_EQ(reply[0].rfind("info depth 1 score cp ", 0), 0u) << reply[0];
+  EXPECT_EQ(reply[2].rfind("info depth 3 ", 0), 0u);
+}
+
+TEST(UciSession, MovesAreWrittenAsUciText) {
+  struct {
+    const char* variant;
+    const char* fen;
+    const char* bestmove;
+  } cases[] = {
+      {"chess", "8/P6k/8/8/8/8/8/K7 w - - 0 1", "bestmove a7a8q"},          // promotion letter
+      {"crazyhouse", "6k1/5ppp/8/8/8/8/8/6K1[R] w - - 0 1", "bestmove R@"},  // a mating drop
+      {"chess", "6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1", "bestmove a1a8"},
+      {"chess", "7k/6Q1/6K1/8/8/8/8/8 b - - 0 1", "bestmove 0000"},       // checkmated: no move
+  };
+  for (const auto& k : cases) {
+    Conversation c;
+    std::string variant = std::string("setoption name UCI_Variant value ") + k.variant;
+    std::string position = std::string("position fen ") + k.fen;
+    c.say({variant.c_str(), position.c_str()});
+    std::vector<std::string> reply = lines_of(c.say({"go depth 4"}));
+    ASSERT_FALSE(reply.empty()) << k.fen;
+    EXPECT_EQ(reply.back().rfind(k.bestmove, 0), 0u) << k.fen << ": " << reply.back();
+  }
+}
+
+TEST(UciSession, MateScoresAreGivenInMoves) {
+  Conversation c;
+  c.say({"position fen 7k/8/8/8/8/8/R7/1R4K1 w - - 0 1"});
+  std::string reply = c.say({"go depth 5"});
+  EXPECT_NE(reply.find("info depth 5 score mate 2 "), std::string::npos) << reply;
+  c.say({"position fen 7k/1R6/8/8/8/8/8/R5K1 b - - 0 1"});
+  reply = c.say({"go depth 4"});
+  EXPECT_NE(reply.find("score mate -1 "), std::string::npos) << reply;
+}
+
+// The game's moves since the last capture or pawn move count for repetition:
+// a king that can only go back to an earlier position takes the draw.
+TEST(UciSession, RepetitionFromTheMoveListIsADraw) {
+  Conversation c;
+  c.say({"position fen k7/rr6/8/8/8/8/8/4K3 w - - 0 1 moves e1d1 a7a6 d1e1 a6a7"});
+  std::string reply = c.say({"go depth 4"});
+  EXPECT_NE(reply.find("info depth 4 score cp 0 "), std::string::npos) << reply;
+  c.say({"position fen k7/rr6/8/8/8/8/8/4K3 w - - 0 1"});
+  reply = c.say({"go depth 4"});
+  EXPECT_EQ(reply.find("info depth 4 score cp 0 "), std::string::npos) << reply;
+}
+
+TEST(UciSession, EndlessSearchWaitsForStopThenAnswers) {
+  Conversation c;
+  c.say({"position startpos"});
+  // What the search wrote once the line has been handled (the search has then ended).
+  auto after = [&c](const char* line) {
+    c.session.handle(line);
+    std::vector<std::string> reply = lines_of(c.out.str());
+    c.out.str("");
+    return reply;
+  };
+  for (const char* go : {"go infinite", "go ponder", "go infinite depth 2"}) {
+    c.session.handle(go);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::vector<std::string> reply = after("stop");
+    ASSERT_FALSE(reply.empty()) << go;
+    EXPECT_EQ(reply.back().rfind("bestmove ", 0), 0u) << go;
+    EXPECT_NE(reply.back(), "bestmove 0000") << go;
+    EXPECT_EQ(std::count_if(reply.begin(), reply.end(), [](auto& l) { return l.rfind("bestmove", 0) == 0; }), 1) << go;
+  }
+  // A new command that changes the game ends the search first, with its move.
+  c.session.handle("go infinite");
+  std::vector<std::string> reply = after("position startpos moves e2e4");
+  ASSERT_FALSE(reply.empty());
+  EXPECT_EQ(reply.back().rfind("bestmove ", 0), 0u);
+}
+
+TEST(UciSession, OptionsTakeTheirValuesOrSayWhy) {
+  struct {
+    const char* line;
+    const char* says;  // "" when accepted silently
+  } cases[] = {
+      {"setoption name Skill Level value 0", ""},
+      {"setoption name skill level value 20", ""},
+      {"setoption name Skill Level value 21", "Skill Level takes a whole number from 0 to 20"},
+      {"setoption name Skill Level value high", "Skill Level takes"},
+      {"setoption name Hash value 1", ""},
+      {"setoption name Hash value 0", "Hash takes megabytes from 1 to 1024"},
+      {"setoption name Hash value 99999999999", "Hash takes"},
+      {"setoption name Hash", "Hash takes"},
+  };
+  for (const auto& k : cases) {
+    Conversation c;
+    std::string reply = c.say({k.line});
+    if (*k.says == 0)
+      EXPECT_EQ(reply, "") << k.line;
+    else
+      EXPECT_NE(reply.find(k.says), std::string::npos) << k.line << ": " << reply;
+  }
+  // At the lowest level the opponent still plays legal moves.
+  Conversation c;
+  c.say({"setoption name Skill Level value 0", "position startpos"});
+  std::vector<std::string> reply = lines_of(c.say({"go depth 8"}));
+  ASSERT_FALSE(reply.empty());
+  chess::Move m;
+  EXPECT_EQ(chess::parse_uci_move(chess::Position::start(chess::Variant::Standard), reply.back().substr(9), m),
+            chess::MoveParse::Ok)
+      << reply.back();
+}
+
+TEST(UciSession, UnknownWordsInGoAreReportedAndTheSearchGoesOn) {
+  Conversation c;
+  c.say({"position startpos"});
+  std::vector<std::string> reply = lines_of(c.say({"go depth 2 sideways searchmoves e2e4 d2d4 nodes x"}));
+  ASSERT_GE(reply.size(), 4u);
+  EXPECT_EQ(reply[0], "info string unknown word in go: sideways");
+  EXPECT_EQ(reply[1], "info string searchmoves is not supported; searching all moves");
+  EXPECT_EQ(reply[2], "info string nodes needs a number");
+  EXPECT_EQ(reply.back().rfind("bestmove ", 0), 0u);
 }
 
 // A rejected "position" says why in one line and drops the game before it:

@@ -1,0 +1,79 @@
+#include "tables/evaluate.h"
+
+#include <algorithm>
+
+#include "chess/bitboard.h"
+#include "tables/piece_values.h"
+
+namespace tables {
+
+using namespace chess;
+
+namespace {
+
+constexpr PieceType PIECE_TYPES[] = {PAWN, KNIGHT, BISHOP, ROOK, QUEEN, KING};
+
+// Material and squares of one side, from that side's view.
+int material_and_squares(const Position& pos, Color c, int endgame) {
+  int score = 0;
+  for (PieceType t : PIECE_TYPES)
+    for (Bitboard b = pos.pieces(c, t); b;) {
+      Square s = pop_lsb(b);
+      score += piece_value(t) + square_bonus(t, c, s, endgame);
+    }
+  return score;
+}
+
+// Squares the pieces of one side reach that its own pieces do not hold.
+int mobility(const Position& pos, Color c) {
+  const Bitboard occupied = pos.pieces(), own = pos.pieces(c);
+  int score = 0;
+  for (PieceType t : {KNIGHT, BISHOP, ROOK, QUEEN}) {
+    const int weight = t == QUEEN ? 1 : t == ROOK ? 2 : 4;
+    for (Bitboard b = pos.pieces(c, t); b;) {
+      Square s = pop_lsb(b);
+      score += weight * popcount(attacks_of(t, s, occupied) & ~own);
+    }
+  }
+  return score;
+}
+
+// Own pawns in front of the king, and enemy pieces bearing on the squares
+// around it; both matter less as pieces come off.
+int king_safety(const Position& pos, Color c, int endgame) {
+  const Square k = pos.king_square(c);
+  if (k == SQ_NONE) return 0;
+  const Bitboard zone = king_attacks(k);
+  const Bitboard front = c == WHITE ? zone << 8 | zone : zone >> 8 | zone;
+  int shield = popcount(front & pos.pieces(c, PAWN) & ~rank_bb(rank_of(k)));
+  int attacked = 0;
+  for (Bitboard b = zone; b;) attacked += popcount(pos.attackers_to(pop_lsb(b), ~c));
+  int score = 12 * std::min(shield, 3) - 8 * attacked;
+  return score * (256 - endgame) / 256;
+}
+
+}  // namespace
+
+int endgame_phase(const Position& pos) {
+  int material = 0;
+  for (PieceType t : {KNIGHT, BISHOP, ROOK, QUEEN}) material += popcount(pos.pieces(t)) * piece_value(t);
+  constexpr int FULL = 2 * (2 * 320 + 2 * 330 + 2 * 500 + 900);
+  return 256 - std::min(material, FULL) * 256 / FULL;
+}
+
+int evaluate(const Position& pos) {
+  const int endgame = endgame_phase(pos);
+  int white = 0;
+  if (pos.variant() != Variant::Suicide && pos.variant() != Variant::RacingKings) {
+    for (Color c : {WHITE, BLACK}) {
+      const int sign = c == WHITE ? 1 : -1;
+      white += sign * (material_and_squares(pos, c, endgame) + mobility(pos, c));
+      if (pos.variant() != Variant::Horde || c == BLACK) white += sign * king_safety(pos, c, endgame);
+    }
+  }
+  white += variant_terms(pos, endgame);
+  int score = pos.side_to_move() == WHITE ? white : -white;
+  return score + 10;  // the move in hand is worth a little
+}
+
+}  // namespace tables

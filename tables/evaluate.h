@@ -1,0 +1,22 @@
+// Static evaluation of a position, in centipawns from the side to move's view.
+#pragma once
+
+#include "chess/position.h"
+
+namespace tables {
+
+// A game's end scores beyond every ordinary evaluation: SCORE_WIN less the
+// distance in plies.
+constexpr int SCORE_WIN = 30000;
+constexpr int SCORE_WIN_BOUND = SCORE_WIN - 1000;  // scores above this are forced wins
+
+// The ordinary evaluation, not asking whether the game has ended.
+int evaluate(const chess::Position& pos);
+
+// Terms of the variants, from white's view, added to the common ones.
+int variant_terms(const chess::Position& pos, int endgame);
+
+// From 0 with all pieces on to 256 with kings and pawns only.
+int endgame_phase(const chess::Position& pos);
+
+}  // namespace tables

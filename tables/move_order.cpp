@@ -1,0 +1,73 @@
+#include "tables/move_order.h"
+
+#include <algorithm>
+
+#include "tables/piece_values.h"
+
+namespace tables {
+
+using namespace chess;
+
+void MoveHistory::clear() {
+  for (auto& k : killers_) k = {};
+  for (auto& side : history_)
+    for (auto& row : side) row.fill(0);
+}
+
+void MoveHistory::record_cutoff(const Position& pos, Move m, int ply, int depth) {
+  if (ply <= MAX_PLY && killers_[ply][0] != m) {
+    killers_[ply][1] = killers_[ply][0];
+    killers_[ply][0] = m;
+  }
+  std::int32_t& h = history_[pos.side_to_move()][origin_index(m)][m.to()];
+  h += depth * depth;
+  if (h > (1 << 20))  // keep room below the capture scores
+    for (auto& side : history_)
+      for (auto& row : side)
+        for (auto& v : row) v /= 2;
+}
+
+int MoveHistory::killer_rank(Move m, int ply) const {
+  if (ply > MAX_PLY) return 0;
+  return killers_[ply][0] == m ? 2 : killers_[ply][1] == m ? 1 : 0;
+}
+
+int capture_order(const Position& pos, Move m) {
+  const PieceType victim = m.kind() == EN_PASSANT ? PAWN : type_of(pos.piece_on(m.to()));
+  const PieceType attacker = type_of(pos.piece_on(m.from()));
+  return piece_value(victim) * 10 + (KING - attacker);
+}
+
+namespace {
+constexpr int TABLE_MOVE = 1 << 28;
+constexpr int CAPTURE = 1 << 26;
+constexpr int KILLER = 1 << 24;
+}  // namespace
+
+void OrderedMoves::fill(const Position& pos, const MoveList& list, Move table_move, const MoveHistory& history,
+                        int ply) {
+  size_ = taken_ = 0;
+  for (Move m : list) {
+    int score;
+    if (m == table_move) score = TABLE_MOVE;
+    else if (pos.is_capture(m)) score = CAPTURE + capture_order(pos, m);
+    else if (m.promotion_type() == QUEEN) score = CAPTURE;
+    else if (int k = history.killer_rank(m, ply)) score = KILLER + k;
+    else score = history.history(pos.side_to_move(), m);
+    moves_[size_] = m;
+    scores_[size_] = score;
+    ++size_;
+  }
+}
+
+Move OrderedMoves::next() {
+  if (taken_ >= size_) return Move::null();
+  int best = taken_;
+  for (int i = taken_ + 1; i < size_; ++i)
+    if (scores_[i] > scores_[best]) best = i;
+  std::swap(moves_[best], moves_[taken_]);
+  std::swap(scores_[best], scores_[taken_]);
+  return moves_[taken_++];
+}
+
+}  // namespace tables

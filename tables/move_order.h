@@ -1,0 +1,53 @@
+// The order in which a node tries its moves: the table's move, then captures
+// by most valuable victim and least valuable attacker, then the killers of
+// this ply, then quiet moves by how often they refuted before.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "chess/movegen.h"
+#include "chess/position.h"
+
+namespace tables {
+
+constexpr int MAX_PLY = 128;
+
+class MoveHistory {
+ public:
+  void clear();
+  // A quiet move that cut the search off at this ply.
+  void record_cutoff(const chess::Position& pos, chess::Move m, int ply, int depth);
+  bool is_killer(chess::Move m, int ply) const { return killers_[ply][0] == m || killers_[ply][1] == m; }
+  int killer_rank(chess::Move m, int ply) const;  // 2 first killer, 1 second, 0 none
+  int history(chess::Color c, chess::Move m) const { return history_[c][origin_index(m)][m.to()]; }
+
+ private:
+  // Drops have no origin; each dropped piece type gets an origin of its own.
+  static int origin_index(chess::Move m) { return m.is_drop() ? 64 + m.drop_type() : m.from(); }
+  std::array<std::array<chess::Move, 2>, MAX_PLY + 1> killers_{};
+  std::array<std::array<std::array<std::int32_t, 64>, 64 + 7>, 2> history_{};
+};
+
+// How promising a capture is: victim first, then the cheaper attacker.
+int capture_order(const chess::Position& pos, chess::Move m);
+
+// The moves of a node, handed out best first (a selection sort: cutoffs
+// usually come early, so most moves are never sorted).
+class OrderedMoves {
+ public:
+  // Takes the moves of a node, forgetting those of the last one.
+  void fill(const chess::Position& pos, const chess::MoveList& list, chess::Move table_move,
+            const MoveHistory& history, int ply);
+  int size() const { return size_; }
+  // The next best move, or the null move when all were handed out.
+  chess::Move next();
+
+ private:
+  std::array<chess::Move, chess::MoveList::CAPACITY> moves_;
+  std::array<int, chess::MoveList::CAPACITY> scores_;
+  int size_ = 0;
+  int taken_ = 0;
+};
+
+}  // namespace tables

@@ -1,0 +1,338 @@
+#include "tables/search.h"
+
+#include <algorithm>
+#include <optional>
+#include <random>
+
+#include "chess/bitboard.h"
+#include "chess/movegen.h"
+
+namespace tables {
+
+using namespace chess;
+
+namespace {
+
+constexpr int INFINITE_SCORE = SCORE_WIN + 1;
+constexpr int QUIESCENCE_DEPTH = 12;  // plies of captures past the horizon at most
+
+// Null-move pruning assumes passing is never better than moving. That fails
+// where zugzwang is common (pawn endings), in variants where a move can be a
+// burden (suicide's forced captures, the race, explosions next to kings), and
+// for a side without a king (the horde).
+bool null_move_sound(const Position& pos) {
+  switch (pos.variant()) {
+    case Variant::Suicide:
+    case Variant::RacingKings:
+    case Variant::Atomic:
+      return false;
+    default:
+      break;
+  }
+  const Color us = pos.side_to_move();
+  if (pos.king_square(us) == SQ_NONE) return false;
+  bool pieces = pos.pieces(us) & ~pos.pieces(PAWN) & ~pos.pieces(KING);
+  if (pos.variant() == Variant::Crazyhouse)
+    for (PieceType t : {KNIGHT, BISHOP, ROOK, QUEEN}) pieces |= pos.pocket_count(us, t) > 0;
+  return pieces;
+}
+
+// Quiet moves that still change the outcome at once, searched past the horizon.
+bool decisive_quiet(const Position& pos, Move m) {
+  const Color us = pos.side_to_move();
+  const bool king_move = !m.is_drop() && type_of(pos.piece_on(m.from())) == KING && m.kind() != CASTLING;
+  switch (pos.variant()) {
+    case Variant::KingOfTheHill: return king_move && (square_bb(m.to()) & CENTER_BB);
+    case Variant::RacingKings: return king_move && rank_of(m.to()) == 7;
+    case Variant::ThreeCheck: {
+      if (pos.checks_given(us) < 2) return false;
+      Position child = pos;
+      child.play(m);
+      return child.in_check();
+    }
+    default: return false;
+  }
+}
+
+int win_in(int ply) { return SCORE_WIN - ply; }
+int loss_in(int ply) { return -SCORE_WIN + ply; }
+
+}  // namespace
+
+bool is_mate_score(int score) { return score > SCORE_WIN_BOUND || score < -SCORE_WIN_BOUND; }
+
+int moves_to_mate(int score) {
+  if (score > 0) return (SCORE_WIN - score + 1) / 2;
+  return -(SCORE_WIN + score) / 2;
+}
+
+std::optional<int> game_over_score(const Position& pos, int ply, bool has_moves) {
+  const Outcome ended = variant_end(pos);
+  const Winner us = pos.side_to_move() == WHITE ? Winner::White : Winner::Black;
+  if (ended.over()) {
+    if (ended.winner == Winner::None) return 0;
+    return ended.winner == us ? win_in(ply) : loss_in(ply);
+  }
+  if (has_moves) return std::nullopt;
+  if (pos.variant() == Variant::Suicide) {
+    // No move left: the side with fewer pieces wins.
+    const int mine = popcount(pos.pieces(pos.side_to_move()));
+    const int theirs = popcount(pos.pieces(~pos.side_to_move()));
+    return mine < theirs ? win_in(ply) : mine > theirs ? loss_in(ply) : 0;
+  }
+  return pos.in_check() ? loss_in(ply) : 0;
+}
+
+void Searcher::new_game() {
+  table_.clear();
+  order_.clear();
+}
+
+bool Searcher::out_of_budget() {
+  if (stopped_) return true;
+  if ((nodes_ & 1023) != 0) return false;
+  if (limits_.stop && limits_.stop->load(std::memory_order_relaxed)) stopped_ = true;
+  if (limits_.max_nodes && nodes_ >= limits_.max_nodes) stopped_ = true;
+  if (limits_.movetime_ms) {
+    auto spent = std::chrono::steady_clock::now() - started_;
+    if (spent >= std::chrono::milliseconds(limits_.movetime_ms)) stopped_ = true;
+  }
+  return stopped_;
+}
+
+// A position of the current line that stood before, since the last move that
+// cannot be undone, with the same side to move.
+bool Searcher::repeated(std::uint64_t key, int ply, int halfmove) const {
+  const long here = long(root_index_) + ply;
+  const long oldest = std::max(0L, here - halfmove);
+  for (long i = here - 2; i >= oldest; i -= 2)
+    if (keys_[std::size_t(i)] == key) return true;
+  return false;
+}
+
+int Searcher::quiesce(const Position& pos, int alpha, int beta, int ply, int qdepth) {
+  ++nodes_;
+  if (out_of_budget()) return 0;
+  pv_length_[ply] = 0;
+  MoveList& list = plies_[ply].list;
+  list = MoveList();
+  generate_legal_moves(pos, list);
+  if (auto over = game_over_score(pos, ply, !list.empty())) return *over;
+  // Long exchanges (crazyhouse's drops and retakes can go on) end on the evaluation.
+  if (ply >= MAX_PLY - 1 || qdepth >= QUIESCENCE_DEPTH) return evaluate(pos);
+
+  const bool in_check = pos.in_check();
+  bool forced_capture = false;
+  if (pos.variant() == Variant::Suicide) forced_capture = pos.is_capture(list[0]);
+  int best = -INFINITE_SCORE;
+  if (!in_check && !forced_capture) {
+    best = evaluate(pos);
+    if (best >= beta) return best;
+    alpha = std::max(alpha, best);
+  }
+  OrderedMoves& moves = plies_[ply].ordered;
+  moves.fill(pos, list, Move::null(), order_, ply);
+  for (Move m = moves.next(); !m.is_null(); m = moves.next()) {
+    const bool tactical = pos.is_capture(m) || m.promotion_type() == QUEEN;
+    if (!in_check && !forced_capture && !tactical && !decisive_quiet(pos, m)) continue;
+    Position child = pos;
+    child.play(m);
+    const int score = -quiesce(child, -beta, -alpha, ply + 1, qdepth + 1);
+    if (stopped_) return 0;
+    if (score > best) {
+      best = score;
+      if (score > alpha) {
+        alpha = score;
+        if (alpha >= beta) break;
+      }
+    }
+  }
+  // Nothing tactical to try: the evaluation stands (only in check or under a
+  // forced capture is best still unset here, and there every move was tried).
+  return best == -INFINITE_SCORE ? evaluate(pos) : best;
+}
+
+int Searcher::negamax(const Position& pos, int alpha, int beta, int depth, int ply, bool pv_node, bool null_ok) {
+  pv_length_[ply] = 0;
+  if (out_of_budget()) return 0;
+  const std::uint64_t key = pos.key();
+  keys_[root_index_ + ply] = key;
+  const bool in_check = pos.in_check();
+
+  if (ply > 0) {
+    if (repeated(key, ply, pos.halfmove_clock())) return 0;
+    if (ply >= MAX_PLY - 1) return evaluate(pos);
+    // No line from here can beat a mate already found nearer the root.
+    alpha = std::max(alpha, loss_in(ply));
+    beta = std::min(beta, win_in(ply + 1));
+    if (alpha >= beta) return alpha;
+  }
+  if (in_check && ply < MAX_PLY / 2) ++depth;
+  if (depth <= 0) return quiesce(pos, alpha, beta, ply, 0);
+  ++nodes_;
+
+  MoveList& list = plies_[ply].list;
+  list = MoveList();
+  generate_legal_moves(pos, list);
+  if (auto over = game_over_score(pos, ply, !list.empty())) return *over;
+  if (ply > 0 && pos.halfmove_clock() >= 100) return 0;
+
+  Move table_move;
+  if (const TableEntry* e = table_.probe(key)) {
+    table_move = Move(e->move);
+    const int stored = score_from_table(e->score, ply);
+    if (!pv_node && e->depth >= depth &&
+        (e->bound == Bound::Exact || (e->bound == Bound::Lower && stored >= beta) ||
+         (e->bound == Bound::Upper && stored <= alpha)))
+      return stored;
+  }
+
+  if (!pv_node && !in_check && std::abs(beta) < SCORE_WIN_BOUND && pos.variant() != Variant::Suicide) {
+    const int static_eval = evaluate(pos);
+    // Far above beta with little depth left: the opponent will not allow this.
+    if (depth <= 3 && static_eval - 120 * depth >= beta) return static_eval;
+    if (null_ok && depth >= 3 && static_eval >= beta && null_move_sound(pos)) {
+      Position passed = pos;
+      passed.play_null();
+      const int reduction = 2 + depth / 4;
+      const int score = -negamax(passed, -beta, -beta + 1, depth - 1 - reduction, ply + 1, false, false);
+      if (stopped_) return 0;
+      if (score >= beta) return score > SCORE_WIN_BOUND ? beta : score;
+    }
+  }
+
+  OrderedMoves& moves = plies_[ply].ordered;
+  moves.fill(pos, list, table_move, order_, ply);
+  const int alpha_start = alpha;
+  int best = -INFINITE_SCORE;
+  Move best_move;
+  int tried = 0;
+  for (Move m = moves.next(); !m.is_null(); m = moves.next()) {
+    Position child = pos;
+    child.play(m);
+    const bool quiet = !pos.is_capture(m) && !m.is_promotion();
+    int score;
+    if (tried == 0) {
+      score = -negamax(child, -beta, -alpha, depth - 1, ply + 1, pv_node, true);
+    } else {
+      int reduction = 0;
+      if (depth >= 3 && tried >= 3 && quiet && !in_check && !child.in_check() && !order_.is_killer(m, ply))
+        reduction = tried >= 8 && depth >= 6 ? 2 : 1;
+      score = -negamax(child, -alpha - 1, -alpha, depth - 1 - reduction, ply + 1, false, true);
+      if (score > alpha && reduction > 0)
+        score = -negamax(child, -alpha - 1, -alpha, depth - 1, ply + 1, false, true);
+      if (score > alpha && score < beta)
+        score = -negamax(child, -beta, -alpha, depth - 1, ply + 1, true, true);
+    }
+    ++tried;
+    if (stopped_) return 0;
+    if (score > best) {
+      best = score;
+      best_move = m;
+      if (score > alpha) {
+        alpha = score;
+        pv_[ply][0] = m;
+        for (int i = 0; i < pv_length_[ply + 1]; ++i) pv_[ply][i + 1] = pv_[ply + 1][i];
+        pv_length_[ply] = pv_length_[ply + 1] + 1;
+        if (alpha >= beta) {
+          if (quiet) order_.record_cutoff(pos, m, ply, depth);
+          break;
+        }
+      }
+    }
+  }
+  const Bound bound = best >= beta ? Bound::Lower : best > alpha_start ? Bound::Exact : Bound::Upper;
+  table_.store(key, best_move, score_to_table(best, ply), depth, bound);
+  return best;
+}
+
+int Searcher::pick_casual(const Position& root, int depth, Move& chosen) {
+  MoveList list;
+  generate_legal_moves(root, list);
+  std::vector<std::pair<int, Move>> scored;
+  for (Move m : list) {
+    Position child = root;
+    child.play(m);
+    const int score = -negamax(child, -INFINITE_SCORE, INFINITE_SCORE, std::max(0, depth - 1), 1, true, true);
+    if (stopped_) return 0;
+    scored.push_back({score, m});
+  }
+  int top = -INFINITE_SCORE;
+  for (auto& [score, m] : scored) top = std::max(top, score);
+  std::vector<std::pair<int, Move>> near;
+  for (auto& entry : scored)
+    // A forced win is never thrown away for a merely close move.
+    if (entry.first >= top - limits_.random_margin && (top <= SCORE_WIN_BOUND || entry.first == top))
+      near.push_back(entry);
+  std::mt19937_64 random(limits_.seed ? limits_.seed : std::random_device{}());
+  auto pick = near[std::uniform_int_distribution<std::size_t>(0, near.size() - 1)(random)];
+  chosen = pick.second;
+  return pick.first;
+}
+
+SearchReport Searcher::run(const Position& root, const SearchLimits& limits, const std::vector<std::uint64_t>& history,
+                           const InfoCallback& on_depth) {
+  limits_ = limits;
+  if (table_megabytes_ != hash_megabytes_) {
+    table_.resize(hash_megabytes_);
+    table_megabytes_ = hash_megabytes_;
+  }
+  if (plies_.empty()) plies_.resize(MAX_PLY + 1);
+  started_ = std::chrono::steady_clock::now();
+  nodes_ = 0;
+  stopped_ = false;
+  keys_ = history;
+  root_index_ = keys_.size();
+  keys_.resize(root_index_ + MAX_PLY + 2, 0);
+  table_.next_age();
+  auto elapsed_ms = [this] {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started_).count();
+  };
+
+  SearchReport report;
+  MoveList list;
+  generate_legal_moves(root, list);
+  if (list.empty()) {
+    report.score = game_over_score(root, 0, false).value_or(0);
+    return report;
+  }
+  report.best = list[0];  // something to play however early the search is stopped
+  const int max_depth = std::clamp(limits.max_depth, 1, MAX_PLY - 8);
+  for (int depth = 1; depth <= max_depth; ++depth) {
+    const int score = negamax(root, -INFINITE_SCORE, INFINITE_SCORE, depth, 0, true, false);
+    if (stopped_) break;
+    report.depth = depth;
+    report.score = score;
+    report.pv.assign(pv_[0].begin(), pv_[0].begin() + pv_length_[0]);
+    if (!report.pv.empty()) report.best = report.pv[0];
+    report.nodes = nodes_;
+    report.time_ms = elapsed_ms();
+    if (on_depth) on_depth(report);
+    // A forced result seen to its end needs no deeper look.
+    if (is_mate_score(score) && depth >= SCORE_WIN - std::abs(score) + 2) break;
+    // The next depth takes several times as long as this one: do not start
+    // what cannot end in time.
+    if (limits.movetime_ms && report.time_ms * 3 > limits.movetime_ms) break;
+    if (list.size() == 1 && limits.movetime_ms) break;
+  }
+  if (limits.random_margin > 0 && report.depth > 0 && !stopped_) {
+    Move chosen;
+    const int score = pick_casual(root, report.depth, chosen);
+    if (!stopped_) {
+      report.best = chosen;
+      report.score = score;
+      report.pv.assign(1, chosen);
+    }
+  }
+  report.nodes = nodes_;
+  report.time_ms = elapsed_ms();
+  return report;
+}
+
+SearchReport search(const Position& root, const SearchLimits& limits, const std::vector<std::uint64_t>& history,
+                    const InfoCallback& on_depth) {
+  Searcher searcher;
+  return searcher.run(root, limits, history, on_depth);
+}
+
+}  // namespace tables

@@ -1,0 +1,35 @@
+// What the game asks of its built-in opponent: a move to play, the worth of
+// a position, and which squares an atomic capture blasts.
+#pragma once
+
+#include <vector>
+
+#include "chess/board.h"
+#include "chess/polyglot.h"
+
+namespace tables {
+
+// The move the computer plays on this board: a legal move for the side to
+// move, or `null_move` when there is none. Full strength, about a second.
+chess::Move best_move(const chess::Board& board, chess::Move null_move);
+// The same at a setting the game offers (1 casual, 2 full; see strength.h).
+// In standard chess a move the book knows for the position is played from it,
+// chosen at random by the book's weights.
+chess::Move best_move(const chess::Board& board, chess::Move null_move, int setting,
+                      const chess::polyglot::Book* book = nullptr);
+
+// How good the board is for the side to move, in centipawns; always above
+// -99999. A game already won or lost scores beyond any ordinary position.
+int evaluate_board(const chess::Board& board);
+
+// The squares around `square` whose pieces an atomic explosion there
+// destroys: every piece but a pawn, in ascending order of square. The square
+// itself is not listed; a capturing piece standing next to it still is (its
+// origin), so a caller asking before the move is made skips that square.
+std::vector<chess::Square> surrounding_squares(const chess::Board& board, chess::Square square);
+
+// The keys of the board's earlier positions, oldest first, for the search's
+// repetition rule.
+std::vector<std::uint64_t> history_keys(const chess::Board& board);
+
+}  // namespace tables

@@ -1,0 +1,149 @@
+// What each variant adds to the common evaluation. All terms from white's view.
+#include <algorithm>
+
+#include "chess/bitboard.h"
+#include "tables/evaluate.h"
+#include "tables/piece_values.h"
+
+namespace tables {
+
+using namespace chess;
+
+namespace {
+
+Bitboard attacked_by(const Position& pos, Color c) {
+  const Bitboard occupied = pos.pieces();
+  Bitboard out = pawn_attacks_bb(c, pos.pieces(c, PAWN));
+  for (PieceType t : {KNIGHT, BISHOP, ROOK, QUEEN, KING})
+    for (Bitboard b = pos.pieces(c, t); b;) out |= attacks_of(t, pop_lsb(b), occupied);
+  return out;
+}
+
+int sided(Color c, int score) { return c == WHITE ? score : -score; }
+
+// A capture next to the enemy king blows it up, so enemy pieces beside their
+// own king that we attack are threats of a win; kings side by side are safe
+// from that, since the blast would take both.
+int atomic_terms(const Position& pos) {
+  int white = 0;
+  for (Color c : {WHITE, BLACK}) {
+    const Square them = pos.king_square(~c), us = pos.king_square(c);
+    if (them == SQ_NONE || us == SQ_NONE || (king_attacks(us) & square_bb(them))) continue;
+    const Bitboard targets = king_attacks(them) & pos.pieces(~c) & attacked_by(pos, c);
+    white += sided(c, 120 * std::min(popcount(targets), 2));
+    // Our own pieces crowding our king are the fuse of such a blast.
+    white -= sided(c, 10 * popcount(king_attacks(us) & pos.pieces(c) & ~pos.pieces(PAWN)));
+  }
+  return white;
+}
+
+int king_of_the_hill_terms(const Position& pos) {
+  static constexpr int BY_DISTANCE[] = {400, 180, 80, 25};
+  int white = 0;
+  for (Color c : {WHITE, BLACK}) {
+    const Square k = pos.king_square(c);
+    if (k != SQ_NONE) white += sided(c, BY_DISTANCE[centre_distance(k)]);
+  }
+  return white;
+}
+
+// The race counts above all: ranks climbed, and free squares ahead. Material
+// still helps to block and to keep the other king off its path.
+int racing_terms(const Position& pos) {
+  int white = 0;
+  for (Color c : {WHITE, BLACK}) {
+    const Square k = pos.king_square(c);
+    if (k == SQ_NONE) continue;
+    const int rank = rank_of(k);
+    int score = rank * 150 + rank * rank * 12;
+    const Bitboard ahead = king_attacks(k) & rank_bb(std::min(rank + 1, 7));
+    score -= 30 * popcount(ahead & attacked_by(pos, ~c));
+    for (PieceType t : {KNIGHT, BISHOP, ROOK, QUEEN}) score += popcount(pos.pieces(c, t)) * piece_value(t) / 2;
+    white += sided(c, score);
+  }
+  return white;
+}
+
+// Checks already given (the third wins), and squares from which a piece
+// could give one next.
+int three_check_terms(const Position& pos) {
+  static constexpr int BY_CHECKS[] = {0, 220, 650, 650};
+  int white = 0;
+  const Bitboard occupied = pos.pieces();
+  for (Color c : {WHITE, BLACK}) {
+    white += sided(c, BY_CHECKS[std::min(pos.checks_given(c), 3)]);
+    const Square k = pos.king_square(~c);
+    if (k == SQ_NONE) continue;
+    int available = 0;
+    for (PieceType t : {KNIGHT, BISHOP, ROOK, QUEEN})
+      for (Bitboard b = pos.pieces(c, t); b;) {
+        const Square s = pop_lsb(b);
+        if (attacks_of(t, s, occupied) & attacks_of(t, k, occupied) & ~pos.pieces(c)) ++available;
+      }
+    white += sided(c, (20 + 15 * pos.checks_given(c)) * std::min(available, 4));
+    // Open squares around our own king that the other side covers.
+    if (const Square own = pos.king_square(c); own != SQ_NONE)
+      white -= sided(c, 15 * popcount(king_attacks(own) & ~pos.pieces() & attacked_by(pos, ~c)));
+  }
+  return white;
+}
+
+// The horde wins by mass and by promoting; black by taking pawns while its
+// pieces are still there to do it.
+int horde_terms(const Position& pos) {
+  int white = 0;
+  for (Bitboard b = pos.pieces(WHITE, PAWN); b;) white += 4 * relative_rank(WHITE, pop_lsb(b));
+  white -= 25 * popcount(pos.pieces(BLACK) & ~pos.pieces(PAWN));
+  return white;
+}
+
+// Pieces in hand are worth more than on the board: they land anywhere. A king
+// with empty squares around it fears the drops of the other side's pocket.
+int crazyhouse_terms(const Position& pos) {
+  int white = 0;
+  for (Color c : {WHITE, BLACK}) {
+    int hand = 0, dangerous = 0;
+    for (PieceType t : {PAWN, KNIGHT, BISHOP, ROOK, QUEEN}) {
+      hand += pos.pocket_count(c, t) * (piece_value(t) + 20);
+      if (t != PAWN) dangerous += pos.pocket_count(~c, t);
+    }
+    white += sided(c, hand);
+    const Square k = pos.king_square(c);
+    if (k != SQ_NONE) {
+      const int open = popcount(king_attacks(k) & ~pos.pieces());
+      white -= sided(c, open * std::min(dangerous, 4) * 12);
+    }
+  }
+  return white;
+}
+
+// Whoever loses all pieces first wins: fewer pieces is better, and pieces the
+// other side attacks are ones it must take. Being forced to capture is bad.
+int suicide_terms(const Position& pos) {
+  int white = 0;
+  for (Color c : {WHITE, BLACK}) {
+    int score = -70 * popcount(pos.pieces(c));
+    score -= 15 * popcount(attacked_by(pos, c) & pos.pieces(~c));  // our forced captures
+    score += 4 * popcount(attacked_by(pos, c) & ~pos.pieces());    // room to move without taking
+    white += sided(c, score);
+  }
+  return white;
+}
+
+}  // namespace
+
+int variant_terms(const Position& pos, int endgame) {
+  (void)endgame;
+  switch (pos.variant()) {
+    case Variant::Atomic: return atomic_terms(pos);
+    case Variant::KingOfTheHill: return king_of_the_hill_terms(pos);
+    case Variant::RacingKings: return racing_terms(pos);
+    case Variant::ThreeCheck: return three_check_terms(pos);
+    case Variant::Horde: return horde_terms(pos);
+    case Variant::Crazyhouse: return crazyhouse_terms(pos);
+    case Variant::Suicide: return suicide_terms(pos);
+    default: return 0;
+  }
+}
+
+}  // namespace tables

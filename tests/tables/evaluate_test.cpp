@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include "chess/xorshift.h"
+#include "tables/tables.h"
+#include "test_boards.h"
+
+namespace tables {
+namespace {
+
+using namespace chess;
+using testing_support::board_from;
+using testing_support::snapshot;
+
+constexpr Variant ALL_VARIANTS[] = {Variant::Standard,    Variant::Suicide, Variant::Atomic,     Variant::KingOfTheHill,
+                                    Variant::RacingKings, Variant::Horde,   Variant::ThreeCheck, Variant::Crazyhouse};
+
+// Pairs of positions of one variant, the same side to move, where the first
+// is plainly the better one for that side by what the variant rewards.
+struct Comparison {
+  const char* what;
+  Variant variant;
+  const char* better;
+  const char* worse;
+};
+
+const Comparison COMPARISONS[] = {
+    {"an extra queen", Variant::Standard, "4k3/8/8/8/8/8/8/3QK3 w - - 0 1", "4k3/8/8/8/8/8/8/4K3 w - - 0 1"},
+    {"a king sheltered by its pawns", Variant::Standard,
+     "r1bq1rk1/pppp1ppp/2n2n2/4p3/4P3/2N2N2/PPPP1PPP/R1BQ1RK1 w - - 0 1",
+     "r1bq1rk1/pppp1ppp/2n2n2/4p3/4P3/2N2N2/PPPPKPPP/R1BQ1R2 w - - 0 1"},
+    {"the king nearer the hill", Variant::KingOfTheHill, "k7/8/8/8/2K5/8/8/8 w - - 0 1",
+     "k7/8/8/8/8/8/8/K7 w - - 0 1"},
+    {"the king further up in the race", Variant::RacingKings, "8/8/4K3/8/8/8/k7/8 w - - 0 1",
+     "8/8/8/8/8/8/k7/4K3 w - - 0 1"},
+    {"more checks given", Variant::ThreeCheck, "4k3/8/8/8/8/8/8/4K3 w - - 1+3 0 1",
+     "4k3/8/8/8/8/8/8/4K3 w - - 3+3 0 1"},
+    {"a knight in hand", Variant::Crazyhouse, "4k3/8/8/8/8/8/8/4K3[N] w - - 0 1", "4k3/8/8/8/8/8/8/4K3[] w - - 0 1"},
+    {"a queen in hand rather than a knight", Variant::Crazyhouse, "4k3/8/8/8/8/8/8/4K3[Q] w - - 0 1",
+     "4k3/8/8/8/8/8/8/4K3[N] w - - 0 1"},
+    // With every piece on, ordinary chess wants the king at home; here it
+    // wants it on its way up.
+    {"the king on its way to the hill", Variant::KingOfTheHill,
+     "rnbqkbnr/pppppppp/8/8/8/4K3/PPPPPPPP/RNBQ1BNR w kq - 0 1",
+     "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"},
+    {"a sheltered king when the other side has a knight to drop", Variant::Crazyhouse,
+     "6k1/5ppp/8/8/8/8/5PPP/6K1[n] w - - 0 1", "6k1/5ppp/8/8/4K3/8/5PPP/8[n] w - - 0 1"},
+    {"fewer pieces left", Variant::Suicide, "8/8/8/8/8/8/8/1r1r3R w - - 0 1", "8/8/8/8/8/8/8/1r1r2RR w - - 0 1"},
+    {"an enemy piece by its king under attack", Variant::Atomic, "1k6/2n5/8/8/8/8/7Q/K7 w - - 0 1",
+     "1k6/2n5/8/8/8/7Q/8/K7 w - - 0 1"},
+    {"black keeping its pieces against the horde", Variant::Horde, "rnbqkbnr/8/8/8/8/PPPPPPPP/PPPPPPPP/8 b kq - 0 1",
+     "1nbqkbn1/8/8/8/8/PPPPPPPP/PPPPPPPP/8 b - - 0 1"},
+};
+
+TEST(Evaluate, PrefersWhatEachVariantRewards) {
+  for (const Comparison& c : COMPARISONS) {
+    Board better = board_from(c.better, c.variant), worse = board_from(c.worse, c.variant);
+    EXPECT_GT(evaluate_board(better), evaluate_board(worse)) << c.what;
+  }
+}
+
+TEST(Evaluate, ScoresFromTheSideToMove) {
+  // The same placement with the other side to move reads about the other way round.
+  Board white = board_from("4k3/8/8/8/8/8/8/3QK3 w - - 0 1", Variant::Standard);
+  Board black = board_from("4k3/8/8/8/8/8/8/3QK3 b - - 0 1", Variant::Standard);
+  EXPECT_GT(evaluate_board(white), 500);
+  EXPECT_LT(evaluate_board(black), -500);
+}
+
+TEST(Evaluate, FinishedGamesScoreBeyondAnyPosition) {
+  Board lost = board_from("7k/6Q1/6K1/8/8/8/8/8 b - - 0 1", Variant::Standard);
+  Board won_on_hill = board_from("k7/8/8/3K4/8/8/8/8 b - - 0 1", Variant::KingOfTheHill);
+  EXPECT_LT(evaluate_board(lost), -10000);
+  EXPECT_GT(evaluate_board(lost), -99999);
+  EXPECT_LT(evaluate_board(won_on_hill), -10000) << "black to move has lost: the white king is on the hill";
+}
+
+// Random games in every variant: every score lies above the caller's floor,
+// and evaluating never changes the board.
+TEST(Evaluate, StaysAboveTheFloorAndLeavesTheBoardAsItWas) {
+  Xorshift64Star random{0x5eed1234u};
+  for (Variant v : ALL_VARIANTS) {
+    for (int game = 0; game < 6; ++game) {
+      Board board(v);
+      for (int ply = 0; ply < 120; ++ply) {
+        const std::string before = snapshot(board);
+        const int score = evaluate_board(board);
+        EXPECT_GT(score, -99999);
+        EXPECT_EQ(snapshot(board), before);
+        MoveList moves = board.legal_moves();
+        if (moves.empty() || board.outcome().over()) break;
+        board.push(moves[int(random.next() % unsigned(moves.size()))]);
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tables

@@ -1,0 +1,91 @@
+// One winning idea per variant: the search must find it and see it as a win.
+#include <gtest/gtest.h>
+
+#include "chess/uci.h"
+#include "tables/search.h"
+#include "tables/tables.h"
+#include "test_boards.h"
+
+namespace tables {
+namespace {
+
+using namespace chess;
+using testing_support::board_from;
+
+struct Tactic {
+  const char* name;
+  Variant variant;
+  const char* fen;
+  int moves_to_win;        // in the winner's moves
+  const char* only_move;   // the one winning move, or "" when several win
+};
+
+// Plays the side to move's search move and the opponent's best defence until
+// the game ends, and returns its outcome.
+Outcome play_out(Board board, int max_plies) {
+  for (int i = 0; i < max_plies && !board.outcome().over(); ++i) {
+    SearchLimits limits;
+    limits.max_depth = 6;
+    SearchReport report = search(board.position(), limits, history_keys(board));
+    if (report.best.is_null() || !board.push(report.best)) break;
+  }
+  return board.outcome();
+}
+
+const Tactic TACTICS[] = {
+    // The pawn next to the king is taken: the blast takes the king with it.
+    {"atomic blows up the king", Variant::Atomic, "k7/1p6/8/8/8/8/8/K6Q w - - 0 1", 1, "h1b7"},
+    // Two steps to the centre, and nothing can stop the king.
+    {"king of the hill walks to the centre", Variant::KingOfTheHill, "k7/8/8/8/8/8/2K5/8 w - - 0 1", 2, ""},
+    // White is two ranks from home, black six.
+    {"racing kings wins the race", Variant::RacingKings, "8/8/4K3/8/8/8/k7/8 w - - 0 1", 2, ""},
+    // Two checks given; the rook's check along the eighth rank is the third.
+    {"three-check gives the third check", Variant::ThreeCheck, "4k3/8/8/8/8/8/q7/4K2R w - - 1+3 0 1", 1, "h1h8"},
+    // A rook dropped on the back rank mates behind the king's own pawns.
+    {"crazyhouse mates with a drop", Variant::Crazyhouse, "6k1/5ppp/8/8/8/8/8/6K1[R] w - - 0 1", 1, ""},
+    // Offering the last rook: black must take it, and white has nothing left.
+    {"suicide gives its last piece away", Variant::Suicide, "8/8/8/8/8/8/1r6/R7 w - - 0 1", 1, ""},
+    // The queen takes the horde's last pawn.
+    {"horde loses its last pawn", Variant::Horde, "4k3/8/8/8/8/3P4/4q3/8 b - - 0 1", 1, "e2d3"},
+};
+
+TEST(VariantTactics, SearchFindsTheWinAndItsDistance) {
+  for (const Tactic& t : TACTICS) {
+    SCOPED_TRACE(t.name);
+    Board board = board_from(t.fen, t.variant);
+    SearchLimits limits;
+    limits.max_depth = 6;
+    SearchReport report = search(board.position(), limits);
+    ASSERT_TRUE(board.is_legal(report.best));
+    if (*t.only_move) {
+      EXPECT_EQ(move_to_uci(board.position(), report.best), t.only_move);
+    }
+    ASSERT_TRUE(is_mate_score(report.score)) << report.score;
+    EXPECT_EQ(moves_to_mate(report.score), t.moves_to_win);
+    const Winner mover = board.turn() == WHITE ? Winner::White : Winner::Black;
+    Outcome end = play_out(board, 2 * t.moves_to_win);
+    EXPECT_TRUE(end.over());
+    EXPECT_EQ(end.winner, mover) << outcome_reason_text(end.reason);
+  }
+}
+
+// Suicide: when a capture is possible every move the search gives is one,
+// even where taking loses.
+TEST(VariantTactics, SuicideSearchRespectsForcedCaptures) {
+  const char* fens[] = {
+      "8/8/8/8/3p4/4P3/8/8 w - - 0 1",         // the only move takes the pawn
+      "8/8/8/1n6/8/3B4/8/R7 w - - 0 1",        // the bishop must take the knight
+      "rnbqkbnr/ppp1pppp/8/3p4/4P3/8/PPPP1PPP/RNBQKBNR w - - 0 2",
+  };
+  for (const char* fen : fens) {
+    Board board = board_from(fen, Variant::Suicide);
+    SearchLimits limits;
+    limits.max_depth = 5;
+    SearchReport report = search(board.position(), limits);
+    ASSERT_TRUE(board.is_legal(report.best)) << fen;
+    EXPECT_TRUE(board.is_capture(report.best)) << fen << ": " << move_to_uci(board.position(), report.best);
+  }
+}
+
+}  // namespace
+}  // namespace tables
