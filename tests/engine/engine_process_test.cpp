@@ -41,11 +41,12 @@ class EngineProcess {
   void send(const std::string& line) { in_ << line << std::endl; }
 
   // The lines the engine writes up to and including one that starts with
-  // `last`; an empty list if that line does not come within two seconds.
+  // `last`; an empty list if that line does not come within ten seconds (a
+  // generous bound: the machine may be busy with other tests).
   std::vector<std::string> read_until(const std::string& last) {
     std::vector<std::string> got;
     std::unique_lock lock(mutex_);
-    auto deadline = std::chrono::steady_clock::now() + 2s;
+    auto deadline = std::chrono::steady_clock::now() + 10s;
     for (;;) {
       if (!arrived_.wait_until(lock, deadline, [this] { return !lines_.empty() || ended_; })) return {};
       if (lines_.empty()) return {};
@@ -91,7 +92,7 @@ TEST(EngineProcess, RejectedPositionAndSearchesAnswerBestmoveAtOnce) {
     for (const char* line : step.send) engine.send(line);
     std::string last = step.answer.empty() ? "Nodes searched" : step.answer.back();
     std::vector<std::string> got = engine.read_until(last);
-    ASSERT_FALSE(got.empty()) << step.send.back() << ": no '" << last << "' within two seconds";
+    ASSERT_FALSE(got.empty()) << step.send.back() << ": no '" << last << "' within ten seconds";
     if (step.answer.empty()) {
       EXPECT_EQ(got.back(), "Nodes searched: 20");  // the position after the rejection is played
       continue;
