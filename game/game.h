@@ -2,12 +2,15 @@
 // screen as a panel and the handlers of all screens.
 #pragma once
 
+#include <memory>
+#include <string>
 #include <vector>
 
 #include <wx/timer.h>
 #include <wx/wx.h>
 
 #include "chess/types.h"
+#include "game/opponent/opponent.h"
 
 class wxGrid;
 class wxGridEvent;
@@ -94,6 +97,9 @@ class Mywin : public wxFrame {
   // --- the computer's turn (game/opponent/)
   void ai();
   void check_ai(wxTimerEvent& event);
+  // Carries out the computer's move; false when the game has ended (over,
+  // or the move could not be played) and the main menu is on its way.
+  bool handle_ai_move(chess::Move move);
 
   // --- online play (game/online/)
   void chat(wxCommandEvent& event);
@@ -105,11 +111,18 @@ class Mywin : public wxFrame {
   wxGrid* grid = nullptr;
   wxTimer* timer = nullptr;
   wxAcceleratorTable accel_tbl;
+  std::unique_ptr<Opponent> opponent;  // the computer of an offline game
 
  private:
   void on_activate(wxActivateEvent& event);
   void on_char_hook(wxKeyEvent& event);
   void stop_timer();
+  // Makes the chosen opponent ready for a new offline game; false, after
+  // telling the player why, when an engine cannot play it.
+  bool start_opponent();
+  void stop_opponent();
+  // The opponent failed: the player hears why and the game ends.
+  void opponent_failed(const std::string& what);
   // The board's commands get their identifiers and handlers once, with the window.
   void bind_board_commands();
   std::vector<wxWindowID> board_command_ids_;

@@ -2,6 +2,7 @@
 // a position, and which squares an atomic capture blasts.
 #pragma once
 
+#include <atomic>
 #include <vector>
 
 #include "chess/board.h"
@@ -14,9 +15,10 @@ namespace tables {
 chess::Move best_move(const chess::Board& board, chess::Move null_move);
 // The same at a setting the game offers (1 casual, 2 full; see strength.h).
 // In standard chess a move the book knows for the position is played from it,
-// chosen at random by the book's weights.
+// chosen at random by the book's weights. Raising `stop` from another thread
+// ends the search early with the best move found so far.
 chess::Move best_move(const chess::Board& board, chess::Move null_move, int setting,
-                      const chess::polyglot::Book* book = nullptr);
+                      const chess::polyglot::Book* book = nullptr, const std::atomic<bool>* stop = nullptr);
 
 // How good the board is for the side to move, in centipawns; always above
 // -99999. A game already won or lost scores beyond any ordinary position.

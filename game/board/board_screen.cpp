@@ -98,6 +98,10 @@ void Mywin::board() {
     stop_timer();
     timer = new wxTimer(this, board_timer_id_);
     timer->Start(500);
+    if (!start_opponent()) {
+      end_game();
+      return;
+    }
   }
 
   const bool players_turn = (g.board.turn() == chess::WHITE) == g.wantturn;
@@ -154,6 +158,7 @@ void Mywin::back(wxCommandEvent&) {
 
 void Mywin::end_game() {
   stop_timer();
+  stop_opponent();
   changescreen(&Mywin::mainmenu);
 }
 

@@ -1,7 +1,6 @@
 #include "game/board/move_entry.h"
 
-#include <array>
-
+#include "game/board/captured_pieces.h"
 #include "game/board/game_end.h"
 #include "game/board/square_text.h"
 
@@ -25,14 +24,6 @@ struct Friend {
 void cancel_for_friend(const Friend& f) {
   f.send("play", "cancel.ogg");
   f.send("speak", "Friend canceled the move.");
-}
-
-// The pocket of one side, type by type.
-using Pocket = std::array<int, PIECE_TYPE_NB>;
-Pocket pocket_of(const Board& board, Color c) {
-  Pocket p{};
-  for (int t = PAWN; t <= QUEEN; ++t) p[t] = board.position().pocket_count(c, PieceType(t));
-  return p;
 }
 
 // A destroyed piece: its cue, its part of the history entry, its sentence
@@ -127,15 +118,8 @@ EnterResult put_down(SharedState& s, Effects& out, const Friend& f, const Promot
   const Pocket pocket_before = pocket_of(s.board, player_colour(s));
   s.board.push(move);
 
-  // The captured piece is the player's to drop (crazyhouse); the pocket
-  // says what it became (a promoted piece goes back as a pawn).
-  if (s.board.variant() == Variant::Crazyhouse) {
-    const Pocket pocket_after = pocket_of(s.board, player_colour(s));
-    for (int t = PAWN; t <= QUEEN; ++t)
-      for (int n = pocket_before[t]; n < pocket_after[t]; ++n) s.pieces.push_back(make_piece(~player_colour(s), PieceType(t)));
-  } else if (before.captured != NO_PIECE) {
-    s.pieces.push_back(before.captured);
-  }
+  // The captured piece is the player's to drop (crazyhouse).
+  note_captures(s.board, player_colour(s), pocket_before, before, s.pieces);
 
   f.send("move", uci.substr(0, 2) + "|" + uci.substr(2, 2));
   if (capturer_destroyed) destroyed(*capturer_destroyed, entry, out, f);

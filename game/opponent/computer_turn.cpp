@@ -1,11 +1,85 @@
-// The computer's turn. The built-in search and the engines come later; until
-// then the computer does not answer, and the player's commands all work.
+// The computer's turn in an offline game: its drop in crazyhouse, asking the
+// opponent for a move, polling for the answer and carrying it out.
+#include "game/board/effects.h"
+#include "game/board/game_end.h"
 #include "game/game.h"
+#include "game/opponent/builtin_opponent.h"
+#include "game/opponent/computer_move.h"
+#include "game/opponent/engine_opponent.h"
+#include "game/shell/speech.h"
+#include "game/shell/state.h"
 
 namespace game {
 
-void Mywin::ai() {}
+bool Mywin::start_opponent() {
+  stop_opponent();
+  if (g.chessengine.name == "standard") {
+    opponent = std::make_unique<BuiltinOpponent>(g.chessengine.depth, g.mem ? &*g.mem : nullptr);
+    return true;
+  }
+  std::string failure;
+  opponent = start_engine_opponent(g.chessengine, g.board, &failure);
+  if (opponent) return true;
+  wxMessageBox(wxString::FromUTF8(failure), "Game Error:", wxOK | wxICON_INFORMATION, this);
+  return false;
+}
 
-void Mywin::check_ai(wxTimerEvent&) {}
+void Mywin::stop_opponent() {
+  if (!opponent) return;
+  opponent->stop();
+  opponent.reset();
+}
+
+void Mywin::ai() {
+  if (!opponent) return;
+  if (auto drop = choose_computer_drop(g)) {
+    LiveEffects out;
+    make_computer_drop(g, *drop, out);
+    sync_grid();
+    // A placement that leaves the computer without a move ends the game.
+    if (const chess::Outcome outcome = g.board.outcome(); outcome.over()) {
+      announce_game_end(outcome, g.wantturn ? chess::WHITE : chess::BLACK, false, out);
+      end_game();
+      return;
+    }
+  }
+  opponent->request_move(g.board);
+}
+
+void Mywin::check_ai(wxTimerEvent&) {
+  if (!opponent) return;
+  const std::optional<OpponentReply> reply = opponent->poll();
+  if (!reply) return;
+  if (timer) timer->Stop();
+  if (reply->failed()) {
+    opponent_failed(reply->failure);
+    return;
+  }
+  if (!handle_ai_move(reply->move)) return;
+  if (timer) timer->Start(500);
+}
+
+bool Mywin::handle_ai_move(chess::Move move) {
+  LiveEffects out;
+  switch (apply_computer_move(g, move, out)) {
+    case ComputerMoveResult::Moved:
+      sync_grid();
+      return true;
+    case ComputerMoveResult::GameOver:
+      sync_grid();
+      end_game();
+      return false;
+    case ComputerMoveResult::Unplayable:
+      break;
+  }
+  // "No move" (the engines' (none) or 0000) while the game goes on is a fault too.
+  opponent_failed(move.is_null() ? "The engine stopped working." : "The engine made an illegal move.");
+  return false;
+}
+
+void Mywin::opponent_failed(const std::string& what) {
+  speak(what);
+  end_game();
+}
 
 }  // namespace game

@@ -19,7 +19,10 @@ Mywin::Mywin(wxWindow* parent, const wxString& title)
 }
 
 // The timer is not a child window: it would outlive the window and fire at it.
-Mywin::~Mywin() { stop_timer(); }
+Mywin::~Mywin() {
+  stop_timer();
+  stop_opponent();
+}
 
 void Mywin::showpanel(wxPanel* shown) {
   shown->Show();
@@ -65,6 +68,7 @@ void Mywin::endit(wxCloseEvent&) { endit(0); }
 
 void Mywin::endit(int) {
   stop_timer();
+  stop_opponent();
   write_settings(settings_path(), g.chessengine);  // a failure is silent: the window closes all the same
   Destroy();
 }

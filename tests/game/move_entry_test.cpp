@@ -7,20 +7,12 @@
 #include "chess/board.h"
 #include "game/board/move_entry.h"
 #include "game/board/square_text.h"
+#include "effects_recorder.h"
 
 using namespace game;
 using namespace chess;
 
 namespace {
-
-// Everything a command does, in order: "say ...", "play ...", or the line sent.
-struct Recorder : Effects {
-  std::vector<std::string> all, said, played, sent;
-  void speak(const std::string& t) override { all.push_back("say " + t), said.push_back(t); }
-  void play(const std::string& c) override { all.push_back("play " + c), played.push_back(c); }
-  void send(const std::string& l) override { all.push_back(l), sent.push_back(l); }
-  void clear() { all.clear(), said.clear(), played.clear(), sent.clear(); }
-};
 
 struct Game {
   SharedState s;

@@ -1,0 +1,36 @@
+// The built-in opponent: the evaluation component's search on a worker
+// thread, one per move, on its own copy of the board.
+#pragma once
+
+#include <atomic>
+#include <mutex>
+#include <thread>
+
+#include "chess/polyglot.h"
+#include "game/opponent/opponent.h"
+
+namespace game {
+
+class BuiltinOpponent : public Opponent {
+ public:
+  // `setting`: 1 casual, 2 full strength. The book, when given, must outlive
+  // the opponent.
+  BuiltinOpponent(int setting, const chess::polyglot::Book* book);
+  ~BuiltinOpponent() override;
+  void request_move(const chess::Board& board) override;
+  std::optional<OpponentReply> poll() override;
+  void stop() override;
+
+ private:
+  // The worker: searches its board and leaves the move in ai_move.
+  void internalai(chess::Board board);
+
+  int setting_;
+  const chess::polyglot::Book* book_;
+  std::thread worker_;
+  std::atomic<bool> stop_search_{false};
+  std::mutex mutex_;
+  std::optional<chess::Move> ai_move;  // guarded by mutex_
+};
+
+}  // namespace game

@@ -1,0 +1,123 @@
+#include "game/opponent/computer_move.h"
+
+#include "game/board/captured_pieces.h"
+#include "game/board/game_end.h"
+#include "game/board/square_text.h"
+#include "tables/tables.h"
+
+namespace game {
+
+using namespace chess;
+
+namespace {
+
+Color player_colour(const SharedState& s) { return s.wantturn ? WHITE : BLACK; }
+
+// Which captured piece is dropped first. Knights rank between bishops and
+// rooks, as their worth on a crowded crazyhouse board suggests.
+int drop_rank(PieceType t) {
+  switch (t) {
+    case QUEEN: return 5;
+    case BISHOP: return 4;
+    case KNIGHT: return 3;
+    case ROOK: return 2;
+    default: return 1;
+  }
+}
+
+void say_drop(SharedState& s, Piece piece, Square square, Effects& out) {
+  const std::string name = piece_name(piece), where = square_name(square);
+  out.speak("The computer drops a " + name + " at " + where + ".");
+  s.move_stack.push_back("dropped: " + name + " at " + where + ".");
+}
+
+}  // namespace
+
+std::optional<ComputerDrop> choose_computer_drop(const SharedState& s) {
+  if (s.gamemode != "crazyhouse" || s.aipieces.empty()) return std::nullopt;
+  ComputerDrop drop;
+  int best_rank = 0;
+  for (std::size_t i = 0; i < s.aipieces.size(); ++i) {
+    const int rank = drop_rank(type_of(s.aipieces[i]));
+    if (rank > best_rank) {
+      best_rank = rank;
+      drop.index = i;
+    }
+  }
+  const PieceType type = type_of(s.aipieces[drop.index]);
+  drop.piece = make_piece(~color_of(s.aipieces[drop.index]), type);
+  const int lowest = type == PAWN ? 1 : 0, highest = type == PAWN ? 6 : 7;
+  int best_score = -99999;
+  for (int file = 0; file < 8; ++file)
+    for (int rank = lowest; rank <= highest; ++rank) {
+      const Square square = make_square(file, rank);
+      if (s.board.piece_at(square) != NO_PIECE) continue;
+      Board trial(s.board.position());
+      if (!trial.drop_at(square, drop.piece) && !trial.set_piece_at(square, drop.piece)) continue;
+      const int score = ::tables::evaluate_board(trial);
+      if (score > best_score) {
+        best_score = score;
+        drop.square = square;
+      }
+    }
+  if (drop.square == SQ_NONE) return std::nullopt;
+  return drop;
+}
+
+void make_computer_drop(SharedState& s, const ComputerDrop& drop, Effects& out) {
+  // The list follows the pocket; should they ever disagree, the piece is placed all the same.
+  if (!s.board.drop_at(drop.square, drop.piece)) s.board.set_piece_at(drop.square, drop.piece);
+  if (drop.index < s.aipieces.size()) s.aipieces.erase(s.aipieces.begin() + std::ptrdiff_t(drop.index));
+  say_drop(s, drop.piece, drop.square, out);
+}
+
+ComputerMoveResult apply_computer_move(SharedState& s, Move move, Effects& out) {
+  if (!s.board.is_legal(move)) return ComputerMoveResult::Unplayable;
+  const std::optional<MoveDescription> described = s.board.describe(move);
+  if (!described) return ComputerMoveResult::Unplayable;
+  const MoveDescription& m = *described;
+  const Color computer = m.side;
+  const Pocket pocket_before = pocket_of(s.board, computer);
+
+  if (m.drop) {
+    s.board.push(move);
+    say_drop(s, m.piece, m.to, out);
+  } else {
+    const std::string name = piece_name(m.piece), origin = square_name(m.from), destination = square_name(m.to);
+    out.speak(name + " at " + origin + " to " + destination + ".");
+    s.move_stack.push_back(std::string(colour_word(computer)) + " " + name + " from " + origin + " to " + destination);
+    std::string& entry = s.move_stack.back();
+    if (m.captured != NO_PIECE) {
+      const std::string captured = piece_name(m.captured);
+      out.speak(captured + " captured!");
+      entry += " - captured " + captured;
+      out.play("capture2.ogg");
+    }
+    s.board.push(move);
+    bool promoted_piece_survives = true;
+    for (const PlacedPiece& victim : m.destroyed) {
+      const std::string victim_name = piece_name(victim.piece), where = square_name(victim.square);
+      out.play("capture2.ogg");
+      out.speak(std::string("The ") + colour_word(color_of(victim.piece)) + " " + victim_name + " at " + where +
+                " has been destroyed!");
+      entry += " - explode " + victim_name + " at " + where;
+      if (victim.square == m.to) promoted_piece_survives = false;
+    }
+    if (m.promotion != NO_PIECE && promoted_piece_survives)
+      out.speak("The " + name + " at " + destination + " has been promoted to a " + piece_name(m.promotion) + ".");
+    s.lastmove = {m.from, m.to};
+  }
+  note_captures(s.board, computer, pocket_before, m, s.aipieces);
+  s.source.reset();
+
+  if (s.board.is_check()) out.speak("Check.");
+  out.speak(s.board.turn() == WHITE ? "It is white's turn." : "It is black's turn.");
+  const Outcome outcome = s.board.outcome();
+  if (outcome.over()) {
+    announce_game_end(outcome, player_colour(s), false, out);
+    return ComputerMoveResult::GameOver;
+  }
+  return ComputerMoveResult::Moved;
+}
+
+}  // namespace game

@@ -1,0 +1,34 @@
+// The computer's side of an offline game: the built-in search or an external
+// engine, asked for a move on the event thread and polled for the answer, so
+// the window never waits for it.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "chess/board.h"
+
+namespace game {
+
+// What came back for a move request: the move, or what went wrong in words
+// the player hears ("The engine stopped working.").
+struct OpponentReply {
+  chess::Move move;
+  std::string failure;
+  bool failed() const { return !failure.empty(); }
+};
+
+class Opponent {
+ public:
+  virtual ~Opponent() = default;
+  // Asks for a move in this position; returns at once. A request still
+  // running is dropped: its answer never comes.
+  virtual void request_move(const chess::Board& board) = 0;
+  // The answer to the latest request, once; nothing while it is being thought about.
+  virtual std::optional<OpponentReply> poll() = 0;
+  // Ends any thinking and releases what the opponent holds (threads,
+  // processes); nothing comes from poll afterwards.
+  virtual void stop() = 0;
+};
+
+}  // namespace game
