@@ -7,8 +7,8 @@
 #include <wx/uiaction.h>
 
 #include "game/shell/dialogs.h"
+#include "board_fixture.h"
 #include "key_script.h"
-#include "window_fixture.h"
 
 using namespace game;
 using namespace game_test;
@@ -16,76 +16,6 @@ using namespace game_test;
 namespace {
 
 const char* START = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
-
-struct BoardScreen : Window {
-  MessageBoxAnswers boxes;
-
-  // Opens the board on a position, as a new or loaded game does.
-  void open(const std::string& fen, const std::string& tag = "standard", bool white = true,
-            const std::string& mode = "offline") {
-    const chess::Variant v = tag == "atomic"       ? chess::Variant::Atomic
-                             : tag == "crazyhouse" ? chess::Variant::Crazyhouse
-                             : tag == "suicide"    ? chess::Variant::Suicide
-                             : tag == "kinghill"   ? chess::Variant::KingOfTheHill
-                                                   : chess::Variant::Standard;
-    g.board = *chess::Board::from_fen(fen, v, tag == "960");
-    g.gamemode = tag;
-    g.mode = mode;
-    g.wantturn = white;
-    g.source.reset();
-    g.pieces.clear();
-    g.droppedpiece = 0;
-    g.move_stack.clear();
-    boxes.shown.clear();
-    win->changescreen(&Mywin::board);
-    ASSERT_TRUE(pump_events_until([this] { return board_shown(win) && !boxes.shown.empty(); }));
-    pump_events();
-  }
-  std::vector<std::string> said() const {
-    std::vector<std::string> out;
-    for (const auto& u : platform->speech->said) out.push_back(u.text);
-    return out;
-  }
-  std::string last_said() const { return platform->speech->said.empty() ? "" : platform->speech->said.back().text; }
-  // The cues started, by file name.
-  std::vector<std::string> cues() const {
-    std::vector<std::string> out;
-    for (const auto& e : platform->audio->events)
-      if (e.rfind("open sounds/", 0) == 0) out.push_back(e.substr(12, e.rfind(' ') - 12));
-    return out;
-  }
-  void forget() {
-    platform->speech->said.clear();
-    platform->audio->events.clear();
-  }
-  // Every cell shows the piece the position has there, and nothing else.
-  ::testing::AssertionResult grid_agrees() const {
-    for (int r = 0; r < 8; ++r)
-      for (int c = 0; c < 8; ++c) {
-        const chess::Piece p = g.board.piece_at(chess::make_square(r, c));
-        const wxString want = p == chess::NO_PIECE ? wxString() : wxString(chess::piece_letter(p));
-        if (win->grid->GetCellValue(r, c) != want)
-          return ::testing::AssertionFailure()
-                 << chess::square_name(chess::make_square(r, c)) << " shows '" << win->grid->GetCellValue(r, c)
-                 << "', the position has '" << want << "'";
-      }
-    return ::testing::AssertionSuccess();
-  }
-  void enter_at(const std::string& square) {
-    const chess::Square s = chess::parse_square(square);
-    win->set_cursor(chess::file_of(s), chess::rank_of(s));
-    pump_events();
-    win->do_move();
-  }
-  std::function<wxTopLevelWindow*()> main_window() {
-    return [this]() -> wxTopLevelWindow* { return alive ? win : nullptr; };
-  }
-  bool cursor_at(const std::string& square) const {
-    const chess::Square s = chess::parse_square(square);
-    return g.x == chess::file_of(s) && g.y == chess::rank_of(s) && win->grid->GetGridCursorRow() == g.x &&
-           win->grid->GetGridCursorCol() == g.y;
-  }
-};
 
 }  // namespace
 
