@@ -198,6 +198,10 @@ class PlayerRun {
     const std::size_t heard_before = lines_of(speech_log_).size();
     display_.give_focus(window_);
     display_.press_key(key);
+    return hears(line, heard_before);
+  }
+  // Waits until the game has said `line` after its first `heard_before` lines.
+  bool hears(const std::string& line, std::size_t heard_before = 0) {
     return eventually([&] {
       const auto said = lines_of(speech_log_);
       return std::find(said.begin() + std::min(heard_before, said.size()), said.end(), line) != said.end();
@@ -262,7 +266,7 @@ class PlayerRun {
   unsigned long answered_ = 0;
 };
 
-// The player's first move as white, from set-up to the computer's turn.
+// The player's first move as white, from set-up to the computer's answer.
 TEST(WholeRun, APlayerWalksTheBoardAndMovesAPawn) {
   velkaro_test::PrivateSpeechServer speech;
   PlayerRun run(speech);
@@ -277,6 +281,8 @@ TEST(WholeRun, APlayerWalksTheBoardAndMovesAPawn) {
       {XK_Return, "It is black's turn."},
   };
   for (const auto& [key, heard] : walk) ASSERT_TRUE(run.press_and_hear(key, heard)) << heard << "\n" << run.story();
+  // The built-in opponent answers on its own.
+  ASSERT_TRUE(run.hears("It is white's turn.")) << run.story();
 
   // Everything said from the first square on, in order and nothing between.
   const std::vector<std::string> expected = {
