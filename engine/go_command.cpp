@@ -4,7 +4,6 @@
 #include <charconv>
 #include <iterator>
 
-#include "tables/strength.h"
 
 namespace engine {
 
@@ -78,8 +77,9 @@ std::optional<std::int64_t> time_for_move(const GoRequest& go, chess::Color side
   return std::max<std::int64_t>(budget, 5);
 }
 
-tables::SearchLimits limits_for(const GoRequest& go, chess::Color side, int skill_level) {
-  tables::SearchLimits limits = tables::limits_for_skill(skill_level);
+tables::SearchLimits limits_for(const GoRequest& go, chess::Color side, const tables::SearchLimits& strength) {
+  tables::SearchLimits limits = strength;
+  limits.movetime_ms = 0;
   if (go.depth) limits.max_depth = std::min(limits.max_depth, std::max(*go.depth, 1));
   if (go.mate) limits.max_depth = std::min(limits.max_depth, std::max(2 * *go.mate, 1));
   if (go.nodes) limits.max_nodes = std::max<std::uint64_t>(*go.nodes, 1);

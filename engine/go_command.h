@@ -32,7 +32,9 @@ GoRequest parse_go(const std::vector<std::string_view>& words);
 // increment mostly spent, and never near the flag. Nothing without a clock.
 std::optional<std::int64_t> time_for_move(const GoRequest& go, chess::Color side);
 
-// The limits of one search: the request within the skill level's own.
-tables::SearchLimits limits_for(const GoRequest& go, chess::Color side, int skill_level);
+// The limits of one search: the request within those of the strength chosen
+// (a skill level, or one of the game's settings). The request alone decides
+// the time.
+tables::SearchLimits limits_for(const GoRequest& go, chess::Color side, const tables::SearchLimits& strength);
 
 }  // namespace engine

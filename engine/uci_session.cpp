@@ -1,5 +1,6 @@
 #include "engine/uci_session.h"
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <sstream>
@@ -9,6 +10,7 @@
 #include "chess/uci.h"
 #include "engine/go_command.h"
 #include "engine/search_output.h"
+#include "tables/strength.h"
 
 namespace engine {
 
@@ -40,7 +42,7 @@ std::string excerpt(std::string_view text) {
   return out;
 }
 
-constexpr int MAX_HASH_MB = 1024;
+constexpr int DEFAULT_HASH_MB = 16;
 
 // A whole number within [low, high], or nothing.
 std::optional<int> spin_value(std::string_view text, int low, int high) {
@@ -56,7 +58,10 @@ constexpr Variant ALL_VARIANTS[] = {Variant::Standard,    Variant::Suicide, Vari
 
 }  // namespace
 
-UciSession::UciSession(std::ostream& out, int max_perft_depth) : out_(out), max_perft_depth_(max_perft_depth) {
+UciSession::UciSession(std::ostream& out, SessionCaps caps, ::tables::Searcher* searcher)
+    : out_(out), caps_(caps), searcher_(searcher ? *searcher : own_searcher_) {
+  caps_.max_hash_mb = std::max(caps_.max_hash_mb, 1);
+  searcher_.set_hash(std::size_t(std::min(DEFAULT_HASH_MB, caps_.max_hash_mb)));
   reset_position();
 }
 
@@ -129,7 +134,9 @@ void UciSession::cmd_uci() {
   for (Variant v : ALL_VARIANTS) text += std::string(" var ") + variant_uci_name(v);
   text += "\noption name UCI_Chess960 type check default false\n";
   text += "option name Skill Level type spin default 20 min 0 max 20\n";
-  text += "option name Hash type spin default 16 min 1 max " + std::to_string(MAX_HASH_MB) + "\n";
+  text += "option name Hash type spin default " + std::to_string(std::min(DEFAULT_HASH_MB, caps_.max_hash_mb)) +
+          " min 1 max " + std::to_string(caps_.max_hash_mb) + "\n";
+  text += "option name Casual type check default false\n";
   text += "uciok\n";
   say(text);
 }
@@ -161,9 +168,13 @@ void UciSession::cmd_setoption(const std::vector<std::string_view>& words) {
     if (!level) return info("Skill Level takes a whole number from 0 to 20, not: " + excerpt(value));
     skill_level_ = *level;
   } else if (equals_ignoring_case(name, "Hash")) {
-    auto megabytes = spin_value(value, 1, MAX_HASH_MB);
-    if (!megabytes) return info("Hash takes megabytes from 1 to " + std::to_string(MAX_HASH_MB) + ", not: " + excerpt(value));
+    auto megabytes = spin_value(value, 1, caps_.max_hash_mb);
+    if (!megabytes)
+      return info("Hash takes megabytes from 1 to " + std::to_string(caps_.max_hash_mb) + ", not: " + excerpt(value));
     searcher_.set_hash(std::size_t(*megabytes));
+  } else if (equals_ignoring_case(name, "Casual")) {
+    if (value != "true" && value != "false") return info("Casual takes true or false, not: " + excerpt(value));
+    casual_ = value == "true";
   } else {
     info("unknown option: " + excerpt(name));
   }
@@ -214,15 +225,20 @@ void UciSession::cmd_go(const std::vector<std::string_view>& words) {
   if (!pos_) return no_move("no position: the last 'position' command was rejected");
   GoRequest go = parse_go(words);
   if (go.perft) {
-    if (*go.perft < 1 || *go.perft > max_perft_depth_)
-      return info("perft needs a depth from 1 to " + std::to_string(max_perft_depth_));
+    if (*go.perft < 1 || *go.perft > caps_.max_perft_depth)
+      return info("perft needs a depth from 1 to " + std::to_string(caps_.max_perft_depth));
     return perft(*go.perft);
   }
   if (words.size() >= 2 && words[1] == "perft")
-    return info("perft needs a depth from 1 to " + std::to_string(max_perft_depth_));
+    return info("perft needs a depth from 1 to " + std::to_string(caps_.max_perft_depth));
   for (const std::string& problem : go.problems) info(problem);
   const Position root = *pos_;
-  const ::tables::SearchLimits limits_base = limits_for(go, root.side_to_move(), skill_level_);
+  const ::tables::SearchLimits strength =
+      casual_ ? ::tables::limits_for_setting(1) : ::tables::limits_for_skill(skill_level_);
+  ::tables::SearchLimits limits_base = limits_for(go, root.side_to_move(), strength);
+  if (caps_.max_search_depth > 0) limits_base.max_depth = std::min(limits_base.max_depth, caps_.max_search_depth);
+  if (const std::uint64_t cap = caps_.max_search_nodes)
+    limits_base.max_nodes = limits_base.max_nodes ? std::min(limits_base.max_nodes, cap) : cap;
   const std::vector<std::uint64_t> history = history_;
   const bool until_stopped = go.infinite;
   stop_ = false;

@@ -26,9 +26,22 @@
 
 namespace engine {
 
+// The most one command may cost. The program keeps the defaults; a host that
+// runs very many short sessions (the fuzzer) makes them small.
+struct SessionCaps {
+  int max_perft_depth = 32;
+  int max_hash_mb = 1024;
+  int max_search_depth = 0;            // 0: no cap beyond what "go" asks for
+  std::uint64_t max_search_nodes = 0;  // 0: likewise
+};
+
 class UciSession {
  public:
-  explicit UciSession(std::ostream& out, int max_perft_depth = 32);
+  // `searcher`, when given, searches in place of one of the session's own and
+  // must outlive it: a host that runs very many short sessions (the fuzzer)
+  // then takes the search's memory once. It keeps its table from one session
+  // to the next, as a program does between games without "ucinewgame".
+  explicit UciSession(std::ostream& out, SessionCaps caps = {}, tables::Searcher* searcher = nullptr);
   ~UciSession();  // ends a running search without waiting for its move
   UciSession(const UciSession&) = delete;
   UciSession& operator=(const UciSession&) = delete;
@@ -55,13 +68,15 @@ class UciSession {
 
   std::ostream& out_;
   std::mutex out_mutex_;
-  int max_perft_depth_;
+  SessionCaps caps_;
   chess::Variant variant_ = chess::Variant::Standard;
   bool chess960_ = false;
   std::optional<chess::Position> pos_;
   std::vector<std::uint64_t> history_;  // keys of the positions before pos_ in this game
   int skill_level_ = 20;
-  tables::Searcher searcher_;
+  bool casual_ = false;  // the game's casual setting, in place of the skill level
+  tables::Searcher own_searcher_;
+  tables::Searcher& searcher_;
   std::thread search_thread_;
   std::atomic<bool> stop_{false};
 };

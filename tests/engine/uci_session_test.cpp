@@ -3,18 +3,22 @@
 
 #include <algorithm>
 #include <chrono>
+#include <set>
 #include <sstream>
 #include <thread>
 #include <vector>
 
 #include "chess/uci.h"
 #include "engine/uci_session.h"
+#include "tables/search.h"
 
 namespace {
 
 struct Conversation {
+  explicit Conversation(engine::SessionCaps caps = {.max_perft_depth = 6}, tables::Searcher* searcher = nullptr)
+      : session(out, caps, searcher) {}
   std::ostringstream out;
-  engine::UciSession session{out, 6};
+  engine::UciSession session;
   // Sends the lines and returns what came back once any search they started
   // has given its move (so never send an endless search through here).
   std::string say(std::initializer_list<const char*> lines) {
@@ -36,6 +40,7 @@ TEST(UciSession, Handshake) {
   EXPECT_NE(reply.find("option name UCI_Chess960 type check default false\n"), std::string::npos);
   EXPECT_NE(reply.find("option name Skill Level type spin default 20 min 0 max 20\n"), std::string::npos);
   EXPECT_NE(reply.find("option name Hash type spin default 16 min 1 max 1024\n"), std::string::npos);
+  EXPECT_NE(reply.find("option name Casual type check default false\n"), std::string::npos);
   EXPECT_EQ(reply.substr(reply.size() - 6), "uciok\n");
   EXPECT_EQ(c.say({"isready"}), "readyok\n");
   EXPECT_FALSE(c.session.handle("quit"));
@@ -238,6 +243,9 @@ TEST(UciSession, OptionsTakeTheirValuesOrSayWhy) {
       {"setoption name Hash value 0", "Hash takes megabytes from 1 to 1024"},
       {"setoption name Hash value 99999999999", "Hash takes"},
       {"setoption name Hash", "Hash takes"},
+      {"setoption name Casual value true", ""},
+      {"setoption name casual value false", ""},
+      {"setoption name Casual value yes", "Casual takes true or false"},
   };
   for (const auto& k : cases) {
     Conversation c;
@@ -256,6 +264,73 @@ TEST(UciSession, OptionsTakeTheirValuesOrSayWhy) {
   EXPECT_EQ(chess::parse_uci_move(chess::Position::start(chess::Variant::Standard), reply.back().substr(9), m),
             chess::MoveParse::Ok)
       << reply.back();
+}
+
+// Casual is the game's setting 1: a one-move look and a loose choice among
+// close moves, whatever depth is asked for; switched off, the search goes deep again.
+TEST(UciSession, CasualPlaysAsTheGamesCasualSetting) {
+  Conversation c;
+  c.say({"setoption name Casual value true", "position startpos"});
+  std::set<std::string> moves;
+  for (int i = 0; i < 12; ++i) {
+    std::vector<std::string> reply = lines_of(c.say({"go depth 6"}));
+    ASSERT_EQ(reply.size(), 2u) << reply.back();
+    EXPECT_EQ(reply[0].rfind("info depth 1 ", 0), 0u) << reply[0];
+    chess::Move m;
+    ASSERT_EQ(chess::parse_uci_move(*c.session.position(), reply[1].substr(9), m), chess::MoveParse::Ok) << reply[1];
+    moves.insert(reply[1]);
+  }
+  EXPECT_GT(moves.size(), 1u);
+  c.say({"setoption name Casual value false"});
+  std::vector<std::string> reply = lines_of(c.say({"go depth 4"}));
+  ASSERT_EQ(reply.size(), 5u);
+  EXPECT_EQ(reply[3].rfind("info depth 4 ", 0), 0u) << reply[3];
+}
+
+// The nodes counted by the last "info depth" line of a reply.
+std::uint64_t last_nodes(const std::vector<std::string>& reply) {
+  for (auto line = reply.rbegin(); line != reply.rend(); ++line)
+    if (line->rfind("info depth ", 0) == 0) return std::stoull(line->substr(line->find(" nodes ") + 7));
+  return 0;
+}
+
+// A host's caps bound every command, whatever it asks for.
+TEST(UciSession, CapsBoundWhatACommandMayCost) {
+  Conversation hash({.max_hash_mb = 4});
+  EXPECT_NE(hash.say({"uci"}).find("option name Hash type spin default 4 min 1 max 4\n"), std::string::npos);
+  EXPECT_EQ(hash.say({"setoption name Hash value 4"}), "");
+  EXPECT_NE(hash.say({"setoption name Hash value 5"}).find("Hash takes megabytes from 1 to 4"), std::string::npos);
+
+  Conversation depth({.max_search_depth = 3});
+  std::vector<std::string> reply = lines_of(depth.say({"position startpos", "go depth 8"}));
+  ASSERT_EQ(reply.size(), 4u);
+  EXPECT_EQ(reply[2].rfind("info depth 3 ", 0), 0u) << reply[2];
+
+  // Nodes are counted out in steps of 1024.
+  Conversation nodes({.max_search_nodes = 3000});
+  reply = lines_of(nodes.say({"position startpos", "go nodes 200000"}));
+  ASSERT_GE(reply.size(), 2u);
+  EXPECT_GT(last_nodes(reply), 0u);
+  EXPECT_LT(last_nodes(reply), 3000u + 1024u);
+  EXPECT_EQ(reply.back().rfind("bestmove ", 0), 0u);
+
+  Conversation perft({.max_perft_depth = 2});
+  EXPECT_NE(perft.say({"go perft 3"}).find("perft needs a depth from 1 to 2"), std::string::npos);
+}
+
+// Sessions that share a searcher share its table: the same search again, in
+// the next session, finds much of its work there.
+TEST(UciSession, ALentSearcherKeepsItsTableFromOneSessionToTheNext) {
+  tables::Searcher shared(4);
+  std::uint64_t first = 0;
+  for (int session = 0; session < 2; ++session) {
+    Conversation c({}, &shared);
+    std::vector<std::string> reply = lines_of(c.say({"position startpos moves e2e4 e7e5", "go depth 7"}));
+    ASSERT_EQ(reply.back().rfind("bestmove ", 0), 0u);
+    if (session == 0) first = last_nodes(reply);
+    else EXPECT_LT(last_nodes(reply), first);
+  }
+  ASSERT_GT(first, 0u);
 }
 
 TEST(UciSession, UnknownWordsInGoAreReportedAndTheSearchGoesOn) {
