@@ -16,6 +16,7 @@
 namespace game {
 // How failures show an engine record.
 void PrintTo(const EngineRecord& r, std::ostream* os);
+void PrintTo(const ChoiceRows& r, std::ostream* os) { *os << "skill row " << r.skill << ", depth row " << r.depth; }
 }  // namespace game
 
 using namespace game;

@@ -6,7 +6,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -92,7 +91,8 @@ class Dialogs : public wxModalDialogHook {
  public:
   Dialogs() { Register(); }
   ~Dialogs() override { Unregister(); }
-  std::optional<fs::path> file;  // the file chosen; nothing: Cancel
+  fs::path file;                // the file chosen in the file dialog
+  int file_answer = wxID_OK;    // and how the dialog was closed
   std::vector<std::string> seen;
 
  protected:
@@ -101,9 +101,10 @@ class Dialogs : public wxModalDialogHook {
       const long style = files->GetWindowStyle() & (wxFD_OPEN | wxFD_SAVE | wxFD_FILE_MUST_EXIST);
       seen.push_back("file: " + files->GetMessage().utf8_string() + " (" + files->GetWildcard().utf8_string() +
                      (style == (wxFD_OPEN | wxFD_FILE_MUST_EXIST) ? ", open an existing file)" : ", other style)"));
-      if (!file) return wxID_CANCEL;
-      files->SetPath(file->string());
-      return wxID_OK;
+      // Chosen before a Cancel too, as when the player picks a file and
+      // then changes their mind.
+      files->SetPath(file.string());
+      return file_answer;
     }
     if (auto* box = dynamic_cast<wxMessageDialogBase*>(dialog)) {
       const long style = box->GetMessageDialogStyle();
@@ -126,10 +127,11 @@ struct EngineSettings : Window {
   void SetUp() override {
     Window::SetUp();
     g.chessengines = engines;
-    dialogs.file.reset();
-    dialogs.seen.clear();
     program = config / "my engine";
     std::ofstream(program) << "#!/bin/sh\n";
+    dialogs.file = program;
+    dialogs.file_answer = wxID_OK;
+    dialogs.seen.clear();
   }
   void TearDown() override {
     Window::TearDown();
@@ -257,7 +259,7 @@ TEST_F(EngineSettings, AddingAnEngine) {
     SCOPED_TRACE(c.what);
     TearDown();
     SetUp();
-    if (c.choose_file) dialogs.file = program;
+    if (!c.choose_file) dialogs.file_answer = wxID_CANCEL;
     KeyScript keys;
     open_settings(keys);
     press_add_engine(keys);
@@ -268,7 +270,7 @@ TEST_F(EngineSettings, AddingAnEngine) {
       keys.then("Return in the prompt", open_prompt,
                 [] { return open_prompt() && wxWindow::FindFocus() == open_prompt()->input; }, XK_Return);
     }
-    keys.then("the last dialog answered", nullptr, [&] { return dialogs.seen.size() == c.seen.size(); });
+    keys.then("the last dialog answered", nullptr, [&] { return dialogs.seen.size() >= c.seen.size(); });
     ASSERT_TRUE(keys.run()) << "stuck at: " << keys.stuck();
     pump_events();
     EXPECT_EQ(dialogs.seen, c.seen);
