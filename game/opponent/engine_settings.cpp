@@ -47,9 +47,8 @@ void tell(wxWindow* parent, const wxString& text, const wxString& caption) {
 
 }  // namespace
 
+// Reached from the main menu only, which has already cleared the board's key table.
 void Mywin::settings() {
-  accel_tbl = wxAcceleratorTable(0, nullptr);
-  SetAcceleratorTable(accel_tbl);
   panel = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxWANTS_CHARS);
   auto* vertical = new wxBoxSizer(wxVERTICAL);
   auto* horizontal = new wxBoxSizer(wxHORIZONTAL);

@@ -301,19 +301,20 @@ def main():
         print("FAIL: " + "; ".join(failures))
         return 1
     print("the main menu reads as a named table with its five entries, entry 0 focused")
-    failures = check_engine_settings()
-    if failures:
-        print("FAIL: " + "; ".join(failures))
-        print("1 passed, 1 failed")
-        return 1
-    print("the engine settings read as three named tables, the installed engines listed; Tab reaches the way back")
-    failures = play_to_the_board()
-    if failures:
-        print("FAIL: " + "; ".join(failures))
-        print("2 passed, 1 failed")
-        return 1
-    print(f"by keys from the menu to the board: the focus is on {BOARD!r}")
-    print("3 passed, 0 failed")
+    # The checks that go on by keys, each from where the one before left off.
+    passed = 1
+    for check, success in (
+            (check_engine_settings,
+             "the engine settings read as three named tables, the installed engines listed; Tab reaches the way back"),
+            (play_to_the_board, f"by keys from the menu to the board: the focus is on {BOARD!r}")):
+        failures = check()
+        if failures:
+            print("FAIL: " + "; ".join(failures))
+            print(f"{passed} passed, 1 failed")
+            return 1
+        print(success)
+        passed += 1
+    print(f"{passed} passed, 0 failed")
     return 0
 
 

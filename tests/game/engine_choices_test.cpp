@@ -12,10 +12,9 @@
 #include "game/opponent/engine_choices.h"
 #include "game/opponent/installed_engines.h"
 #include "game/shell/settings_file.h"
+#include "engine_record_print.h"
 
 namespace game {
-// How failures show an engine record.
-void PrintTo(const EngineRecord& r, std::ostream* os);
 void PrintTo(const ChoiceRows& r, std::ostream* os) { *os << "skill row " << r.skill << ", depth row " << r.depth; }
 }  // namespace game
 

@@ -12,15 +12,9 @@
 #include <wx/filedlg.h>
 
 #include "game/shell/dialogs.h"
+#include "engine_record_print.h"
 #include "key_script.h"
 #include "window_fixture.h"
-
-namespace game {
-// How failures show an engine record.
-void PrintTo(const EngineRecord& r, std::ostream* os) {
-  *os << "[" << r.name << ", " << r.skill << ", " << r.depth << ", " << r.path << "]";
-}
-}  // namespace game
 
 using namespace game;
 using namespace game_test;
