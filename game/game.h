@@ -101,6 +101,15 @@ class Mywin : public wxFrame {
   // or the move could not be played) and the main menu is on its way.
   bool handle_ai_move(chess::Move move);
 
+  // --- engine settings (game/opponent/engine_settings.cpp): the engine
+  // list (menu), the skill list and the depth list
+  void settings();
+  // Refills the skill and depth lists for the engine selected in the engine list.
+  void changeandadjust(wxCommandEvent& event);
+  void addengine(wxCommandEvent& event);
+  // Makes the focused rows the current engine record, then the main menu.
+  void closesettings(wxCommandEvent& event);
+
   // --- online play (game/online/)
   void chat(wxCommandEvent& event);
   // A one-line (or multi-line) text prompt; what the field holds when it closes.
@@ -108,6 +117,8 @@ class Mywin : public wxFrame {
 
   wxPanel* panel = nullptr;
   ListView* menu = nullptr;
+  ListView* difficulty = nullptr;  // the engine settings' skill list
+  ListView* depth = nullptr;       // and its depth list
   wxGrid* grid = nullptr;
   wxTimer* timer = nullptr;
   wxAcceleratorTable accel_tbl;

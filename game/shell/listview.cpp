@@ -40,6 +40,13 @@ wxString ListView::ColumnHeading() const {
   return column.GetText();
 }
 void ListView::Clear() { DeleteAllItems(); }
+void ListView::SetHeading(const wxString& question) {
+  wxListItem column;
+  column.SetMask(wxLIST_MASK_TEXT);
+  column.SetText(question);
+  SetColumn(0, column);
+  SetName(question);
+}
 
 #else
 
@@ -47,8 +54,7 @@ ListView::ListView(wxWindow* parent, const wxString& question)
     : wxDataViewListCtrl(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxDV_SINGLE) {
   AppendTextColumn(question, wxDATAVIEW_CELL_INERT, wxCOL_WIDTH_AUTOSIZE);
   SetMinSize(FromDIP(wxSize(420, 260)));  // room for the heading and several rows
-  SetName(question);
-  set_accessible_name(this, question);
+  SetHeading(question);
   Bind(wxEVT_DATAVIEW_ITEM_ACTIVATED, [this](wxDataViewEvent& e) { Send(EVT_LISTVIEW_ACTIVATED, ItemToRow(e.GetItem())); });
   Bind(wxEVT_DATAVIEW_SELECTION_CHANGED, [this](wxDataViewEvent& e) {
     if (e.GetItem().IsOk()) Send(EVT_LISTVIEW_SELECTED, ItemToRow(e.GetItem()));
@@ -70,6 +76,11 @@ int ListView::FocusedItem() const {
 int ListView::SelectedItem() const { return GetSelectedRow(); }
 wxString ListView::ColumnHeading() const { return GetColumn(0)->GetTitle(); }
 void ListView::Clear() { DeleteAllItems(); }
+void ListView::SetHeading(const wxString& question) {
+  GetColumn(0)->SetTitle(question);
+  SetName(question);
+  set_accessible_name(this, question);
+}
 
 #endif
 

@@ -37,6 +37,8 @@ class ListView : public ListViewBase {
   int FocusedItem() const;     // -1 when there is none
   int SelectedItem() const;    // -1 when there is none
   wxString ColumnHeading() const;
+  // Asks another question: the column heading and the accessible name.
+  void SetHeading(const wxString& question);
   void Clear();
 
  private:

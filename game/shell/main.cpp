@@ -1,5 +1,6 @@
 // The module's entry and main(): opening book, toolkit, window, event loop.
 #include "game/game.h"
+#include "game/opponent/installed_engines.h"
 #include "game/shell/app.h"
 #include "game/shell/services.h"
 #include "game/shell/settings_file.h"
@@ -35,8 +36,10 @@ void main() {
   if (!book) throw reporter::TracedError(error);
   g.mem = std::move(*book);
   ToolkitSession toolkit;
-  // The engine chosen in the last run comes back.
+  // The engine chosen in the last run comes back; then the engines installed
+  // on this machine are offered beside it.
   if (auto saved = read_settings(settings_path())) restore_engine(*saved);
+  offer_installed_engines();
   new Mywin(nullptr, "Velkaro. By Brimholt.");
   wxTheApp->OnRun();
 }

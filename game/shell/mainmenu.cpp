@@ -57,7 +57,7 @@ void Mywin::am(wxCommandEvent& event) {
     g.source.reset();
     not_ready(label);
   } else if (label == "Chess Engine.") {
-    not_ready(label);
+    changescreen(&Mywin::settings);
   }
 }
 

@@ -47,6 +47,8 @@ void Mywin::changescreen(void (Mywin::*builder)()) {
       if (panel) panel->Destroy();
       panel = nullptr;
       menu = nullptr;
+      difficulty = nullptr;
+      depth = nullptr;
       grid = nullptr;
       board_keys_.clear();
       (this->*build)();

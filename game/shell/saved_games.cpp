@@ -8,6 +8,7 @@
 
 #include "game/game.h"
 #include "game/shell/atomic_file.h"
+#include "game/shell/file_dialog.h"
 #include "game/shell/saved_game.h"
 #include "game/shell/state.h"
 
@@ -23,20 +24,6 @@ std::filesystem::path to_path(const wxString& path) {
   return std::filesystem::path(path.ToStdWstring());
 #else
   return std::filesystem::path(std::string(path.fn_str()));
-#endif
-}
-
-// The path a file dialog chose, with no extension added. On Windows its
-// folder, a backslash and the file name. Elsewhere the path GTK reports; GTK
-// reports none for a dialog that was answered without being shown (as the
-// tests answer it), and then its folder and file name make the path.
-wxString chosen_path(const wxFileDialog& dialog) {
-#ifdef _WIN32
-  return dialog.GetDirectory() + "\\" + dialog.GetFilename();
-#else
-  const wxString path = dialog.GetPath();
-  if (!path.empty() || dialog.GetFilename().empty()) return path;
-  return dialog.GetDirectory() + wxFILE_SEP_PATH + dialog.GetFilename();
 #endif
 }
 

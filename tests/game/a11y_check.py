@@ -2,10 +2,12 @@
 """Reads the game's accessibility tree over AT-SPI, as a screen reader does,
 and checks the main menu: a table named "Main Menu." whose column heading is
 the same question, with its five entries in order and entry 0 selected and
-focused. Then it plays on by keys, as the player does: Return on "Offline
-Game.", on "black", on the first variant and on the colour message, and
-checks that the keyboard focus has landed on "The chess board.". Exits 0
-when all holds."""
+focused. Then it plays on by keys, as the player does: "Chess Engine.",
+where the engine settings read as three named tables, the engines installed
+on the machine listed beside the built-in one, and Tab reaches "Save and go
+back."; then Return on "Offline Game.", on "black", on the first variant and
+on the colour message, and checks that the keyboard focus has landed on "The
+chess board.". Exits 0 when all holds."""
 import ctypes
 import ctypes.util
 import sys
@@ -15,7 +17,7 @@ import pyatspi
 
 BOARD = "The chess board."
 MAIN_WINDOW = "Velkaro. By Brimholt."
-RETURN = 0xFF0D  # the X keysym of the Return key
+RETURN, DOWN, TAB = 0xFF0D, 0xFF54, 0xFF09  # X keysyms
 ENTRIES = ["Offline Game.", "Online Game.", "Load Game.", "Chess Engine.", "Exit."]
 TABLE_ROLES = (pyatspi.ROLE_TABLE, pyatspi.ROLE_TREE_TABLE)
 
@@ -46,14 +48,37 @@ def find_in_apps(predicate):
     return None
 
 
+def table_named(name):
+    return find_in_apps(lambda n: n.getRole() in TABLE_ROLES and n.name == name)
+
+
 def menu_table():
-    return find_in_apps(lambda n: n.getRole() in TABLE_ROLES and n.name == "Main Menu.")
+    return table_named("Main Menu.")
+
+
+def rows_of(table):
+    t = table.queryTable()
+    return [t.getAccessibleAt(r, 0).name for r in range(t.nRows)]
+
+
+def heading_of(table):
+    t = table.queryTable()
+    header = t.getColumnHeader(0)
+    return header.name if header is not None else t.getColumnDescription(0)
+
+
+def row_has(table, row, *states):
+    cell = table.queryTable().getAccessibleAt(row, 0)
+    return all(cell.getState().contains(state) for state in states)
 
 
 def wait_for(get, seconds=30):
     deadline = time.time() + seconds
     while time.time() < deadline:
-        found = get()
+        try:
+            found = get()
+        except Exception:  # a node may vanish while we read it
+            found = None
         if found:
             return found
         time.sleep(0.3)
@@ -159,6 +184,57 @@ class X11:
         self.lib.XCloseDisplay(self.display)
 
 
+def focus_on(name):
+    """The keyboard focus is on the control called `name`, or on a row of it."""
+    node = focused()
+    return node is not None and name in (node.name, node.parent.name if node.parent else None)
+
+
+def check_engine_settings():
+    """Down to "Chess Engine." and Return; the three lists as a reader meets
+    them (the built-in engine current, at depth 2); Tab past the button and
+    both lists to "Save and go back.", Return, and the main menu again."""
+    for entry in range(1, 4):
+        press(DOWN)
+        if not wait_for(lambda: row_has(menu_table(), entry, pyatspi.STATE_FOCUSED), 20):
+            return [f"Down did not reach {ENTRIES[entry]!r}"]
+    press(RETURN)
+    engines = wait_for(lambda: table_named("Engine selection."))
+    if engines is None:
+        return ["no table named 'Engine selection.'"]
+    failures = []
+    if not wait_for(lambda: focus_on("Engine selection."), 20):
+        failures.append("the engine list does not have the keyboard focus")
+    # A row shows as focused only in the list that has the keyboard focus.
+    expected = {
+        "Engine selection.": (["standard", "Stockfish", "Fairy-Stockfish"], 0, (pyatspi.STATE_SELECTED, pyatspi.STATE_FOCUSED)),
+        "Engine difficulty.": (["not set"], 0, (pyatspi.STATE_SELECTED,)),
+        "depths.": (["1", "2"], 1, (pyatspi.STATE_SELECTED,)),
+    }
+    for name, (rows, current, states) in expected.items():
+        table = table_named(name)
+        if table is None:
+            failures.append(f"no table named {name!r}")
+            continue
+        if rows_of(table) != rows:
+            failures.append(f"{name!r} rows {rows_of(table)}")
+        if heading_of(table) != name:
+            failures.append(f"{name!r} column heading {heading_of(table)!r}")
+        if not wait_for(lambda: row_has(table, current, *states), 20):
+            failures.append(f"{name!r} row {current} not {' and '.join(pyatspi.stateToString(s) for s in states)}")
+    if failures:
+        return failures
+    for control in ("Add Engine.", "Engine difficulty.", "depths.", "Save and go back."):
+        press(TAB)
+        if not wait_for(lambda: focus_on(control), 20):
+            return [f"Tab did not reach {control!r}"]
+    press(RETURN)
+    if not wait_for(lambda: menu_table() is not None and focus_on("Main Menu.")
+                    and row_has(menu_table(), 0, pyatspi.STATE_FOCUSED)):
+        return ["'Save and go back.' did not bring back the main menu on its first entry"]
+    return []
+
+
 def board_has_focus():
     node = focused()
     return node is not None and BOARD in (node.name, node.parent.name if node.parent else None)
@@ -198,11 +274,10 @@ def main():
         return 1
     failures = []
     t = table.queryTable()
-    rows = [t.getAccessibleAt(r, 0).name for r in range(t.nRows)]
+    rows = rows_of(table)
     if rows != ENTRIES:
         failures.append(f"entries {rows}")
-    header = t.getColumnHeader(0)
-    heading = header.name if header is not None else t.getColumnDescription(0)
+    heading = heading_of(table)
     if heading != "Main Menu.":
         failures.append(f"column heading {heading!r}")
     # Entry 0 is selected and is the focused (cursor) row; the list has the keyboard focus.
@@ -226,13 +301,20 @@ def main():
         print("FAIL: " + "; ".join(failures))
         return 1
     print("the main menu reads as a named table with its five entries, entry 0 focused")
-    failures = play_to_the_board()
-    if failures:
-        print("FAIL: " + "; ".join(failures))
-        print("1 passed, 1 failed")
-        return 1
-    print(f"by keys from the menu to the board: the focus is on {BOARD!r}")
-    print("2 passed, 0 failed")
+    # The checks that go on by keys, each from where the one before left off.
+    passed = 1
+    for check, success in (
+            (check_engine_settings,
+             "the engine settings read as three named tables, the installed engines listed; Tab reaches the way back"),
+            (play_to_the_board, f"by keys from the menu to the board: the focus is on {BOARD!r}")):
+        failures = check()
+        if failures:
+            print("FAIL: " + "; ".join(failures))
+            print(f"{passed} passed, 1 failed")
+            return 1
+        print(success)
+        passed += 1
+    print(f"{passed} passed, 0 failed")
     return 0
 
 

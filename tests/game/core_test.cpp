@@ -12,14 +12,8 @@
 #include "game/shell/speech.h"
 #include "game/shell/state.h"
 #include "game/shell/variants.h"
+#include "engine_record_print.h"
 #include "recording.h"
-
-namespace game {
-// How failures show an engine record.
-void PrintTo(const EngineRecord& r, std::ostream* os) {
-  *os << "[" << r.name << ", " << r.skill << ", " << r.depth << ", " << r.path << "]";
-}
-}  // namespace game
 
 using namespace game;
 using namespace game_test;
