@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "chess/text.h"
+
 namespace game {
 
 const char* failure_sentence(EngineFailure failure) {
@@ -28,16 +30,25 @@ EngineStart UciEngine::start(const EngineRecord& record, const chess::Board& boa
   auto process = EngineProcess::start(record.path, &why);
   if (!process) return {nullptr, EngineFailure::CannotStart, why, 0};
   const int pid = process->pid();
-  std::unique_ptr<UciEngine> engine(new UciEngine(std::move(process), record.depth, options));
+  std::unique_ptr<UciEngine> engine;
+  try {
+    engine.reset(new UciEngine(std::move(process), record.depth, options));
+  } catch (const std::exception& e) {  // no thread to read it with: the process has been ended
+    return {nullptr, EngineFailure::CannotStart, e.what(), pid};
+  }
   auto fail = [&](EngineFailure failure, const std::string& detail) {
     engine->stop();
     return EngineStart{nullptr, failure, detail, pid};
+  };
+  auto no_answer = [&](const std::string& awaited) {
+    std::lock_guard lock(engine->mutex_);
+    return engine->ended_ ? "the engine's output ended before " + awaited : "no " + awaited + " within the handshake limit";
   };
 
   const auto deadline = Clock::now() + options.handshake_limit;
   if (!engine->send("uci")) return fail(EngineFailure::Stopped, "the engine does not read its input");
   if (!engine->wait_until(deadline, [&] { return engine->uciok_; }))
-    return fail(EngineFailure::Stopped, "no uciok from the engine");
+    return fail(EngineFailure::Stopped, no_answer("uciok"));
   OfferedOptions offered;
   {
     std::lock_guard lock(engine->mutex_);
@@ -50,7 +61,7 @@ EngineStart UciEngine::start(const EngineRecord& record, const chess::Board& boa
   for (const std::string& line : *lines)
     if (!engine->send(line)) return fail(EngineFailure::Stopped, "the engine does not read its input");
   if (!engine->wait_until(deadline, [&] { return engine->readyok_; }))
-    return fail(EngineFailure::Stopped, "no readyok from the engine");
+    return fail(EngineFailure::Stopped, no_answer("readyok"));
   return {std::move(engine), EngineFailure::Stopped, "", pid};
 }
 
@@ -69,7 +80,7 @@ void UciEngine::read_output() {
     last_line_at_ = Clock::now();
     if (!uciok_) {
       uciok_ = read_uci_reply_line(*line, offered_);
-    } else if (*line == "readyok") {
+    } else if (chess::split_words(*line) == std::vector<std::string_view>{"readyok"}) {
       readyok_ = true;
     } else if (is_bestmove_line(*line) && answers_ < requests_) {
       // Engines answer every "go" once and in order, so the n-th answer is
@@ -138,6 +149,7 @@ void UciEngine::stop() {
   process_->terminate();  // whatever is left, the programs it started included
   if (reader_.joinable()) reader_.join();
   process_.reset();
+  awaiting_ = false;
   write_failed_ = "the engine was stopped";
 }
 

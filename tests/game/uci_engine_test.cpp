@@ -70,6 +70,8 @@ struct GameCase {
   bool playable = true;  // false: the engine does not offer the variant
 };
 
+void PrintTo(const GameCase& c, std::ostream* os) { *os << c.engine << " in " << c.tag; }
+
 std::string game_case_name(const testing::TestParamInfo<GameCase>& info) {
   std::string name = fs::path(info.param.engine).filename().string() + "_" + info.param.tag;
   for (char& c : name)
@@ -190,13 +192,14 @@ TEST_F(ScriptedEngines, EachFailureIsReportedAndLeavesNoProcess) {
     std::optional<F> start_failure;  // nothing: it starts, and then answers
     std::string move;                 // the answer: this move, or else
     F failure = F::Stopped;           // this failure
+    bool impatient = false;           // short handshake and silence limits, for an engine that keeps quiet
   } cases[] = {
       {missing, "standard", F::CannotStart, ""},
       {not_executable, "standard", F::CannotStart, ""},
       {not_a_program, "standard", F::CannotStart, ""},
       {folder, "standard", F::CannotStart, ""},
       {scripted("crashes_at_start"), "standard", F::Stopped, ""},
-      {scripted("never_says_uciok"), "standard", F::Stopped, ""},
+      {scripted("never_says_uciok"), "standard", F::Stopped, "", F::Stopped, true},
       {scripted("offers_no_variants"), "atomic", F::CannotPlayVariant, ""},
       {scripted("plays"), "horde", F::CannotPlayVariant, ""},  // offers chess and atomic only
       {scripted("plays"), "960", F::CannotPlayVariant, ""},    // no UCI_Chess960
@@ -205,19 +208,21 @@ TEST_F(ScriptedEngines, EachFailureIsReportedAndLeavesNoProcess) {
       {scripted("ignores_quit"), "standard", std::nullopt, "e2e4"},
       {scripted("crashes_on_go"), "standard", std::nullopt, "", F::Stopped},
       {scripted("closes_output_on_go"), "standard", std::nullopt, "", F::Stopped},
-      {scripted("silent_on_go"), "standard", std::nullopt, "", F::Stopped},
+      {scripted("silent_on_go"), "standard", std::nullopt, "", F::Stopped, true},
       {scripted("answers_none"), "standard", std::nullopt, "", F::Stopped},
       {scripted("answers_null_move"), "standard", std::nullopt, "", F::Stopped},
       {scripted("answers_nothing"), "standard", std::nullopt, "", F::Stopped},
       {scripted("answers_garbage"), "standard", std::nullopt, "", F::IllegalMove},
       {scripted("answers_illegal_move"), "standard", std::nullopt, "", F::IllegalMove},
   };
-  UciEngineOptions options;
-  options.handshake_limit = 2s;
-  options.silence_limit = 1s;
   for (const Case& c : cases) [&] {  // a lambda, so that a failed ASSERT ends this case only
     SCOPED_TRACE(c.program + " in " + c.tag);
     chess::Board board = board_for_tag(c.tag);
+    UciEngineOptions options;
+    if (c.impatient) {
+      options.handshake_limit = 3s;
+      options.silence_limit = 1s;
+    }
     EngineStart started = UciEngine::start({"fake", "50", 3, c.program}, board, options);
     if (c.start_failure) {
       EXPECT_FALSE(started.engine);
