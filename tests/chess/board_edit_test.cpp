@@ -10,6 +10,7 @@
 #include "chess/uci.h"
 #include "chess/variant_rules.h"
 #include "move_replay.h"
+#include "test_boards.h"
 
 using namespace chess;
 
@@ -20,20 +21,8 @@ Board board_made_at_start_up(Variant::Standard);
 
 Square sq(const char* name) { return parse_square(name); }
 
-Board board(const char* fen, Variant v = Variant::Standard, bool chess960 = false) {
-  std::string error;
-  auto b = Board::from_fen(fen, v, chess960, &error);
-  EXPECT_TRUE(b) << fen << ": " << error;
-  return b.value_or(Board(v));
-}
-
-void play(Board& b, std::initializer_list<const char*> moves) {
-  for (const char* text : moves) {
-    auto m = b.parse_uci(text);
-    ASSERT_TRUE(m) << text << " in " << b.fen();
-    b.push(*m);
-  }
-}
+using testing_support::board;
+using testing_support::play;
 
 void expect_consistent(const Board& b) {
   std::string why;

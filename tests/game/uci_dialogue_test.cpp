@@ -6,6 +6,7 @@
 #include "chess/uci.h"
 #include "game/opponent/uci_dialogue.h"
 #include "game/shell/variants.h"
+#include "tests/chess/test_boards.h"
 
 using namespace game;
 using chess::Board;
@@ -149,20 +150,8 @@ TEST(UciDialogue, SetsTheEngineUpForTheGame) {
   }
 }
 
-Board from_fen(const char* fen, chess::Variant v = chess::Variant::Standard, bool chess960 = false) {
-  std::string error;
-  auto b = Board::from_fen(fen, v, chess960, &error);
-  EXPECT_TRUE(b) << fen << ": " << error;
-  return b.value_or(Board(v));
-}
-
-void play(Board& b, std::initializer_list<const char*> moves) {
-  for (const char* text : moves) {
-    auto m = b.parse_uci(text);
-    ASSERT_TRUE(m) << text << " in " << b.fen();
-    b.push(*m);
-  }
-}
+using chess::testing_support::board;
+using chess::testing_support::play;
 
 TEST(UciDialogue, GivesThePositionFromTheLastEdit) {
   const std::string start = "position fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
@@ -178,11 +167,11 @@ TEST(UciDialogue, GivesThePositionFromTheLastEdit) {
   taken_back.pop();
   Board before_edit = taken_back;
   before_edit.pop();  // the move before the edit goes, and the edit with it
-  Board c960 = from_fen("1r4kr/pppppppp/8/8/8/8/PPPPPPPP/1R4KR w HBhb - 0 1", chess::Variant::Standard, true);
+  Board c960 = board("1r4kr/pppppppp/8/8/8/8/PPPPPPPP/1R4KR w HBhb - 0 1", chess::Variant::Standard, true);
   play(c960, {"g1b1", "g8h8"});
   Board house(chess::Variant::Crazyhouse);
   play(house, {"e2e4", "d7d5", "e4d5", "d8d5", "P@e4"});
-  Board three_check = from_fen("rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq - 2+3 0 2",
+  Board three_check = board("rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq - 2+3 0 2",
                                chess::Variant::ThreeCheck);
   play(three_check, {"f1b5"});
 
@@ -209,11 +198,11 @@ TEST(UciDialogue, GivesThePositionFromTheLastEdit) {
 TEST(UciDialogue, ReadsTheBestMove) {
   using Kind = BestMove::Kind;
   const Board start;
-  const Board promotion = from_fen("8/4P1k1/8/8/8/8/8/4K3 w - - 0 1");
-  const Board suicide = from_fen("8/4P3/8/8/8/8/7p/8 w - - 0 1", chess::Variant::Suicide);
-  const Board house = from_fen("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR[N] w KQkq - 0 1", chess::Variant::Crazyhouse);
-  const Board castling = from_fen("r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1");
-  const Board c960 = from_fen("1r4kr/8/8/8/8/8/8/1R4KR w HBhb - 0 1", chess::Variant::Standard, true);
+  const Board promotion = board("8/4P1k1/8/8/8/8/8/4K3 w - - 0 1");
+  const Board suicide = board("8/4P3/8/8/8/8/7p/8 w - - 0 1", chess::Variant::Suicide);
+  const Board house = board("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR[N] w KQkq - 0 1", chess::Variant::Crazyhouse);
+  const Board castling = board("r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1");
+  const Board c960 = board("1r4kr/8/8/8/8/8/8/1R4KR w HBhb - 0 1", chess::Variant::Standard, true);
   struct Case {
     const Board* board;
     const char* line;
