@@ -37,9 +37,20 @@ void Board::start_history() {
   previous_.clear();
   moves_.clear();
   keys_.assign(1, pos_.key());
+  setups_.assign(1, 0);
 }
 
-void Board::after_edit() { keys_.back() = pos_.key(); }
+void Board::after_edit() {
+  keys_.back() = pos_.key();
+  if (setups_.back() != moves_.size()) setups_.push_back(moves_.size());
+}
+
+const Position& Board::setup_position() const {
+  std::size_t at = setups_.back();
+  return at < previous_.size() ? previous_[at] : pos_;
+}
+
+std::span<const Move> Board::moves_since_setup() const { return std::span(moves_).subspan(setups_.back()); }
 
 MoveList Board::legal_moves() const {
   MoveList list;
@@ -56,6 +67,7 @@ std::optional<MoveDescription> Board::describe(Move m) const {
 bool Board::push(Move m) {
   auto playable = pos_.playable(m);
   if (!playable) return false;
+  const bool replayable = !playable->is_null() && chess::is_legal(pos_, *playable);
   previous_.push_back(pos_);
   moves_.push_back(*playable);
   if (playable->is_null())
@@ -63,6 +75,7 @@ bool Board::push(Move m) {
   else
     pos_.play(*playable);
   keys_.push_back(pos_.key());
+  if (!replayable) setups_.push_back(moves_.size());
   return true;
 }
 
@@ -72,6 +85,7 @@ bool Board::pop() {
   previous_.pop_back();
   moves_.pop_back();
   keys_.pop_back();
+  while (setups_.back() > moves_.size()) setups_.pop_back();
   return true;
 }
 
@@ -141,6 +155,10 @@ bool Board::is_consistent(std::string* why) const {
   }
   if (keys_.back() != pos_.key()) {
     if (why) *why = "the current key is out of date";
+    return false;
+  }
+  if (setups_.front() != 0 || setups_.back() > moves_.size() || !std::is_sorted(setups_.begin(), setups_.end())) {
+    if (why) *why = "the runs of moves disagree with the history";
     return false;
   }
   return true;

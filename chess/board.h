@@ -4,6 +4,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,6 +54,12 @@ class Board {
   const std::vector<Move>& move_stack() const { return moves_; }
   std::string uci(Move m) const;                // the move as UCI text in this position
   std::optional<Move> parse_uci(std::string_view text, std::string* error = nullptr) const;  // legal moves only
+  // The position the latest run of moves was played from, and those moves:
+  // what an engine is told. A run starts at the start of the game, at an
+  // edit, and after a move the rules do not allow (a friend's, or the null
+  // move), which no engine could replay.
+  const Position& setup_position() const;
+  std::span<const Move> moves_since_setup() const;
 
   // --- editing. An edit changes the current position only: the moves before
   // it stay, and repetition still counts the positions they led through.
@@ -98,6 +105,7 @@ class Board {
   std::vector<Position> previous_;
   std::vector<Move> moves_;
   std::vector<std::uint64_t> keys_;  // key of every position of the game, the current one last
+  std::vector<std::size_t> setups_;  // where each run of moves starts, as a count of moves; 0 first
 };
 
 }  // namespace chess

@@ -1,9 +1,34 @@
 #include "game/opponent/engine_opponent.h"
 
+#include "game/opponent/uci_engine.h"
+
 namespace game {
 
-std::unique_ptr<Opponent> start_engine_opponent(const EngineRecord&, const chess::Board&, std::string* failure) {
-  if (failure) *failure = "Unable to load engine.";
+namespace {
+
+class EngineOpponent : public Opponent {
+ public:
+  explicit EngineOpponent(std::unique_ptr<UciEngine> engine) : engine_(std::move(engine)) {}
+  void request_move(const chess::Board& board) override { engine_->request_move(board); }
+  std::optional<OpponentReply> poll() override {
+    const std::optional<EngineAnswer> answer = engine_->poll();
+    if (!answer) return std::nullopt;
+    if (answer->move) return OpponentReply{*answer->move, {}};
+    return OpponentReply{chess::Move(), failure_sentence(answer->failure)};
+  }
+  void stop() override { engine_->stop(); }
+
+ private:
+  std::unique_ptr<UciEngine> engine_;
+};
+
+}  // namespace
+
+std::unique_ptr<Opponent> start_engine_opponent(const EngineRecord& record, const chess::Board& board,
+                                                std::string* failure) {
+  EngineStart started = UciEngine::start(record, board);
+  if (started.engine) return std::make_unique<EngineOpponent>(std::move(started.engine));
+  if (failure) *failure = failure_sentence(started.failure);
   return nullptr;
 }
 

@@ -3,12 +3,14 @@
 // the history an edit keeps, and a board made while the program starts.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 
 #include "chess/board.h"
 #include "chess/uci.h"
 #include "chess/variant_rules.h"
 #include "move_replay.h"
+#include "test_boards.h"
 
 using namespace chess;
 
@@ -19,20 +21,8 @@ Board board_made_at_start_up(Variant::Standard);
 
 Square sq(const char* name) { return parse_square(name); }
 
-Board board(const char* fen, Variant v = Variant::Standard, bool chess960 = false) {
-  std::string error;
-  auto b = Board::from_fen(fen, v, chess960, &error);
-  EXPECT_TRUE(b) << fen << ": " << error;
-  return b.value_or(Board(v));
-}
-
-void play(Board& b, std::initializer_list<const char*> moves) {
-  for (const char* text : moves) {
-    auto m = b.parse_uci(text);
-    ASSERT_TRUE(m) << text << " in " << b.fen();
-    b.push(*m);
-  }
-}
+using testing_support::board;
+using testing_support::play;
 
 void expect_consistent(const Board& b) {
   std::string why;
@@ -158,6 +148,86 @@ TEST(Editing, KeepsTheHistory) {
   EXPECT_EQ(p.fen(), "4k3/1P6/8/8/8/8/8/4K3 w - - 0 1");
   expect_consistent(b);
   expect_consistent(p);
+}
+
+// The run of moves an engine is told about: where it starts and the moves since, as UCI text.
+std::string run_of_moves(const Board& b) {
+  Position p = b.setup_position();
+  std::string out = p.fen() + " |";
+  for (Move m : b.moves_since_setup()) {
+    out += ' ' + move_to_uci(p, m);
+    p.play(m);
+  }
+  return out;
+}
+
+TEST(Editing, StartsTheRunOfMovesAnEngineIsTold) {
+  const std::string start = Board().fen();
+  const std::string edited = "rnbqkbnr/1ppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq - 0 2";
+  const std::string after_null = "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR w KQkq - 1 2";
+  auto move = [](const char* text) {
+    return [=](Board& b) {
+      auto m = b.parse_uci(text);
+      return m && b.push(*m);
+    };
+  };
+  auto pop = [](Board& b) { return b.pop(); };
+  struct Step {
+    std::function<bool(Board&)> act;
+    std::string run;
+  } steps[] = {
+      {move("e2e4"), start + " | e2e4"},
+      {move("e7e5"), start + " | e2e4 e7e5"},
+      {[](Board& b) { return b.remove_piece_at(sq("a7")) != NO_PIECE; }, edited + " |"},
+      {move("g1f3"), edited + " | g1f3"},
+      {move("b8c6"), edited + " | g1f3 b8c6"},
+      {pop, edited + " | g1f3"},
+      {pop, edited + " |"},
+      // Taking back the move before the edit takes the edit back too.
+      {pop, start + " | e2e4"},
+      {[](Board& b) { return b.push(Move::null()); }, after_null + " |"},
+      {move("d2d4"), after_null + " | d2d4"},
+      {pop, after_null + " |"},
+      {pop, start + " | e2e4"},
+      // A friend's move the rules do not allow: a pawn three squares ahead.
+      {[](Board& b) { return b.push(Move::make(sq("d7"), sq("d4"))); },
+       "rnbqkbnr/ppp1pppp/8/8/3pP3/8/PPPP1PPP/RNBQKBNR w KQkq - 0 2 |"},
+      {pop, start + " | e2e4"},
+      {pop, start + " |"},
+      {pop, start + " |"},  // nothing left to take back
+  };
+  Board b;
+  int n = 0;
+  for (auto& step : steps) {
+    step.act(b);
+    EXPECT_EQ(run_of_moves(b), step.run) << "step " << n;
+    expect_consistent(b);
+    ++n;
+  }
+}
+
+TEST(Editing, EveryKindOfEditStartsARun) {
+  std::function<bool(Board&)> edits[] = {
+      [](Board& b) { return b.set_piece_at(sq("d4"), make_piece(WHITE, KNIGHT)); },
+      [](Board& b) { return b.remove_piece_at(sq("a2")) != NO_PIECE; },
+      [](Board& b) { return b.capture_at(sq("a7")) != NO_PIECE; },
+      [](Board& b) { return b.drop_at(sq("a3"), make_piece(WHITE, PAWN)); },
+      [](Board& b) { return b.add_to_pocket(BLACK, QUEEN); },
+      [](Board& b) { return b.take_from_pocket(WHITE, PAWN); },
+      [](Board& b) { return b.promote_at(sq("d5"), QUEEN); },
+      [](Board& b) {
+        b.set_turn(WHITE);
+        return true;
+      },
+  };
+  for (auto& edit : edits) {
+    Board b(Variant::Crazyhouse);
+    play(b, {"e2e4", "d7d5", "e4d5"});  // white holds a pawn
+    ASSERT_TRUE(edit(b));
+    EXPECT_EQ(b.setup_position().fen(), b.fen());
+    EXPECT_TRUE(b.moves_since_setup().empty()) << b.fen();
+    expect_consistent(b);
+  }
 }
 
 TEST(Editing, BoardMadeAtStartUpSeesRepetition) {

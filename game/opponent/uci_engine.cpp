@@ -1,0 +1,158 @@
+#include "game/opponent/uci_engine.h"
+
+#include <algorithm>
+
+#include "chess/text.h"
+
+namespace game {
+
+const char* failure_sentence(EngineFailure failure) {
+  switch (failure) {
+    case EngineFailure::CannotStart: return "Unable to load engine.";
+    case EngineFailure::CannotPlayVariant: return "This engine cannot play this variant.";
+    case EngineFailure::Stopped: return "The engine stopped working.";
+    case EngineFailure::IllegalMove: return "The engine made an illegal move.";
+  }
+  return "The engine stopped working.";
+}
+
+UciEngine::UciEngine(std::unique_ptr<EngineProcess> process, int depth, const UciEngineOptions& options)
+    : process_(std::move(process)),
+      depth_(std::max(depth, 1)),
+      options_(options),
+      last_line_at_(Clock::now()),
+      reader_([this] { read_output(); }) {}
+
+UciEngine::~UciEngine() { stop(); }
+
+EngineStart UciEngine::start(const EngineRecord& record, const chess::Board& board, const UciEngineOptions& options) {
+  std::string why;
+  auto process = EngineProcess::start(record.path, &why);
+  if (!process) return {nullptr, EngineFailure::CannotStart, why, 0};
+  const int pid = process->pid();
+  std::unique_ptr<UciEngine> engine;
+  try {
+    engine.reset(new UciEngine(std::move(process), record.depth, options));
+  } catch (const std::exception& e) {  // no thread to read it with: the process has been ended
+    return {nullptr, EngineFailure::CannotStart, e.what(), pid};
+  }
+  auto fail = [&](EngineFailure failure, const std::string& detail) {
+    engine->stop();
+    return EngineStart{nullptr, failure, detail, pid};
+  };
+  auto no_answer = [&](const std::string& awaited) {
+    std::lock_guard lock(engine->mutex_);
+    return engine->ended_ ? "the engine's output ended before " + awaited : "no " + awaited + " within the handshake limit";
+  };
+
+  const auto deadline = Clock::now() + options.handshake_limit;
+  if (!engine->send("uci")) return fail(EngineFailure::Stopped, "the engine does not read its input");
+  if (!engine->wait_until(deadline, [&] { return engine->uciok_; }))
+    return fail(EngineFailure::Stopped, no_answer("uciok"));
+  OfferedOptions offered;
+  {
+    std::lock_guard lock(engine->mutex_);
+    offered = engine->offered_;
+  }
+  auto lines = setoption_lines(offered, uci_game_for_board(board), record.skill);
+  if (!lines) return fail(EngineFailure::CannotPlayVariant, "the engine offers no way to play this variant");
+  lines->push_back("ucinewgame");
+  lines->push_back("isready");
+  for (const std::string& line : *lines)
+    if (!engine->send(line)) return fail(EngineFailure::Stopped, "the engine does not read its input");
+  if (!engine->wait_until(deadline, [&] { return engine->readyok_; }))
+    return fail(EngineFailure::Stopped, no_answer("readyok"));
+  return {std::move(engine), EngineFailure::Stopped, "", pid};
+}
+
+template <class Ready>
+bool UciEngine::wait_until(Clock::time_point deadline, Ready ready) {
+  std::unique_lock lock(mutex_);
+  changed_.wait_until(lock, deadline, [&] { return ready() || ended_; });
+  return ready();
+}
+
+bool UciEngine::send(const std::string& line) { return process_ && process_->write_line(line); }
+
+void UciEngine::read_output() {
+  while (auto line = process_->read_line()) {
+    std::lock_guard lock(mutex_);
+    last_line_at_ = Clock::now();
+    if (!uciok_) {
+      uciok_ = read_uci_reply_line(*line, offered_);
+    } else if (chess::split_words(*line) == std::vector<std::string_view>{"readyok"}) {
+      readyok_ = true;
+    } else if (is_bestmove_line(*line) && answers_ < requests_) {
+      // Engines answer every "go" once and in order, so the n-th answer is
+      // the one to the n-th request; one nobody asked for is passed over.
+      ++answers_;
+      last_answer_ = *line;
+    }
+    changed_.notify_all();
+  }
+  std::lock_guard lock(mutex_);
+  ended_ = true;
+  changed_.notify_all();
+}
+
+void UciEngine::request_move(const chess::Board& board) {
+  asked_ = board;
+  awaiting_ = true;
+  asked_at_ = Clock::now();
+  bool earlier_unanswered = false;
+  {
+    std::lock_guard lock(mutex_);
+    earlier_unanswered = answers_ < requests_;
+    ++requests_;
+  }
+  if (earlier_unanswered && !send("stop")) write_failed_ = "the engine does not read its input";
+  if (!send(position_command(board)) || !send("go depth " + std::to_string(depth_)))
+    write_failed_ = "the engine does not read its input";
+}
+
+std::optional<EngineAnswer> UciEngine::poll() {
+  if (!awaiting_) return std::nullopt;
+  auto failed = [&](EngineFailure failure, std::string detail) {
+    awaiting_ = false;
+    return EngineAnswer{std::nullopt, failure, std::move(detail)};
+  };
+  if (write_failed_) return failed(EngineFailure::Stopped, *write_failed_);
+  std::string answer;
+  {
+    std::lock_guard lock(mutex_);
+    if (answers_ < requests_) {
+      if (ended_) return failed(EngineFailure::Stopped, "the engine's output ended");
+      if (Clock::now() - std::max(last_line_at_, asked_at_) > options_.silence_limit)
+        return failed(EngineFailure::Stopped, "the engine went silent");
+      return std::nullopt;
+    }
+    answer = last_answer_;
+  }
+  BestMove best = read_bestmove(answer, asked_);
+  switch (best.kind) {
+    case BestMove::Kind::Move:
+      awaiting_ = false;
+      return EngineAnswer{best.move, EngineFailure::Stopped, answer};
+    case BestMove::Kind::NoMove: return failed(EngineFailure::Stopped, "the engine found no move: " + answer);
+    case BestMove::Kind::Illegal: break;
+  }
+  return failed(EngineFailure::IllegalMove, "the engine answered " + answer + " in " + asked_.fen());
+}
+
+void UciEngine::stop() {
+  if (!process_) return;
+  if (process_->running()) {
+    process_->write_line("quit");
+    process_->close_input();
+    process_->wait_for_exit(options_.quit_grace);
+  }
+  process_->terminate();  // whatever is left, the programs it started included
+  if (reader_.joinable()) reader_.join();
+  process_.reset();
+  awaiting_ = false;
+  write_failed_ = "the engine was stopped";
+}
+
+int UciEngine::pid() const { return process_ ? process_->pid() : 0; }
+
+}  // namespace game

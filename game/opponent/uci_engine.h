@@ -1,0 +1,106 @@
+// An engine program chosen by the player, as the computer side of an
+// offline game, spoken to over UCI. The game's event thread starts it, asks
+// for a move, polls for the answer and stops it; a reader thread of the
+// engine's own reads everything the engine prints, and the two meet only
+// under one mutex.
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "chess/board.h"
+#include "game/opponent/uci_dialogue.h"
+#include "game/platform/engine_process.h"
+#include "game/shell/state.h"
+
+namespace game {
+
+enum class EngineFailure { CannotStart, CannotPlayVariant, Stopped, IllegalMove };
+// What the game tells the player when the engine fails so.
+const char* failure_sentence(EngineFailure failure);
+
+struct UciEngineOptions {
+  std::chrono::milliseconds handshake_limit{10'000};  // from "uci" to "readyok", all told
+  std::chrono::milliseconds silence_limit{120'000};   // with a move asked for and not a line printed
+  std::chrono::milliseconds quit_grace{500};          // after "quit", before the engine is killed
+};
+
+// The engine's answer to a request: a legal move of the board it was asked
+// about, or why there is none.
+struct EngineAnswer {
+  std::optional<chess::Move> move;
+  EngineFailure failure = EngineFailure::Stopped;  // when there is no move
+  std::string detail;                              // what happened, for a log
+};
+
+class UciEngine;
+
+struct EngineStart {
+  std::unique_ptr<UciEngine> engine;  // nothing when the start failed
+  EngineFailure failure = EngineFailure::CannotStart;
+  std::string detail;
+  int pid = 0;  // the process that was started, if any (it has been ended again on failure)
+};
+
+class UciEngine {
+ public:
+  // Starts the record's program and prepares it for a game on `board`:
+  // "uci", the options for the variant, Chess960 and skill, "ucinewgame",
+  // "isready". Blocks until the engine is ready, or the handshake limit ends.
+  static EngineStart start(const EngineRecord& record, const chess::Board& board,
+                           const UciEngineOptions& options = {});
+  ~UciEngine();  // stops the engine
+  UciEngine(const UciEngine&) = delete;
+  UciEngine& operator=(const UciEngine&) = delete;
+
+  // Asks for a move in `board` to the record's depth and returns at once. An
+  // earlier request still unanswered is called off; its answer is never
+  // taken for this one.
+  void request_move(const chess::Board& board);
+  // Nothing while the answer is awaited, or when no move was asked for; then,
+  // once, the answer.
+  std::optional<EngineAnswer> poll();
+  // Says "quit", waits briefly, then kills the engine and whatever it
+  // started, and joins the reader. Again, it does nothing.
+  void stop();
+  int pid() const;
+
+ private:
+  using Clock = std::chrono::steady_clock;
+  UciEngine(std::unique_ptr<EngineProcess> process, int depth, const UciEngineOptions& options);
+  void read_output();
+  // Whether `ready` holds (under the mutex) before the deadline; gives up at
+  // once when the output ends.
+  template <class Ready>
+  bool wait_until(Clock::time_point deadline, Ready ready);
+  bool send(const std::string& line);
+
+  std::unique_ptr<EngineProcess> process_;
+  const int depth_;
+  const UciEngineOptions options_;
+
+  // The event thread's own.
+  chess::Board asked_;  // the board of the latest request
+  bool awaiting_ = false;  // a request whose answer poll has not yet given
+  Clock::time_point asked_at_;
+  std::optional<std::string> write_failed_;
+
+  // Shared with the reader thread.
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  OfferedOptions offered_;
+  bool uciok_ = false, readyok_ = false, ended_ = false;
+  std::uint64_t requests_ = 0, answers_ = 0;  // "go" sent, and bestmove lines read for them
+  std::string last_answer_;
+  Clock::time_point last_line_at_;
+
+  std::thread reader_;  // last: it starts once everything above exists
+};
+
+}  // namespace game
