@@ -1,12 +1,18 @@
-// Whole offline games in the real window against the built-in opponent at
-// its casual setting, in every variant: the player's side enters random legal
-// moves (and drops, in crazyhouse) as the keys would, the computer answers
-// through its timer's handler, and after every move the grid shows the
-// position; the end, when it comes, is the rules library's, told truthfully.
+// Whole offline games in the real window, in every variant, against the
+// built-in opponent at its casual setting and against a real UCI engine: the
+// player's side enters random legal moves (and drops, in crazyhouse) as the
+// keys would, the computer answers through its timer's handler, and after
+// every move the grid shows the position; the end, when it comes, is the
+// rules library's, told truthfully. Then the ways an engine fails.
+#include <dirent.h>
+#include <unistd.h>
+
+#include <fstream>
 #include <random>
 
 #include "board_fixture.h"
 #include "effects_recorder.h"
+#include <sstream>
 #include "game/board/game_end.h"
 #include "game/board/move_entry.h"
 #include "game/shell/dialogs.h"
@@ -16,6 +22,32 @@ using namespace game;
 using namespace game_test;
 
 namespace {
+
+namespace fs = std::filesystem;
+
+// The processes this test program has started and not yet reaped.
+std::vector<int> child_processes() {
+  std::vector<int> children;
+  DIR* proc = opendir("/proc");
+  if (proc == nullptr) return children;
+  while (dirent* entry = readdir(proc)) {
+    const int pid = std::atoi(entry->d_name);
+    if (pid <= 0) continue;
+    std::ifstream stat("/proc/" + std::string(entry->d_name) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    // pid (name) state ppid ...: the name may hold blanks, so read after its ')'.
+    const auto close = line.rfind(')');
+    if (close == std::string::npos) continue;
+    std::istringstream rest(line.substr(close + 1));
+    std::string state;
+    int ppid = 0;
+    rest >> state >> ppid;
+    if (ppid == ::getpid()) children.push_back(pid);
+  }
+  closedir(proc);
+  return children;
+}
 
 struct ComputerGame : BoardScreen {
   std::mt19937 rng{20261216};
@@ -123,17 +155,92 @@ struct ComputerGame : BoardScreen {
 
 }  // namespace
 
-TEST_F(ComputerGame, WholeGamesInEveryVariantAtTheCasualSetting) {
+void play_every_variant(ComputerGame& test, const EngineRecord& engine) {
   int index = 0;
   for (const VariantChoice& variant : VARIANT_CHOICES) {
     SCOPED_TRACE(variant.tag);
-    g.chessengine = {"standard", "not set", 1, ""};
-    forget();
+    g.chessengine = engine;
+    test.forget();
     const bool white = index++ % 2 == 0;
     int tries = 0;
-    while (!play_to_the_end(variant.tag, white) && ++tries < 5) forget();
+    while (!test.play_to_the_end(variant.tag, white) && ++tries < 5) test.forget();
     EXPECT_LT(tries, 5) << "no game the keys could finish";
-    if (HasFailure()) return;
-    pump_events_until([this] { return menu_ready(); });
+    if (testing::Test::HasFailure()) return;
+    pump_events_until([&] { return test.menu_ready(); });
+    EXPECT_TRUE(pump_events_until([] { return child_processes().empty(); })) << "the engine has been stopped";
+  }
+}
+
+TEST_F(ComputerGame, WholeGamesInEveryVariantAtTheCasualSetting) {
+  play_every_variant(*this, {"standard", "not set", 1, ""});
+}
+
+TEST_F(ComputerGame, WholeGamesInEveryVariantAgainstAUciEngine) {
+  play_every_variant(*this, {"Velkaro engine", "10", 1, VELKARO_ENGINE});
+}
+
+// Engines that fail: the player is told and is back in the main menu, with
+// no engine process left behind.
+struct FailingEngine : ComputerGame {
+  fs::path folder = fs::temp_directory_path() / ("velkaro-failing-engines-" + std::to_string(::getpid()));
+  void SetUp() override {
+    ComputerGame::SetUp();
+    fs::create_directories(folder);
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+    ComputerGame::TearDown();
+  }
+  // A program running the scripted engine with one way of misbehaving.
+  std::string scripted(const std::string& behaviour) {
+    const fs::path program = folder / behaviour;
+    std::ofstream(program) << "#!/bin/sh\nexec '" VELKARO_PYTHON "' '" FAKE_ENGINE "' " << behaviour << "\n";
+    fs::permissions(program, fs::perms::owner_all);
+    return program.string();
+  }
+};
+
+TEST_F(FailingEngine, ThePlayerIsToldAndReturnsToTheMenu) {
+  struct Case {
+    std::string program;
+    const char* tag;
+    const char* shown;  // in a message box before the game begins
+    const char* said;   // or spoken once the engine has been asked for its move
+  };
+  const Case cases[] = {
+      {(folder / "no-such-engine").string(), "standard", "Unable to load engine.", nullptr},
+      {"/usr/games/stockfish", "atomic", "This engine cannot play this variant.", nullptr},
+      {scripted("crashes_on_go"), "standard", nullptr, "The engine stopped working."},
+      {scripted("answers_none"), "standard", nullptr, "The engine stopped working."},
+      {scripted("answers_illegal_move"), "standard", nullptr, "The engine made an illegal move."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.program);
+    g.chessengine = {"failing", "not set", 3, c.program};
+    g.board = board_for_tag(c.tag);
+    g.gamemode = c.tag;
+    g.mode = "offline";
+    g.wantturn = false;  // the engine moves first
+    forget();
+    boxes.shown.clear();
+    boxes.captions.clear();
+    win->changescreen(&Mywin::board);
+    if (c.shown) {
+      ASSERT_TRUE(pump_events_until([this] { return !boxes.shown.empty() && menu_ready(); }));
+      EXPECT_EQ(boxes.shown, std::vector<std::string>{c.shown});
+      EXPECT_EQ(boxes.captions, std::vector<std::string>{"Game Error:"});
+    } else {
+      ASSERT_TRUE(pump_events_until([this] { return board_shown(win); }));
+      wxTimerEvent tick(*win->timer);
+      ASSERT_TRUE(pump_events_until([&] {
+        if (board_shown(win)) win->check_ai(tick);
+        return menu_ready();
+      }));
+      EXPECT_EQ(said().empty() ? "" : said().back(), c.said);
+      EXPECT_EQ(g.board.fen(), board_for_tag(c.tag).fen()) << "nothing was played";
+    }
+    EXPECT_EQ(win->opponent, nullptr);
+    EXPECT_TRUE(pump_events_until([] { return child_processes().empty(); })) << "the engine has been stopped";
   }
 }

@@ -65,12 +65,14 @@ class MessageBoxAnswers : public wxModalDialogHook {
   ~MessageBoxAnswers() override { Unregister(); }
   std::map<wxString, int> answers;  // by message text
   std::vector<std::string> shown;
+  std::vector<std::string> captions;  // of the boxes shown, in the same order
 
  protected:
   int Enter(wxDialog* dialog) override {
     auto* box = dynamic_cast<wxMessageDialogBase*>(dialog);
     if (box == nullptr) return wxID_NONE;  // other dialogs show as usual
     shown.push_back(box->GetMessage().utf8_string());
+    captions.push_back(box->GetCaption().utf8_string());
     if (auto it = answers.find(box->GetMessage()); it != answers.end()) return it->second;
     return (box->GetMessageDialogStyle() & wxYES_NO) ? wxID_YES : wxID_OK;
   }
