@@ -244,3 +244,20 @@ TEST_F(FailingEngine, ThePlayerIsToldAndReturnsToTheMenu) {
     EXPECT_TRUE(pump_events_until([] { return child_processes().empty(); })) << "the engine has been stopped";
   }
 }
+
+TEST_F(ComputerGame, TheEngineIsStoppedWhenThePlayerLeavesAndWhenTheWindowCloses) {
+  g.chessengine = {"Velkaro engine", "not set", 1, VELKARO_ENGINE};
+  open_on(board_for_tag("standard"), "standard", true);
+  EXPECT_EQ(child_processes().size(), 1u) << "the engine runs";
+  ASSERT_TRUE(player_moves());
+  wxCommandEvent e;
+  win->back(e);  // "Are you sure you wish to quit?" is answered Yes
+  ASSERT_TRUE(pump_events_until([this] { return menu_ready(); }));
+  EXPECT_TRUE(pump_events_until([] { return child_processes().empty(); })) << "stopped on leaving";
+
+  open_on(board_for_tag("crazyhouse"), "crazyhouse", false);
+  EXPECT_EQ(child_processes().size(), 1u);
+  win->Close();
+  EXPECT_TRUE(pump_events_until([this] { return !alive; }));
+  EXPECT_TRUE(pump_events_until([] { return child_processes().empty(); })) << "stopped when the window closed";
+}
