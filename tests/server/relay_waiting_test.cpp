@@ -40,8 +40,10 @@ TEST_F(RelayWaiting, LinesAfterNewWaitForItsAnswer) {
 TEST_F(RelayWaiting, SecondNewWhileTheFirstWaits) {
   say(1, "new");
   say(1, "new");
+  say(1, "code");
   exchange.release_all();
-  EXPECT_EQ(out.take(1), (Lines{"speak|Your game code is 100000.\r\n", "speak|Your game code is 100001.\r\n"}));
+  EXPECT_EQ(out.take(1), (Lines{"speak|Your game code is 100000.\r\n", "speak|Your game code is 100001.\r\n",
+                                "speak|Your game code is 100001.\r\n"}));
   EXPECT_EQ(games.code_of(1), "100001");
   EXPECT_EQ(games.games(), 1u);
   EXPECT_FALSE(exchange.now("100000"));
