@@ -126,6 +126,7 @@ void Relay::resume(PlayerId who) {
   while (!held.lines.empty()) {
     auto [text, at] = std::move(held.lines.front());
     held.lines.pop_front();
+    held.bytes -= text.size() + 1;
     line(who, text, at);
     if (auto again = waiting_.find(who); again != waiting_.end()) {
       // Another request went out: the rest waits behind it.
