@@ -13,9 +13,11 @@
 
 #include "framing.h"
 #include "nats_exchange.h"
+#include "off_loop_exchange.h"
 #include "options.h"
 #include "registry.h"
 #include "relay.h"
+#include "shared_registry.h"
 
 namespace velkaro::server {
 namespace {
@@ -349,11 +351,14 @@ int main(int argc, char** argv) {
     auto n = static_cast<std::uint32_t>(std::strtoul(span, nullptr, 10));
     if (n > 0 && n <= 900000) codes = [n] { return secure_code_number() % n; };
   }
-  SharedRegistry registry(*exchange, node, codes, std::chrono::milliseconds(options->silence_ms));
+  // The key-value calls wait for the NATS server: a few workers make them, so
+  // that one slow answer holds up neither the loop nor the other requests.
+  OffLoopExchange off_loop(io, *exchange, 4);
+  SharedRegistry registry(off_loop, node, codes, std::chrono::milliseconds(options->silence_ms));
   Server server(io, *options, registry, &registry, exchange.get());
   server_at = &server;
   if (!server.start()) return 1;
-  io.run();
+  io.run();  // returns once every request in flight has been answered
   exchange->flush();  // the last notes to other nodes (partners told this one has gone)
   return 0;
 }

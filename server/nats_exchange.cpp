@@ -104,7 +104,7 @@ NatsExchange::~NatsExchange() { h_.reset(); }  // no callback may run once the h
 // the whole process until its time-out.
 bool NatsExchange::linked() const { return natsConnection_Status(h_->connection) == NATS_CONN_STATUS_CONNECTED; }
 
-Exchange::Put NatsExchange::create(const std::string& key, const std::string& value) {
+Put NatsExchange::create(const std::string& key, const std::string& value) {
   if (!linked()) return Put::failed;
   // A refusal with no key to be seen means it was erased meanwhile: try again.
   for (int attempt = 0; attempt < 5; ++attempt) {
@@ -115,11 +115,11 @@ Exchange::Put NatsExchange::create(const std::string& key, const std::string& va
   return Put::failed;
 }
 
-std::optional<Exchange::Entry> NatsExchange::get(const std::string& key) {
+std::optional<StoreEntry> NatsExchange::get(const std::string& key) {
   if (!linked()) return std::nullopt;
   kvEntry* entry = nullptr;
   if (kvStore_Get(&entry, h_->kv, key.c_str()) != NATS_OK) return std::nullopt;
-  Entry out{std::string(static_cast<const char*>(kvEntry_Value(entry)), static_cast<std::size_t>(kvEntry_ValueLen(entry))),
+  StoreEntry out{std::string(static_cast<const char*>(kvEntry_Value(entry)), static_cast<std::size_t>(kvEntry_ValueLen(entry))),
             kvEntry_Revision(entry)};
   kvEntry_Destroy(entry);
   return out;

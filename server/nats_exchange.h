@@ -1,15 +1,17 @@
-// The Exchange over a NATS server: codes in a JetStream key-value bucket, notes
+// The store over a NATS server: codes in a JetStream key-value bucket, notes
 // on one subject per node, and a heartbeat subject every node listens to.
+// Its calls wait for the NATS server: the program makes them off its loop
+// (OffLoopExchange).
 #pragma once
 #include <functional>
 #include <memory>
 #include <string>
 
-#include "shared_registry.h"
+#include "exchange.h"
 
 namespace velkaro::server {
 
-class NatsExchange final : public Exchange {
+class NatsExchange final : public BlockingStore {
  public:
   // Called on the client's own threads; the receiver hands the work to its loop.
   using NoteHandler = std::function<void(std::string note)>;
@@ -24,7 +26,7 @@ class NatsExchange final : public Exchange {
   ~NatsExchange() override;
 
   Put create(const std::string& key, const std::string& value) override;
-  std::optional<Entry> get(const std::string& key) override;
+  std::optional<StoreEntry> get(const std::string& key) override;
   bool update(const std::string& key, const std::string& value, std::uint64_t revision) override;
   void erase(const std::string& key) override;
   void publish(const std::string& node, const std::string& note) override;

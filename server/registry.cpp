@@ -39,47 +39,27 @@ std::uint32_t secure_code_number() {
 std::string LocalRegistry::open(PlayerId host) {
   for (int attempt = 0; attempt < 100000; ++attempt) {
     auto code = std::to_string(100000 + source_() % 900000);
-    if (games_.contains(code)) continue;
-    games_.emplace(code, Game{host, std::nullopt});
-    player_code_[host] = code;
+    if (pairs_.contains(code)) continue;
+    pairs_.add(code, host);
     return code;
   }
   throw std::runtime_error("no free game code");
 }
 
-JoinResult LocalRegistry::join(PlayerId guest, std::string_view code) {
-  auto it = games_.find(std::string(code));
-  if (it == games_.end()) return {JoinResult::Status::no_such_game};
-  if (it->second.guest) return {JoinResult::Status::full, it->second.host};
-  it->second.guest = guest;
-  player_code_[guest] = it->first;
-  return {JoinResult::Status::joined, it->second.host};
-}
-
-std::optional<PlayerId> LocalRegistry::partner(PlayerId player) const {
-  auto p = player_code_.find(player);
-  if (p == player_code_.end()) return std::nullopt;
-  const auto& game = games_.at(p->second);
-  if (game.host == player) return game.guest;
-  return game.host;
-}
-
-std::optional<std::string> LocalRegistry::code_of(PlayerId player) const {
-  auto p = player_code_.find(player);
-  if (p == player_code_.end()) return std::nullopt;
-  return p->second;
+JoinResult LocalRegistry::join(PlayerId guest, std::string_view code_view) {
+  std::string code(code_view);
+  const auto* game = pairs_.find(code);
+  if (!game) return {JoinResult::Status::no_such_game};
+  if (game->guest) return {JoinResult::Status::full, game->host};
+  PlayerId host = game->host;
+  pairs_.seat(code, guest);
+  return {JoinResult::Status::joined, host};
 }
 
 std::optional<PlayerId> LocalRegistry::end(PlayerId player) {
-  auto p = player_code_.find(player);
-  if (p == player_code_.end()) return std::nullopt;
-  auto it = games_.find(p->second);
-  Game game = it->second;
-  games_.erase(it);
-  player_code_.erase(game.host);
-  if (game.guest) player_code_.erase(*game.guest);
-  if (game.host == player) return game.guest;
-  return game.host;
+  auto code = pairs_.code_of(player);
+  if (!code) return std::nullopt;
+  return Pairings::other(*pairs_.remove(*code), player);
 }
 
 }  // namespace velkaro::server

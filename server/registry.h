@@ -5,11 +5,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+
+#include "pairing.h"
 
 namespace velkaro::server {
-
-using PlayerId = std::uint64_t;
 
 struct JoinResult {
   enum class Status { joined, no_such_game, full };
@@ -19,14 +18,18 @@ struct JoinResult {
 
 // The games this server knows of. The one-process server keeps them in memory
 // (LocalRegistry); a pool shared by several processes is another implementation.
+// Opening and joining may wait for a store elsewhere: they answer through a
+// callback on the caller's thread, at once or later; the rest answers at once.
 class GameRegistry {
  public:
+  using Opened = std::function<void(std::string code)>;
+  using Joined = std::function<void(JoinResult)>;
   virtual ~GameRegistry() = default;
-  // Opens a game hosted by `host` (who must be in none) and returns its code,
+  // Opens a game hosted by `host` (who must be in none) and answers its code,
   // or an empty text when no code could be had (a shared store out of reach).
-  virtual std::string open(PlayerId host) = 0;
+  virtual void open(PlayerId host, Opened done) = 0;
   // Puts `guest` (in no game) into the game with `code`.
-  virtual JoinResult join(PlayerId guest, std::string_view code) = 0;
+  virtual void join(PlayerId guest, std::string_view code, Joined done) = 0;
   virtual std::optional<PlayerId> partner(PlayerId player) const = 0;
   virtual std::optional<std::string> code_of(PlayerId player) const = 0;
   // Ends the player's game, if any; returns the partner who was in it.
@@ -44,21 +47,19 @@ std::uint32_t secure_code_number();
 class LocalRegistry final : public GameRegistry {
  public:
   explicit LocalRegistry(CodeSource source = secure_code_number) : source_(std::move(source)) {}
-  std::string open(PlayerId host) override;
-  JoinResult join(PlayerId guest, std::string_view code) override;
-  std::optional<PlayerId> partner(PlayerId player) const override;
-  std::optional<std::string> code_of(PlayerId player) const override;
+  // Both answer before they return.
+  void open(PlayerId host, Opened done) override { done(open(host)); }
+  void join(PlayerId guest, std::string_view code, Joined done) override { done(join(guest, code)); }
+  std::string open(PlayerId host);
+  JoinResult join(PlayerId guest, std::string_view code);
+  std::optional<PlayerId> partner(PlayerId player) const override { return pairs_.partner(player); }
+  std::optional<std::string> code_of(PlayerId player) const override { return pairs_.code_of(player); }
   std::optional<PlayerId> end(PlayerId player) override;
-  std::size_t games() const override { return games_.size(); }
+  std::size_t games() const override { return pairs_.size(); }
 
  private:
-  struct Game {
-    PlayerId host;
-    std::optional<PlayerId> guest;
-  };
   CodeSource source_;
-  std::unordered_map<std::string, Game> games_;
-  std::unordered_map<PlayerId, std::string> player_code_;
+  Pairings pairs_;
 };
 
 }  // namespace velkaro::server

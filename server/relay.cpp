@@ -37,6 +37,18 @@ bool Relay::admit(PlayerId who, const std::string& address) {
 
 void Relay::line(PlayerId who, std::string_view text, Clock::time_point now) {
   if (!address_.contains(who)) return;
+  if (auto held = waiting_.find(who); held != waiting_.end()) {
+    auto& h = held->second;
+    if (h.gone) return;
+    h.bytes += text.size() + 1;
+    if (h.bytes > limits_.max_held_bytes) {
+      h.gone = "too many lines while waiting for the game";
+      out_.close(who);
+      return;
+    }
+    h.lines.emplace_back(std::string(text), now);
+    return;
+  }
   auto command = parse_command(text);
   using K = Command::Kind;
   switch (command.kind) {
@@ -93,14 +105,39 @@ void Relay::partner_lost(PlayerId who) {
 void Relay::open(PlayerId who) {
   // A second "new" ends the game the client had; its partner is told.
   leave(who);
-  auto code = games_.open(who);
-  if (code.empty()) {
-    out_.log(tag(who) + " could not open a game");
-    say(who, "speak|The server is busy. Please try again later.");
-    return;
+  waiting_[who];
+  games_.open(who, [this, who](std::string code) {
+    if (code.empty()) {
+      out_.log(tag(who) + " could not open a game");
+      say(who, "speak|The server is busy. Please try again later.");
+    } else {
+      out_.log(tag(who) + " opened game " + code);
+      say(who, "speak|Your game code is " + code + ".");
+    }
+    resume(who);
+  });
+}
+
+void Relay::resume(PlayerId who) {
+  auto it = waiting_.find(who);
+  if (it == waiting_.end()) return;
+  Held held = std::move(it->second);
+  waiting_.erase(it);
+  while (!held.lines.empty()) {
+    auto [text, at] = std::move(held.lines.front());
+    held.lines.pop_front();
+    held.bytes -= text.size() + 1;
+    line(who, text, at);
+    if (auto again = waiting_.find(who); again != waiting_.end()) {
+      // Another request went out: the rest waits behind it.
+      again->second.lines.insert(again->second.lines.begin(), std::make_move_iterator(held.lines.begin()),
+                                 std::make_move_iterator(held.lines.end()));
+      again->second.bytes += held.bytes;
+      again->second.gone = std::move(held.gone);
+      return;
+    }
   }
-  out_.log(tag(who) + " opened game " + code);
-  say(who, "speak|Your game code is " + code + ".");
+  if (held.gone) gone(who, *held.gone);
 }
 
 void Relay::join_elsewhere(const std::string& address, Clock::time_point now) {
@@ -134,8 +171,15 @@ void Relay::join(PlayerId who, std::string_view code_text, Clock::time_point now
     case CodeText::Shape::digits:
       break;
   }
-  auto result = games_.join(who, code.digits);
   std::string digits(code.digits);
+  waiting_[who];
+  games_.join(who, digits, [this, who, digits](JoinResult result) {
+    joined(who, digits, result);
+    resume(who);
+  });
+}
+
+void Relay::joined(PlayerId who, const std::string& digits, JoinResult result) {
   switch (result.status) {
     case JoinResult::Status::no_such_game:
       refuse_join(who, "speak|There is no game with code " + digits + ".");
@@ -154,6 +198,10 @@ void Relay::join(PlayerId who, std::string_view code_text, Clock::time_point now
 void Relay::gone(PlayerId who, std::string_view reason) {
   auto it = address_.find(who);
   if (it == address_.end()) return;
+  if (auto held = waiting_.find(who); held != waiting_.end()) {
+    if (!held->second.gone) held->second.gone = std::string(reason);
+    return;
+  }
   leave(who);
   auto count = per_address_.find(it->second);
   if (count != per_address_.end() && --count->second == 0) per_address_.erase(count);

@@ -1,6 +1,8 @@
 // The server's conduct towards its clients, apart from the network.
 #pragma once
 #include <cstddef>
+#include <deque>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -29,11 +31,16 @@ struct Limits {
   std::size_t max_per_address = 20;
   std::size_t joins_per_minute = 5;               // per connection
   std::size_t address_joins_per_minute = 5;       // per client address, all its connections
+  std::size_t max_held_bytes = 65536;  // lines a client sends while its "new" or "join" waits for an answer
 };
 
 class Relay {
  public:
   Relay(GameRegistry& games, Outbox& out, Limits limits = {});
+
+  // Lines from a client whose "new" or "join" awaits the registry's answer wait
+  // behind it, and so does its going: the client sees what it would if the
+  // answer had come at once.
 
   // A new connection. Returns false (after telling the client why and asking
   // for its connection to be closed) when a connection cap is reached.
@@ -58,6 +65,9 @@ class Relay {
   void open(PlayerId who);
   void join(PlayerId who, std::string_view code_text, Clock::time_point now);
   void refuse_join(PlayerId who, std::string_view why);
+  void joined(PlayerId who, const std::string& code, JoinResult result);
+  // The registry answered: the lines held meanwhile are handled, in order.
+  void resume(PlayerId who);
   // Ends the player's game; a partner still in it hears that the friend has left.
   void leave(PlayerId who);
 
@@ -68,6 +78,12 @@ class Relay {
   std::unordered_map<std::string, std::size_t> per_address_;
   RateLimiter joins_by_connection_;
   RateLimiter joins_by_address_;
+  struct Held {
+    std::deque<std::pair<std::string, Clock::time_point>> lines;
+    std::size_t bytes = 0;
+    std::optional<std::string> gone;  // the connection closed meanwhile, and why
+  };
+  std::unordered_map<PlayerId, Held> waiting_;  // connections whose request is in flight
 };
 
 }  // namespace velkaro::server

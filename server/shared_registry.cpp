@@ -41,101 +41,97 @@ PlayerId SharedRegistry::stand_in(const std::string& node, PlayerId id) {
   return local;
 }
 
-std::string SharedRegistry::open(PlayerId host) {
+void SharedRegistry::open(PlayerId host, Opened done) {
   forget_retired();
   ended_by_partner_.erase(host);
-  for (int attempt = 0; attempt < 1000; ++attempt) {
-    auto code = std::to_string(100000 + source_() % 900000);
-    if (games_.contains(code)) continue;
-    auto put = exchange_.create(code, node_ + " " + std::to_string(host));
-    if (put == Exchange::Put::taken) continue;
-    if (put == Exchange::Put::failed) return {};
-    games_.emplace(code, Game{host, std::nullopt});
-    player_code_[host] = code;
-    return code;
-  }
-  return {};
+  try_code(host, 0, std::move(done));
 }
 
-JoinResult SharedRegistry::join(PlayerId guest, std::string_view code_view) {
+void SharedRegistry::try_code(PlayerId host, int attempt, Opened done) {
+  for (; attempt < 1000; ++attempt) {
+    auto code = std::to_string(100000 + source_() % 900000);
+    if (pairs_.contains(code)) continue;
+    exchange_.create(code, node_ + " " + std::to_string(host),
+                     [this, host, attempt, code, done = std::move(done)](Put put) mutable {
+                       if (put == Put::taken) return try_code(host, attempt + 1, std::move(done));
+                       if (put == Put::failed) return done({});
+                       pairs_.add(code, host);
+                       done(code);
+                     });
+    return;
+  }
+  done({});
+}
+
+void SharedRegistry::join(PlayerId guest, std::string_view code, Joined done) {
   forget_retired();
   ended_by_partner_.erase(guest);
-  std::string code(code_view);
-  for (int attempt = 0; attempt < 3; ++attempt) {
-    auto entry = exchange_.get(code);
-    if (!entry) return {JoinResult::Status::no_such_game};
+  look_up(guest, std::string(code), 0, std::move(done));
+}
+
+void SharedRegistry::look_up(PlayerId guest, std::string code, int attempt, Joined done) {
+  if (attempt == 3) return done({JoinResult::Status::full});
+  exchange_.get(code, [this, guest, code, attempt, done = std::move(done)](std::optional<Exchange::Entry> entry) mutable {
+    if (!entry) return done({JoinResult::Status::no_such_game});
     auto w = words(entry->value);
-    if (w.size() != 2) return {JoinResult::Status::full};
+    if (w.size() != 2) return done({JoinResult::Status::full});
     auto host_id = id_of(w[1]);
-    if (!host_id) return {JoinResult::Status::no_such_game};
+    if (!host_id) return done({JoinResult::Status::no_such_game});
     bool here = w[0] == node_;
-    if (here && !games_.contains(code)) return {JoinResult::Status::no_such_game};
+    if (here && !pairs_.contains(code)) return done({JoinResult::Status::no_such_game});
     if (!here) {
       // A host on a dead node has no game any more; its code is set free.
-      auto now = Clock::now();
       auto heard = last_heard_.find(w[0]);
       auto since = heard == last_heard_.end() ? started_ : heard->second;
-      if (now - since >= silence_limit_) {
+      if (Clock::now() - since >= silence_limit_) {
         exchange_.erase(code);
-        return {JoinResult::Status::no_such_game};
+        return done({JoinResult::Status::no_such_game});
       }
     }
-    if (!exchange_.update(code, entry->value + " " + node_ + " " + std::to_string(guest), entry->revision))
-      continue;  // someone else moved first: look again
-    PlayerId host = *host_id;
-    if (here) {
-      games_.at(code).guest = guest;
-    } else {
-      host = stand_in(w[0], *host_id);
-      games_[code] = Game{host, guest};
-      player_code_[host] = code;
-      exchange_.publish(w[0], "join " + code + " " + w[1] + " " + node_ + " " + std::to_string(guest));
-      if (!last_heard_.contains(w[0])) last_heard_[w[0]] = Clock::now();
-    }
-    player_code_[guest] = code;
-    return {JoinResult::Status::joined, host};
+    auto value = entry->value + " " + node_ + " " + std::to_string(guest);
+    exchange_.update(code, value, entry->revision,
+                     [this, guest, code, attempt, node = w[0], id = *host_id, done = std::move(done)](bool stored) mutable {
+                       if (!stored) return look_up(guest, code, attempt + 1, std::move(done));  // someone moved first
+                       done(seat(guest, code, node, id));
+                     });
+  });
+}
+
+JoinResult SharedRegistry::seat(PlayerId guest, const std::string& code, const std::string& host_node,
+                                PlayerId host_id) {
+  if (host_node == node_) {
+    // The host may have left while the store answered; its end erases the
+    // key after this update, so the store holds no game either.
+    const auto* game = pairs_.find(code);
+    if (!game || game->host != host_id || game->guest) return {JoinResult::Status::no_such_game};
+    pairs_.seat(code, guest);
+    return {JoinResult::Status::joined, host_id};
   }
-  return {JoinResult::Status::full};
-}
-
-std::optional<PlayerId> SharedRegistry::partner(PlayerId player) const {
-  auto p = player_code_.find(player);
-  if (p == player_code_.end()) return std::nullopt;
-  const auto& game = games_.at(p->second);
-  if (game.host == player) return game.guest;
-  return game.host;
-}
-
-std::optional<std::string> SharedRegistry::code_of(PlayerId player) const {
-  auto p = player_code_.find(player);
-  if (p == player_code_.end()) return std::nullopt;
-  return p->second;
+  auto host = stand_in(host_node, host_id);
+  pairs_.add(code, host, guest);
+  exchange_.publish(host_node, "join " + code + " " + std::to_string(host_id) + " " + node_ + " " + std::to_string(guest));
+  if (!last_heard_.contains(host_node)) last_heard_[host_node] = Clock::now();
+  return {JoinResult::Status::joined, host};
 }
 
 void SharedRegistry::drop_game(const std::string& code) {
-  auto it = games_.find(code);
-  if (it == games_.end()) return;
-  Game game = it->second;
-  games_.erase(it);
-  player_code_.erase(game.host);
-  if (game.guest) player_code_.erase(*game.guest);
-  for (auto id : {std::optional<PlayerId>(game.host), game.guest})
+  auto game = pairs_.remove(code);
+  if (!game) return;
+  for (auto id : {std::optional<PlayerId>(game->host), game->guest})
     if (id && remote(*id)) retired_.push_back(*id);
 }
 
 std::optional<PlayerId> SharedRegistry::end(PlayerId player) {
   forget_retired();
-  auto p = player_code_.find(player);
-  if (p == player_code_.end()) return std::nullopt;
-  std::string code = p->second;
-  Game game = games_.at(code);
-  std::optional<PlayerId> other = game.host == player ? game.guest : std::optional<PlayerId>(game.host);
-  exchange_.erase(code);
+  auto code = pairs_.code_of(player);
+  if (!code) return std::nullopt;
+  auto other = Pairings::other(*pairs_.find(*code), player);
+  exchange_.erase(*code);
   if (other && remote(*other)) {
     const auto& r = remotes_.at(*other);
-    exchange_.publish(r.node, "end " + std::to_string(r.id) + " " + code);
+    exchange_.publish(r.node, "end " + std::to_string(r.id) + " " + *code);
   }
-  drop_game(code);
+  drop_game(*code);
   return other;
 }
 
@@ -172,11 +168,10 @@ std::vector<SharedRegistry::Delivery> SharedRegistry::receive(std::string_view n
     auto host = id_of(head[2]);
     auto guest = id_of(head[4]);
     if (!host || !guest) return out;
-    auto it = games_.find(code);
-    if (it != games_.end() && it->second.host == *host && !it->second.guest) {
+    const auto* game = pairs_.find(code);
+    if (game && game->host == *host && !game->guest) {
       auto proxy = stand_in(head[3], *guest);
-      it->second.guest = proxy;
-      player_code_[proxy] = code;
+      pairs_.seat(code, proxy);
       if (!last_heard_.contains(head[3])) last_heard_[head[3]] = Clock::now();
       return out;
     }
@@ -204,7 +199,7 @@ void SharedRegistry::heard(const std::string& node, Clock::time_point now) { las
 
 std::vector<PlayerId> SharedRegistry::orphans(Clock::time_point now, Clock::duration timeout) const {
   std::vector<PlayerId> out;
-  for (const auto& [code, game] : games_) {
+  for (const auto& [code, game] : pairs_.all()) {
     if (!game.guest) continue;
     PlayerId far = remote(game.host) ? game.host : *game.guest;
     PlayerId near = remote(game.host) ? *game.guest : game.host;

@@ -12,28 +12,12 @@
 #include <unordered_map>
 #include <vector>
 
+#include "exchange.h"
+#include "pairing.h"
 #include "rate_limit.h"
 #include "registry.h"
 
 namespace velkaro::server {
-
-class Exchange {
- public:
-  struct Entry {
-    std::string value;
-    std::uint64_t revision = 0;
-  };
-  enum class Put { done, taken, failed };
-  virtual ~Exchange() = default;
-  // Stores the value only if the key is absent (or was erased).
-  virtual Put create(const std::string& key, const std::string& value) = 0;
-  virtual std::optional<Entry> get(const std::string& key) = 0;
-  // Stores the value only if the key is still at `revision`.
-  virtual bool update(const std::string& key, const std::string& value, std::uint64_t revision) = 0;
-  virtual void erase(const std::string& key) = 0;
-  // Sends a note to another node; notes from one node to another keep their order.
-  virtual void publish(const std::string& node, const std::string& note) = 0;
-};
 
 // Local connections have small ids; a player on another node is seen here
 // through a stand-in id from this range upwards.
@@ -50,12 +34,14 @@ class SharedRegistry final : public GameRegistry {
         silence_limit_(silence_limit),
         started_(Clock::now()) {}
 
-  std::string open(PlayerId host) override;
-  JoinResult join(PlayerId guest, std::string_view code) override;
-  std::optional<PlayerId> partner(PlayerId player) const override;
-  std::optional<std::string> code_of(PlayerId player) const override;
+  // The answer comes once the store has answered; it finds the game as the
+  // registry has it by then (the host may have left meanwhile).
+  void open(PlayerId host, Opened done) override;
+  void join(PlayerId guest, std::string_view code, Joined done) override;
+  std::optional<PlayerId> partner(PlayerId player) const override { return pairs_.partner(player); }
+  std::optional<std::string> code_of(PlayerId player) const override { return pairs_.code_of(player); }
   std::optional<PlayerId> end(PlayerId player) override;
-  std::size_t games() const override { return games_.size(); }
+  std::size_t games() const override { return pairs_.size(); }
 
   const std::string& node() const { return node_; }
   bool remote(PlayerId id) const { return id >= first_remote_id; }
@@ -76,15 +62,15 @@ class SharedRegistry final : public GameRegistry {
   std::vector<PlayerId> orphans(Clock::time_point now, Clock::duration timeout) const;
 
  private:
-  struct Game {
-    PlayerId host;
-    std::optional<PlayerId> guest;
-  };
   struct Remote {
     std::string node;
     PlayerId id;
   };
   PlayerId stand_in(const std::string& node, PlayerId id);
+  void try_code(PlayerId host, int attempt, Opened done);
+  void look_up(PlayerId guest, std::string code, int attempt, Joined done);
+  // The store took the guest into the game: seats it here and tells the host's node.
+  JoinResult seat(PlayerId guest, const std::string& code, const std::string& host_node, PlayerId host_id);
   void forget_retired();
   void drop_game(const std::string& code);
 
@@ -92,8 +78,7 @@ class SharedRegistry final : public GameRegistry {
   std::string node_;
   CodeSource source_;
   Clock::duration silence_limit_;
-  std::unordered_map<std::string, Game> games_;
-  std::unordered_map<PlayerId, std::string> player_code_;
+  Pairings pairs_;
   std::unordered_map<PlayerId, Remote> remotes_;
   std::map<std::pair<std::string, PlayerId>, PlayerId> stand_ins_;
   std::vector<PlayerId> retired_;  // stand-ins kept for the messages that follow an end

@@ -239,6 +239,37 @@ class Codes(Nodes):
             live = codes[-len(hosts):]
             self.assertEqual(len(set(live)), len(live), live)
 
+@unittest.skipUnless(NATS, "nats-server is not installed (scripts/install-deps.sh test installs it)")
+class OneCode(Nodes):
+    """Every process draws the one code 100000: a code left taken shows at once,
+    as "new" elsewhere then finds no code free."""
+    env = {"VELKARO_SERVER_CODE_SPAN": "1"}
+
+    def assert_code_free(self, node):
+        host = self.client(node)
+        host.line("new")
+        self.assertEqual(host.texts(), ["speak|Your game code is 100000."])
+
+    def test_client_gone_while_new_waits(self):
+        c = self.client(0)
+        c.line("new")
+        c.close()  # before the NATS server has answered
+        self.nodes[0].wait_log(r"connection \d+ closed: closed by the client")
+        self.assertEqual(self.nodes[0].seen[-3:-1], ["connection 1 opened game 100000", "connection 1 left game 100000"])
+        self.assert_code_free(1)
+
+    def test_stopped_while_new_waits(self):
+        c = self.client(0)
+        c.line("new")
+        self.nodes[0].process.send_signal(signal.SIGTERM)
+        self.assertEqual(self.nodes[0].process.wait(timeout=WAIT), 0)
+        messages = []
+        while not c.closed() or c.buffer:
+            messages += c.texts()
+        self.assertEqual(messages[-2:], ["speak|The server is shutting down.", "quit"])
+        self.assert_code_free(1)
+
+
 @unittest.skipUnless(NATS, "nats-server is not installed")
 class Unreachable(unittest.TestCase):
     def test_no_nats_server_fails_to_start(self):

@@ -1,23 +1,15 @@
 #include "relay.h"
 
+#include "test_doubles.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
 
 using namespace velkaro::server;
+using namespace velkaro::server::doubles;
 
 namespace {
-
-struct Recorder : Outbox {
-  std::map<PlayerId, std::vector<std::string>> sent;
-  std::vector<PlayerId> closed;
-  std::vector<std::string> logged;
-  void send(PlayerId to, std::string wire) override { sent[to].push_back(std::move(wire)); }
-  void close(PlayerId who) override { closed.push_back(who); }
-  void log(std::string line) override { logged.push_back(std::move(line)); }
-  // What `who` received since the last look.
-  std::vector<std::string> take(PlayerId who) { return std::exchange(sent[who], {}); }
-};
 
 using Lines = std::vector<std::string>;
 

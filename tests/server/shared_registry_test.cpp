@@ -1,52 +1,14 @@
 // The shared pool's logic with two nodes on an in-memory store and note queue.
 #include "shared_registry.h"
 
+#include "test_doubles.h"
+
 #include <gtest/gtest.h>
 
-#include <deque>
-#include <map>
-
 using namespace velkaro::server;
+using namespace velkaro::server::doubles;
 
 namespace {
-
-struct Store {
-  struct Slot {
-    std::string value;
-    std::uint64_t revision = 0;
-    bool present = false;
-  };
-  std::map<std::string, Slot> slots;
-  std::uint64_t next = 1;
-  std::deque<std::pair<std::string, std::string>> notes;  // to node, note
-};
-
-class FakeExchange final : public Exchange {
- public:
-  explicit FakeExchange(Store& store) : store_(store) {}
-  Put create(const std::string& key, const std::string& value) override {
-    auto& slot = store_.slots[key];
-    if (slot.present) return Put::taken;
-    slot = {value, store_.next++, true};
-    return Put::done;
-  }
-  std::optional<Entry> get(const std::string& key) override {
-    auto it = store_.slots.find(key);
-    if (it == store_.slots.end() || !it->second.present) return std::nullopt;
-    return Entry{it->second.value, it->second.revision};
-  }
-  bool update(const std::string& key, const std::string& value, std::uint64_t revision) override {
-    auto& slot = store_.slots[key];
-    if (!slot.present || slot.revision != revision) return false;
-    slot = {value, store_.next++, true};
-    return true;
-  }
-  void erase(const std::string& key) override { store_.slots[key].present = false; }
-  void publish(const std::string& node, const std::string& note) override { store_.notes.emplace_back(node, note); }
-
- private:
-  Store& store_;
-};
 
 struct TwoNodes {
   Store store;
@@ -74,19 +36,19 @@ using Got = std::vector<std::pair<PlayerId, std::string>>;
 TEST(SharedRegistry, CodesAreUniqueAcrossNodes) {
   TwoNodes n;
   n.next_code = 5;
-  EXPECT_EQ(n.a.open(1), "100005");
+  EXPECT_EQ(open_now(n.a, 1), "100005");
   // B draws the number A holds, then another.
   std::uint32_t draws[] = {5, 7};
   int i = 0;
   SharedRegistry b2(n.eb, "B", [&] { return draws[i++]; });
-  EXPECT_EQ(b2.open(1), "100007");
+  EXPECT_EQ(open_now(b2, 1), "100007");
 }
 
 TEST(SharedRegistry, JoinAcrossNodesThenRelayAndEnd) {
   TwoNodes n;
   n.next_code = 1;
-  auto code = n.a.open(1);
-  auto joined = n.b.join(9, code);
+  auto code = open_now(n.a, 1);
+  auto joined = join_now(n.b, 9, code);
   ASSERT_EQ(joined.status, JoinResult::Status::joined);
   EXPECT_TRUE(n.b.remote(joined.host));
   n.b.forward(joined.host, "joined\r\n");
@@ -95,8 +57,8 @@ TEST(SharedRegistry, JoinAcrossNodesThenRelayAndEnd) {
   ASSERT_TRUE(guest);
   EXPECT_TRUE(n.a.remote(*guest));
   // A third player on either node finds the game full.
-  EXPECT_EQ(n.a.join(2, code).status, JoinResult::Status::full);
-  EXPECT_EQ(n.b.join(3, code).status, JoinResult::Status::full);
+  EXPECT_EQ(join_now(n.a, 2, code).status, JoinResult::Status::full);
+  EXPECT_EQ(join_now(n.b, 3, code).status, JoinResult::Status::full);
   n.a.forward(*guest, "move|g1|f3\r\n");
   EXPECT_EQ(n.pump(), (Got{{9, "move|g1|f3\r\n"}}));
   // The host leaves: the guest's node ends the game and passes on the last words.
@@ -106,7 +68,7 @@ TEST(SharedRegistry, JoinAcrossNodesThenRelayAndEnd) {
   n.a.forward(*partner, "quit\r\n");
   EXPECT_EQ(n.pump(), (Got{{9, "speak|Your friend has left the game.\r\n"}, {9, "quit\r\n"}}));
   EXPECT_FALSE(n.b.code_of(9));
-  EXPECT_EQ(n.b.join(4, code).status, JoinResult::Status::no_such_game);
+  EXPECT_EQ(join_now(n.b, 4, code).status, JoinResult::Status::no_such_game);
   // Late words for the game that is over reach no one.
   n.a.forward(*partner, "quit\r\n");
   EXPECT_EQ(n.pump(), Got{});
@@ -115,7 +77,7 @@ TEST(SharedRegistry, JoinAcrossNodesThenRelayAndEnd) {
 TEST(SharedRegistry, NotesThatDoNotFitAreIgnored) {
   TwoNodes n;
   n.next_code = 1;
-  auto code = n.a.open(1);
+  auto code = open_now(n.a, 1);
   const std::vector<std::string> notes = {"", "msg", "msg 1", "msg x " + code + "\nhi\r\n",
                                           "msg 2 " + code + "\nhi\r\n", "msg 1 999999\nhi\r\n",
                                           "msg 1 -\nhi\r\n", "end 1 999999", "end x " + code, "frob 1 2"};
@@ -128,8 +90,8 @@ TEST(SharedRegistry, NotesThatDoNotFitAreIgnored) {
 TEST(SharedRegistry, SilentNodeOrphansItsPartners) {
   TwoNodes n;
   n.next_code = 1;
-  auto code = n.a.open(1);
-  ASSERT_EQ(n.b.join(9, code).status, JoinResult::Status::joined);
+  auto code = open_now(n.a, 1);
+  ASSERT_EQ(join_now(n.b, 9, code).status, JoinResult::Status::joined);
   n.pump();
   auto t0 = Clock::now();
   n.a.heard("B", t0);
@@ -154,8 +116,48 @@ TEST(SharedRegistry, AHostOnANodeSilentPastTheLimitHasNoGame) {
     // at once, with the usual seconds not yet.
     const Clock::duration limit = silent ? Clock::duration(1) : std::chrono::seconds(3);
     SharedRegistry c{ec, "C", [] { return 5u; }, limit};
-    auto code = a.open(1);
-    EXPECT_EQ(c.join(9, code).status, silent ? JoinResult::Status::no_such_game : JoinResult::Status::joined);
-    EXPECT_EQ(ec.get(code).has_value(), !silent);  // a dead host's code is set free
+    auto code = open_now(a, 1);
+    EXPECT_EQ(join_now(c, 9, code).status, silent ? JoinResult::Status::no_such_game : JoinResult::Status::joined);
+    EXPECT_EQ(ec.now(code).has_value(), !silent);  // a dead host's code is set free
   }
+}
+
+TEST(SharedRegistry, HostLeavingWhileTheStoreTakesTheGuestLeavesNoGame) {
+  for (bool host_here : {true, false}) {
+    SCOPED_TRACE(host_here ? "host on the guest's node" : "host on another node");
+    TwoNodes n;
+    n.next_code = 1;
+    auto& hosts = host_here ? n.a : n.b;
+    auto code = open_now(hosts, 1);
+    n.ea.hold = true;
+    std::optional<JoinResult> result;
+    n.a.join(2, code, [&](JoinResult r) { result = r; });
+    ASSERT_TRUE(n.ea.release());  // the look-up finds the host waiting
+    EXPECT_FALSE(result);
+    hosts.end(1);
+    n.ea.release_all();
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->status, JoinResult::Status::no_such_game);
+    EXPECT_EQ(n.a.code_of(2), std::nullopt);
+    EXPECT_EQ(n.a.games() + n.b.games(), 0u);
+    EXPECT_FALSE(n.ea.now(code));
+  }
+}
+
+TEST(SharedRegistry, OpensWaitingAtOnceOnTwoNodesGetTwoCodes) {
+  TwoNodes n;
+  n.ea.hold = n.eb.hold = true;
+  n.next_code = 5;
+  std::string got_a, got_b;
+  n.a.open(1, [&](std::string c) { got_a = c; });
+  n.b.open(1, [&](std::string c) { got_b = c; });
+  ASSERT_TRUE(n.ea.release());
+  EXPECT_EQ(got_a, "100005");
+  n.next_code = 6;
+  ASSERT_TRUE(n.eb.release());  // refused: the code went to A meanwhile
+  EXPECT_EQ(got_b, "");
+  n.eb.release_all();
+  EXPECT_EQ(got_b, "100006");
+  EXPECT_EQ(n.a.code_of(1), "100005");
+  EXPECT_EQ(n.b.code_of(1), "100006");
 }

@@ -1,0 +1,119 @@
+// Stand-ins for the network in the server's unit tests: a store and note
+// queue in memory whose answers the test may hold back, and an outbox that
+// records what the relay sends.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "exchange.h"
+#include "registry.h"
+#include "relay.h"
+
+namespace velkaro::server::doubles {
+
+struct Store {
+  struct Slot {
+    std::string value;
+    std::uint64_t revision = 0;
+    bool present = false;
+  };
+  std::map<std::string, Slot> slots;
+  std::uint64_t next = 1;
+  std::deque<std::pair<std::string, std::string>> notes;  // to node, note
+};
+
+// Answers at once, or, while `hold` is set, only when the test releases them:
+// each call reaches the store when released, in the order made.
+class FakeExchange final : public Exchange {
+ public:
+  explicit FakeExchange(Store& store) : store_(store) {}
+  bool hold = false;
+  // Lets the oldest held call reach the store and answer; false if none is held.
+  bool release() {
+    if (held_.empty()) return false;
+    auto call = std::move(held_.front());
+    held_.pop_front();
+    call();
+    return true;
+  }
+  void release_all() {
+    while (release()) {
+    }
+  }
+  std::size_t held() const { return held_.size(); }
+
+  void create(const std::string& key, const std::string& value, std::function<void(Put)> done) override {
+    run([=, this] {
+      auto& slot = store_.slots[key];
+      if (slot.present) return done(Put::taken);
+      slot = {value, store_.next++, true};
+      done(Put::done);
+    });
+  }
+  void get(const std::string& key, std::function<void(std::optional<Entry>)> done) override {
+    run([=, this] { done(now(key)); });
+  }
+  void update(const std::string& key, const std::string& value, std::uint64_t revision,
+              std::function<void(bool)> done) override {
+    run([=, this] {
+      auto& slot = store_.slots[key];
+      if (!slot.present || slot.revision != revision) return done(false);
+      slot = {value, store_.next++, true};
+      done(true);
+    });
+  }
+  void erase(const std::string& key) override {
+    run([=, this] { store_.slots[key] = {"", store_.next++, false}; });
+  }
+  void publish(const std::string& node, const std::string& note) override { store_.notes.emplace_back(node, note); }
+  // What the store holds now, without waiting.
+  std::optional<Entry> now(const std::string& key) const {
+    auto it = store_.slots.find(key);
+    if (it == store_.slots.end() || !it->second.present) return std::nullopt;
+    return Entry{it->second.value, it->second.revision};
+  }
+
+ private:
+  void run(std::function<void()> call) {
+    if (hold)
+      held_.push_back(std::move(call));
+    else
+      call();
+  }
+  Store& store_;
+  std::deque<std::function<void()>> held_;
+};
+
+// The answer of a registry whose store answers at once.
+inline std::string open_now(GameRegistry& games, PlayerId host) {
+  std::optional<std::string> code;
+  games.open(host, [&](std::string c) { code = std::move(c); });
+  EXPECT_TRUE(code) << "no answer";
+  return code.value_or("");
+}
+
+inline JoinResult join_now(GameRegistry& games, PlayerId guest, const std::string& code) {
+  std::optional<JoinResult> result;
+  games.join(guest, code, [&](JoinResult r) { result = r; });
+  EXPECT_TRUE(result) << "no answer";
+  return result.value_or(JoinResult{JoinResult::Status::full});
+}
+
+struct Recorder : Outbox {
+  std::map<PlayerId, std::vector<std::string>> sent;
+  std::vector<PlayerId> closed;
+  std::vector<std::string> logged;
+  void send(PlayerId to, std::string wire) override { sent[to].push_back(std::move(wire)); }
+  void close(PlayerId who) override { closed.push_back(who); }
+  void log(std::string line) override { logged.push_back(std::move(line)); }
+  // What `who` received since the last look.
+  std::vector<std::string> take(PlayerId who) { return std::exchange(sent[who], {}); }
+};
+
+}  // namespace velkaro::server::doubles
