@@ -231,12 +231,16 @@ TEST_F(FailingEngine, ThePlayerIsToldAndReturnsToTheMenu) {
       EXPECT_EQ(boxes.shown, std::vector<std::string>{c.shown});
       EXPECT_EQ(boxes.captions, std::vector<std::string>{"Game Error:"});
     } else {
-      ASSERT_TRUE(pump_events_until([this] { return board_shown(win); }));
-      wxTimerEvent tick(*win->timer);
+      // The game may begin and end within one round of events: the colour
+      // message says that it began.
       ASSERT_TRUE(pump_events_until([&] {
-        if (board_shown(win)) win->check_ai(tick);
-        return menu_ready();
+        if (board_shown(win) && win->timer != nullptr) {
+          wxTimerEvent tick(*win->timer);
+          win->check_ai(tick);
+        }
+        return !boxes.shown.empty() && menu_ready();
       }));
+      EXPECT_EQ(boxes.shown, std::vector<std::string>{"You are black. White moves first."});
       EXPECT_EQ(said().empty() ? "" : said().back(), c.said);
       EXPECT_EQ(g.board.fen(), board_for_tag(c.tag).fen()) << "nothing was played";
     }
