@@ -300,7 +300,15 @@ SearchReport Searcher::run(const Position& root, const SearchLimits& limits, con
   const int max_depth = std::clamp(limits.max_depth, 1, MAX_PLY - 8);
   for (int depth = 1; depth <= max_depth; ++depth) {
     const int score = negamax(root, -INFINITE_SCORE, INFINITE_SCORE, depth, 0, true, false);
-    if (stopped_) break;
+    if (stopped_) {
+      // The depth cut short searched the last best move first; a move that
+      // then scored above it was searched to the end and is the better bet.
+      if (pv_length_[0] > 0 && pv_[0][0] != report.best) {
+        report.best = pv_[0][0];
+        report.pv.assign(pv_[0].begin(), pv_[0].begin() + pv_length_[0]);
+      }
+      break;
+    }
     report.depth = depth;
     report.score = score;
     report.pv.assign(pv_[0].begin(), pv_[0].begin() + pv_length_[0]);
@@ -310,9 +318,9 @@ SearchReport Searcher::run(const Position& root, const SearchLimits& limits, con
     if (on_depth) on_depth(report);
     // A forced result seen to its end needs no deeper look.
     if (is_mate_score(score) && depth >= SCORE_WIN - std::abs(score) + 2) break;
-    // The next depth takes several times as long as this one: do not start
-    // what cannot end in time.
-    if (limits.movetime_ms && report.time_ms * 3 > limits.movetime_ms) break;
+    // The next depth takes several times as long as this one: past half the
+    // time it would end as little more than a check of the same move.
+    if (limits.movetime_ms && report.time_ms * 2 > limits.movetime_ms) break;
     if (list.size() == 1 && limits.movetime_ms) break;
   }
   if (limits.random_margin > 0 && report.depth > 0 && !stopped_) {
