@@ -270,6 +270,22 @@ int Searcher::pick_casual(const Position& root, int depth, Move& chosen) {
   return pick.first;
 }
 
+// From the fifth depth on, the score seldom moves far from the last one: a
+// narrow window around it cuts more, and is widened when the score falls out.
+int Searcher::search_root(const Position& root, int depth, int previous) {
+  if (depth < 5 || is_mate_score(previous)) return negamax(root, -INFINITE_SCORE, INFINITE_SCORE, depth, 0, true, false);
+  int window = 35;
+  int alpha = previous - window, beta = previous + window;
+  for (;;) {
+    const int score = negamax(root, alpha, beta, depth, 0, true, false);
+    if (stopped_) return score;
+    if (score > alpha && score < beta) return score;
+    window *= 3;
+    if (score <= alpha) alpha = window > 1000 ? -INFINITE_SCORE : std::max(score - window, -INFINITE_SCORE);
+    else beta = window > 1000 ? INFINITE_SCORE : std::min(score + window, INFINITE_SCORE);
+  }
+}
+
 SearchReport Searcher::run(const Position& root, const SearchLimits& limits, const std::vector<std::uint64_t>& history,
                            const InfoCallback& on_depth) {
   limits_ = limits;
@@ -299,7 +315,7 @@ SearchReport Searcher::run(const Position& root, const SearchLimits& limits, con
   report.best = list[0];  // something to play however early the search is stopped
   const int max_depth = std::clamp(limits.max_depth, 1, MAX_PLY - 8);
   for (int depth = 1; depth <= max_depth; ++depth) {
-    const int score = negamax(root, -INFINITE_SCORE, INFINITE_SCORE, depth, 0, true, false);
+    const int score = search_root(root, depth, report.score);
     if (stopped_) {
       // The depth cut short searched the last best move first; a move that
       // then scored above it was searched to the end and is the better bet.
