@@ -37,6 +37,21 @@ bool null_move_sound(const Position& pos) {
   return pieces;
 }
 
+// Passing over quiet moves near the horizon trusts that a quiet move that does
+// not give check changes little at once. Explosions, forced captures, the race
+// and the count of checks break that trust.
+bool quiet_pruning_sound(Variant variant) {
+  switch (variant) {
+    case Variant::Standard:
+    case Variant::KingOfTheHill:
+    case Variant::Horde:
+    case Variant::Crazyhouse:
+      return true;
+    default:
+      return false;
+  }
+}
+
 // Quiet moves that still change the outcome at once, searched past the horizon.
 bool decisive_quiet(const Position& pos, Move m) {
   const Color us = pos.side_to_move();
@@ -187,8 +202,11 @@ int Searcher::negamax(const Position& pos, int alpha, int beta, int depth, int p
       return stored;
   }
 
+  const bool prune_quiets = !pv_node && !in_check && depth <= 3 && quiet_pruning_sound(pos.variant());
+  int static_eval = 0;
+  if (prune_quiets) static_eval = evaluate(pos);
   if (!pv_node && !in_check && std::abs(beta) < SCORE_WIN_BOUND && pos.variant() != Variant::Suicide) {
-    const int static_eval = evaluate(pos);
+    if (!prune_quiets) static_eval = evaluate(pos);
     // Far above beta with little depth left: the opponent will not allow this.
     if (depth <= 3 && static_eval - 120 * depth >= beta) return static_eval;
     if (null_ok && depth >= 3 && static_eval >= beta && null_move_sound(pos)) {
@@ -211,6 +229,13 @@ int Searcher::negamax(const Position& pos, int alpha, int beta, int depth, int p
     Position child = pos;
     child.play(m);
     const bool quiet = !pos.is_capture(m) && !m.is_promotion();
+    // Near the horizon, a quiet move tried late, or one that cannot lift a
+    // static score far below alpha up to it, is passed over, once a move that
+    // does not lose is in hand.
+    if (prune_quiets && quiet && tried > 0 && best > -SCORE_WIN_BOUND && !m.is_drop() && !child.in_check() &&
+        !order_.is_killer(m, ply) && !decisive_quiet(pos, m) &&
+        (tried >= 3 + 4 * depth || static_eval + 90 + 90 * depth <= alpha))
+      continue;
     int score;
     if (tried == 0) {
       score = -negamax(child, -beta, -alpha, depth - 1, ply + 1, pv_node, true);
