@@ -267,7 +267,9 @@ int Searcher::negamax(const Position& pos, int alpha, int beta, int depth, int p
     }
   }
   const Bound bound = best >= beta ? Bound::Lower : best > alpha_start ? Bound::Exact : Bound::Upper;
-  table_.store(key, best_move, score_to_table(best, ply), depth, bound);
+  // Below alpha every score is only a bound, so the best of them says little
+  // about which move is best: the table keeps the move it had.
+  table_.store(key, bound == Bound::Upper ? Move::null() : best_move, score_to_table(best, ply), depth, bound);
   return best;
 }
 
