@@ -6,6 +6,7 @@
 
 #include "chess/bitboard.h"
 #include "chess/movegen.h"
+#include "tables/exchange.h"
 
 namespace tables {
 
@@ -150,6 +151,11 @@ int Searcher::quiesce(const Position& pos, int alpha, int beta, int ply, int qde
   for (Move m = moves.next(); !m.is_null(); m = moves.next()) {
     const bool tactical = pos.is_capture(m) || m.promotion_type() == QUEEN;
     if (!in_check && !forced_capture && !tactical && !decisive_quiet(pos, m)) continue;
+    // A capture that loses material once the exchange is played out is left
+    // to the full search; here it only widens the tree.
+    if (!in_check && !forced_capture && exchanges_ordinary(pos.variant()) && !m.is_promotion() &&
+        exchange_value(pos, m) < 0 && !decisive_quiet(pos, m))
+      continue;
     Position child = pos;
     child.play(m);
     const int score = -quiesce(child, -beta, -alpha, ply + 1, qdepth + 1);
