@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "chess/bitboard.h"
+#include "tables/pawn_structure.h"
 #include "tables/piece_values.h"
 
 namespace tables {
@@ -68,7 +69,9 @@ int evaluate(const Position& pos) {
     for (Color c : {WHITE, BLACK}) {
       const int sign = c == WHITE ? 1 : -1;
       white += sign * (material_and_squares(pos, c, endgame) + mobility(pos, c));
-      if (pos.variant() != Variant::Horde || c == BLACK) white += sign * king_safety(pos, c, endgame);
+      // The horde's mass of pawns has a structure of its own (see its terms).
+      if (pos.variant() != Variant::Horde || c == BLACK)
+        white += sign * (king_safety(pos, c, endgame) + pawn_structure(pos, c, endgame));
     }
   }
   white += variant_terms(pos, endgame);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "tables/exchange.h"
 #include "tables/piece_values.h"
 
 namespace tables {
@@ -42,15 +43,18 @@ namespace {
 constexpr int TABLE_MOVE = 1 << 28;
 constexpr int CAPTURE = 1 << 26;
 constexpr int KILLER = 1 << 24;
+constexpr int LOSING_CAPTURE = 1 << 22;  // after the killers, before quiet moves by history
 }  // namespace
 
 void OrderedMoves::fill(const Position& pos, const MoveList& list, Move table_move, const MoveHistory& history,
                         int ply) {
   size_ = taken_ = 0;
+  const bool ordinary = exchanges_ordinary(pos.variant());
   for (Move m : list) {
     int score;
     if (m == table_move) score = TABLE_MOVE;
-    else if (pos.is_capture(m)) score = CAPTURE + capture_order(pos, m);
+    else if (pos.is_capture(m))
+      score = (ordinary && exchange_value(pos, m) < 0 ? LOSING_CAPTURE : CAPTURE) + capture_order(pos, m);
     else if (m.promotion_type() == QUEEN) score = CAPTURE;
     else if (int k = history.killer_rank(m, ply)) score = KILLER + k;
     else score = history.history(pos.side_to_move(), m);

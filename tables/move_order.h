@@ -1,6 +1,7 @@
 // The order in which a node tries its moves: the table's move, then captures
 // by most valuable victim and least valuable attacker, then the killers of
-// this ply, then quiet moves by how often they refuted before.
+// this ply, then captures that lose the exchange, then quiet moves by how
+// often they refuted before.
 #pragma once
 
 #include <array>

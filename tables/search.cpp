@@ -6,6 +6,7 @@
 
 #include "chess/bitboard.h"
 #include "chess/movegen.h"
+#include "tables/exchange.h"
 
 namespace tables {
 
@@ -35,6 +36,21 @@ bool null_move_sound(const Position& pos) {
   if (pos.variant() == Variant::Crazyhouse)
     for (PieceType t : {KNIGHT, BISHOP, ROOK, QUEEN}) pieces |= pos.pocket_count(us, t) > 0;
   return pieces;
+}
+
+// Passing over quiet moves near the horizon trusts that a quiet move that does
+// not give check changes little at once. Explosions, forced captures, the race
+// and the count of checks break that trust.
+bool quiet_pruning_sound(Variant variant) {
+  switch (variant) {
+    case Variant::Standard:
+    case Variant::KingOfTheHill:
+    case Variant::Horde:
+    case Variant::Crazyhouse:
+      return true;
+    default:
+      return false;
+  }
 }
 
 // Quiet moves that still change the outcome at once, searched past the horizon.
@@ -135,6 +151,11 @@ int Searcher::quiesce(const Position& pos, int alpha, int beta, int ply, int qde
   for (Move m = moves.next(); !m.is_null(); m = moves.next()) {
     const bool tactical = pos.is_capture(m) || m.promotion_type() == QUEEN;
     if (!in_check && !forced_capture && !tactical && !decisive_quiet(pos, m)) continue;
+    // A capture that loses material once the exchange is played out is left
+    // to the full search; here it only widens the tree.
+    if (!in_check && !forced_capture && exchanges_ordinary(pos.variant()) && !m.is_promotion() &&
+        exchange_value(pos, m) < 0 && !decisive_quiet(pos, m))
+      continue;
     Position child = pos;
     child.play(m);
     const int score = -quiesce(child, -beta, -alpha, ply + 1, qdepth + 1);
@@ -187,8 +208,11 @@ int Searcher::negamax(const Position& pos, int alpha, int beta, int depth, int p
       return stored;
   }
 
+  const bool prune_quiets = !pv_node && !in_check && depth <= 3 && quiet_pruning_sound(pos.variant());
+  int static_eval = 0;
+  if (prune_quiets) static_eval = evaluate(pos);
   if (!pv_node && !in_check && std::abs(beta) < SCORE_WIN_BOUND && pos.variant() != Variant::Suicide) {
-    const int static_eval = evaluate(pos);
+    if (!prune_quiets) static_eval = evaluate(pos);
     // Far above beta with little depth left: the opponent will not allow this.
     if (depth <= 3 && static_eval - 120 * depth >= beta) return static_eval;
     if (null_ok && depth >= 3 && static_eval >= beta && null_move_sound(pos)) {
@@ -211,6 +235,13 @@ int Searcher::negamax(const Position& pos, int alpha, int beta, int depth, int p
     Position child = pos;
     child.play(m);
     const bool quiet = !pos.is_capture(m) && !m.is_promotion();
+    // Near the horizon, a quiet move tried late, or one that cannot lift a
+    // static score far below alpha up to it, is passed over, once a move that
+    // does not lose is in hand.
+    if (prune_quiets && quiet && tried > 0 && best > -SCORE_WIN_BOUND && !m.is_drop() && !child.in_check() &&
+        !order_.is_killer(m, ply) && !decisive_quiet(pos, m) &&
+        (tried >= 3 + 4 * depth || static_eval + 90 + 90 * depth <= alpha))
+      continue;
     int score;
     if (tried == 0) {
       score = -negamax(child, -beta, -alpha, depth - 1, ply + 1, pv_node, true);
@@ -242,7 +273,9 @@ int Searcher::negamax(const Position& pos, int alpha, int beta, int depth, int p
     }
   }
   const Bound bound = best >= beta ? Bound::Lower : best > alpha_start ? Bound::Exact : Bound::Upper;
-  table_.store(key, best_move, score_to_table(best, ply), depth, bound);
+  // Below alpha every score is only a bound, so the best of them says little
+  // about which move is best: the table keeps the move it had.
+  table_.store(key, bound == Bound::Upper ? Move::null() : best_move, score_to_table(best, ply), depth, bound);
   return best;
 }
 
@@ -268,6 +301,22 @@ int Searcher::pick_casual(const Position& root, int depth, Move& chosen) {
   auto pick = near[std::uniform_int_distribution<std::size_t>(0, near.size() - 1)(random)];
   chosen = pick.second;
   return pick.first;
+}
+
+// From the fifth depth on, the score seldom moves far from the last one: a
+// narrow window around it cuts more, and is widened when the score falls out.
+int Searcher::search_root(const Position& root, int depth, int previous) {
+  if (depth < 5 || is_mate_score(previous)) return negamax(root, -INFINITE_SCORE, INFINITE_SCORE, depth, 0, true, false);
+  int window = 35;
+  int alpha = previous - window, beta = previous + window;
+  for (;;) {
+    const int score = negamax(root, alpha, beta, depth, 0, true, false);
+    if (stopped_) return score;
+    if (score > alpha && score < beta) return score;
+    window *= 3;
+    if (score <= alpha) alpha = window > 1000 ? -INFINITE_SCORE : std::max(score - window, -INFINITE_SCORE);
+    else beta = window > 1000 ? INFINITE_SCORE : std::min(score + window, INFINITE_SCORE);
+  }
 }
 
 SearchReport Searcher::run(const Position& root, const SearchLimits& limits, const std::vector<std::uint64_t>& history,
@@ -299,8 +348,16 @@ SearchReport Searcher::run(const Position& root, const SearchLimits& limits, con
   report.best = list[0];  // something to play however early the search is stopped
   const int max_depth = std::clamp(limits.max_depth, 1, MAX_PLY - 8);
   for (int depth = 1; depth <= max_depth; ++depth) {
-    const int score = negamax(root, -INFINITE_SCORE, INFINITE_SCORE, depth, 0, true, false);
-    if (stopped_) break;
+    const int score = search_root(root, depth, report.score);
+    if (stopped_) {
+      // The depth cut short searched the last best move first; a move that
+      // then scored above it was searched to the end and is the better bet.
+      if (pv_length_[0] > 0 && pv_[0][0] != report.best) {
+        report.best = pv_[0][0];
+        report.pv.assign(pv_[0].begin(), pv_[0].begin() + pv_length_[0]);
+      }
+      break;
+    }
     report.depth = depth;
     report.score = score;
     report.pv.assign(pv_[0].begin(), pv_[0].begin() + pv_length_[0]);
@@ -310,9 +367,9 @@ SearchReport Searcher::run(const Position& root, const SearchLimits& limits, con
     if (on_depth) on_depth(report);
     // A forced result seen to its end needs no deeper look.
     if (is_mate_score(score) && depth >= SCORE_WIN - std::abs(score) + 2) break;
-    // The next depth takes several times as long as this one: do not start
-    // what cannot end in time.
-    if (limits.movetime_ms && report.time_ms * 3 > limits.movetime_ms) break;
+    // The next depth takes several times as long as this one: past half the
+    // time it would end as little more than a check of the same move.
+    if (limits.movetime_ms && report.time_ms * 2 > limits.movetime_ms) break;
     if (list.size() == 1 && limits.movetime_ms) break;
   }
   if (limits.random_margin > 0 && report.depth > 0 && !stopped_) {

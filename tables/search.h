@@ -62,6 +62,7 @@ class Searcher {
  private:
   int negamax(const chess::Position& pos, int alpha, int beta, int depth, int ply, bool pv_node, bool null_ok);
   int quiesce(const chess::Position& pos, int alpha, int beta, int ply, int qdepth);
+  int search_root(const chess::Position& root, int depth, int previous);
   bool out_of_budget();
   bool repeated(std::uint64_t key, int ply, int halfmove) const;
   int pick_casual(const chess::Position& root, int depth, chess::Move& chosen);

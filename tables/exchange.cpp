@@ -1,0 +1,63 @@
+#include "tables/exchange.h"
+
+#include <algorithm>
+
+#include "chess/bitboard.h"
+#include "tables/piece_values.h"
+
+namespace tables {
+
+using namespace chess;
+
+namespace {
+
+// The cheapest piece of `side` that can take on `to`, or SQ_NONE. A king may
+// not take a piece the other side still guards.
+Square cheapest_attacker(const Position& pos, Square to, Color side, Bitboard occupied, PieceType& type) {
+  const Bitboard attackers = pos.attackers_to(to, side, occupied);
+  for (PieceType t : {PAWN, KNIGHT, BISHOP, ROOK, QUEEN, KING}) {
+    const Bitboard of_type = attackers & pos.pieces(t);
+    if (!of_type) continue;
+    const Square from = lsb(of_type);
+    if (t == KING && pos.attackers_to(to, ~side, occupied ^ square_bb(from))) return SQ_NONE;
+    type = t;
+    return from;
+  }
+  return SQ_NONE;
+}
+
+}  // namespace
+
+bool exchanges_ordinary(Variant variant) { return variant != Variant::Atomic && variant != Variant::Suicide; }
+
+int exchange_value(const Position& pos, Move m) {
+  if (m.is_drop() || m.kind() == CASTLING) return 0;
+  const Square to = m.to();
+  Bitboard occupied = pos.pieces() ^ square_bb(m.from());
+  int gain[40];
+  int d = 0;
+  if (m.kind() == EN_PASSANT) {
+    gain[0] = piece_value(PAWN);
+    occupied ^= square_bb(make_square(file_of(to), rank_of(m.from())));  // the pawn taken in passing
+  } else {
+    gain[0] = pos.is_capture(m) ? piece_value(type_of(pos.piece_on(to))) : 0;
+  }
+  PieceType on_square = type_of(pos.piece_on(m.from()));
+  Color side = ~pos.side_to_move();
+  for (;;) {
+    ++d;
+    // What the side to take would win if the piece now on the square fell.
+    gain[d] = piece_value(on_square) - gain[d - 1];
+    if (std::max(-gain[d - 1], gain[d]) < 0 || d + 1 >= int(std::size(gain))) break;
+    PieceType type;
+    const Square from = cheapest_attacker(pos, to, side, occupied, type);
+    if (from == SQ_NONE) break;
+    occupied ^= square_bb(from);
+    on_square = type;
+    side = ~side;
+  }
+  while (--d) gain[d - 1] = -std::max(-gain[d - 1], gain[d]);
+  return gain[0];
+}
+
+}  // namespace tables

@@ -1,0 +1,17 @@
+// What a capture wins or loses once every piece bearing on its square has
+// taken back in turn, cheapest first (material only, ordinary chess rules).
+#pragma once
+
+#include "chess/position.h"
+
+namespace tables {
+
+// Centipawns the side to move comes out with after the exchange that m
+// starts; 0 for drops and castling.
+int exchange_value(const chess::Position& pos, chess::Move m);
+
+// Whether exchanges count as in ordinary chess: not where captures explode
+// or are forced on the taker.
+bool exchanges_ordinary(chess::Variant variant);
+
+}  // namespace tables

@@ -1,0 +1,52 @@
+#include "tables/pawn_structure.h"
+
+#include "chess/bitboard.h"
+
+namespace tables {
+
+using namespace chess;
+
+namespace {
+
+// Squares ahead of s on its own and both neighbouring files, seen from c.
+Bitboard ahead_span(Color c, Square s) {
+  const int f = file_of(s), r = rank_of(s);
+  Bitboard files = file_bb(f);
+  if (f > 0) files |= file_bb(f - 1);
+  if (f < 7) files |= file_bb(f + 1);
+  Bitboard ranks = 0;
+  if (c == WHITE)
+    for (int k = r + 1; k < 8; ++k) ranks |= rank_bb(k);
+  else
+    for (int k = r - 1; k >= 0; --k) ranks |= rank_bb(k);
+  return files & ranks;
+}
+
+Bitboard neighbour_files(Square s) {
+  const int f = file_of(s);
+  return (f > 0 ? file_bb(f - 1) : 0) | (f < 7 ? file_bb(f + 1) : 0);
+}
+
+}  // namespace
+
+int pawn_structure(const Position& pos, Color c, int endgame) {
+  static constexpr int FREE_BY_RANK[] = {0, 5, 10, 20, 35, 60, 100, 0};
+  const Bitboard ours = pos.pieces(c, PAWN), theirs = pos.pieces(~c, PAWN);
+  int score = 0;
+  for (Bitboard b = ours; b;) {
+    const Square s = pop_lsb(b);
+    if (!(ahead_span(c, s) & theirs)) {
+      const int base = FREE_BY_RANK[relative_rank(c, s)];
+      score += base + base * endgame / 256;
+    }
+    if (!(neighbour_files(s) & ours)) score -= 12;
+  }
+  for (int f = 0; f < 8; ++f) {
+    const int on_file = popcount(ours & file_bb(f));
+    if (on_file > 1) score -= 15 * (on_file - 1);
+  }
+  if (popcount(pos.pieces(c, BISHOP)) >= 2) score += 30;
+  return score;
+}
+
+}  // namespace tables

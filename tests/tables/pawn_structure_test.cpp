@@ -1,0 +1,42 @@
+#include <gtest/gtest.h>
+
+#include "tables/pawn_structure.h"
+#include "test_boards.h"
+
+namespace tables {
+namespace {
+
+using namespace chess;
+using testing_support::board_from;
+
+int white_structure(const char* fen, int endgame = 0) {
+  return pawn_structure(board_from(fen, Variant::Standard).position(), WHITE, endgame);
+}
+
+TEST(PawnStructure, RewardsFreePawnsAndThePairAndFaultsWeakPawns) {
+  struct Pair {
+    const char* better;
+    const char* worse;
+  };
+  const Pair pairs[] = {
+      // No black pawn ahead on its own or a neighbouring file...
+      {"4k3/p7/8/8/4P3/8/8/4K3 w - - 0 1", "4k3/3p4/8/8/4P3/8/8/4K3 w - - 0 1"},
+      // ...and the nearer it is to promoting, the more it is worth.
+      {"4k3/8/4P3/8/8/8/8/4K3 w - - 0 1", "4k3/8/8/8/8/4P3/8/4K3 w - - 0 1"},
+      // Two pawns side by side, not one behind the other.
+      {"4k3/pp6/8/8/8/8/3PP3/4K3 w - - 0 1", "4k3/pp6/8/8/8/4P3/4P3/4K3 w - - 0 1"},
+      // A pawn with a friend on the next file, not alone.
+      {"4k3/pppppppp/8/8/8/8/1PP5/4K3 w - - 0 1", "4k3/pppppppp/8/8/8/8/P1P5/4K3 w - - 0 1"},
+      // Both bishops, not a bishop and a knight.
+      {"4k3/8/8/8/8/8/8/2B1KB2 w - - 0 1", "4k3/8/8/8/8/8/8/2B1KN2 w - - 0 1"},
+  };
+  for (const Pair& p : pairs) EXPECT_GT(white_structure(p.better), white_structure(p.worse)) << p.better;
+}
+
+TEST(PawnStructure, AFreePawnCountsMoreAsPiecesComeOff) {
+  const char* fen = "4k3/8/4P3/8/8/8/8/4K3 w - - 0 1";
+  EXPECT_GT(white_structure(fen, 256), white_structure(fen, 0));
+}
+
+}  // namespace
+}  // namespace tables
