@@ -17,8 +17,7 @@ void BuiltinOpponent::request_move(const chess::Board& board) {
 void BuiltinOpponent::internalai(chess::Board board) {
   const chess::Move move = ::tables::best_move(board, chess::Move(), setting_, book_, &stop_search_);
   std::lock_guard lock(mutex_);
-  // A search cut short belongs to a request that was dropped.
-  if (!stop_search_) ai_move = move;
+  ai_move = move;  // a search cut short is cleared by stop() once joined
 }
 
 std::optional<OpponentReply> BuiltinOpponent::poll() {
