@@ -296,10 +296,14 @@ void Position::play(Move m) {
   } else if (kind == CASTLING) {
     bool king_side = to > from;
     Piece king = board_[from], rook = board_[to];
+    // A position may mark the castling rook as promoted; the mark goes where the rook goes.
+    const bool rook_promoted = promoted_ & square_bb(to);
+    promoted_ &= ~square_bb(to);
     take(from);
     take(to);
     put(castling_king_to(color_of(king), king_side), king);
     put(castling_rook_to(color_of(king), king_side), rook);
+    if (rook_promoted) promoted_ |= square_bb(castling_rook_to(color_of(king), king_side));
     castling_ &= ~castling_mask_[from];
   } else {
     const Piece pc = board_[from];

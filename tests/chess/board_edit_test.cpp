@@ -130,6 +130,20 @@ TEST(Editing, IsPlainPlacementAndPocketsAreExplicit) {
   for (const Board* each : {&b, &trial, &c, &s}) expect_consistent(*each);
 }
 
+TEST(Castling, TakesAPromotedRooksMarkAlong) {
+  // A position may give castling rights to a rook marked as promoted.
+  for (const char* move : {"e1g1", "e1c1"}) {
+    Board b = board("r3k2r/8/8/8/8/8/8/R~3K2R~[] w KQkq - 0 1", Variant::Crazyhouse);
+    play(b, {move});
+    expect_consistent(b);
+    const Square rook = sq(std::string(move) == "e1g1" ? "f1" : "d1");
+    EXPECT_EQ(b.fen(), std::string(move) == "e1g1" ? "r3k2r/8/8/8/8/8/8/R~4R~K1[] b kq - 1 1"
+                                                   : "r3k2r/8/8/8/8/8/8/2KR~3R~[] b kq - 1 1");
+    EXPECT_EQ(b.capture_at(rook), make_piece(WHITE, ROOK));
+    EXPECT_NE(b.fen().find("[p]"), std::string::npos) << "a promoted rook is captured as a pawn";
+  }
+}
+
 TEST(Editing, KeepsTheHistory) {
   Board b;
   play(b, {"g1f3", "g8f6", "f3g1", "f6g8", "g1f3", "g8f6", "f3g1"});
