@@ -18,6 +18,7 @@ class wxGridEvent;
 namespace game {
 
 class ListView;
+struct OnlineSession;
 
 // The module's entry: resets the speech memory and the sound slots, then runs
 // main(). Returns when the window is gone; start-up failures leave it as
@@ -110,13 +111,27 @@ class Mywin : public wxFrame {
   // Makes the focused rows the current engine record, then the main menu.
   void closesettings(wxCommandEvent& event);
 
-  // --- online play (game/online/)
+  // --- online play (game/online/): connecting, the online menu, the waiting
+  // screens, the host's game set-up, the receive loop and chat
+  void connect();
+  void connect2();  // the connecting worker's body
+  void okay(wxTimerEvent& event);
+  void show_menu();
+  void send_data(wxCommandEvent& event);
+  void wait_screen();
+  void waitscreen2();
+  void code(wxCommandEvent& event);
+  void sendquit(wxCommandEvent& event);
+  void chooseonlinemode();
+  void okread(wxTimerEvent& event);
   void chat(wxCommandEvent& event);
   // A one-line (or multi-line) text prompt; what the field holds when it closes.
   wxString ask(const wxString& msg, const wxString& default_value = "", bool multiline = false);
 
   wxPanel* panel = nullptr;
   ListView* menu = nullptr;
+  ListView* info1 = nullptr;     // the online menu
+  wxTextCtrl* sum = nullptr;     // the text of the connecting and waiting screens
   ListView* difficulty = nullptr;  // the engine settings' skill list
   ListView* depth = nullptr;       // and its depth list
   wxGrid* grid = nullptr;
@@ -137,9 +152,21 @@ class Mywin : public wxFrame {
   // The board's commands get their identifiers and handlers once, with the window.
   void bind_board_commands();
   std::vector<wxWindowID> board_command_ids_;
-  std::vector<wxAcceleratorEntry> board_keys_;  // the board's key table, also matched ahead of the grid
+  std::vector<wxAcceleratorEntry> screen_keys_;  // the screen's key table, also matched ahead of its controls
   wxWindowID board_timer_id_ = wxID_NONE;
-  void not_ready(const wxString& what);
+  // Online play's state beyond g.socket: the connection being made, the
+  // receive buffer, the friend's move in progress.
+  std::unique_ptr<OnlineSession> online_;
+  wxWindowID connect_timer_id_ = wxID_NONE, online_timer_id_ = wxID_NONE;
+  wxWindowID code_id_ = wxID_NONE, quit_id_ = wxID_NONE;
+  void bind_online_commands();
+  // A text screen of online play: the connecting or a waiting screen.
+  void text_screen(const wxString& text, const wxString& name);
+  void start_online_timer(wxWindowID id);
+  // The connection is gone: the player is told, and goes to the main menu.
+  void connection_lost();
+  // Ends online play's connection and whatever is under way on it.
+  void leave_online();
   void (Mywin::*next_screen_)() = nullptr;  // the screen change waiting to happen
 };
 

@@ -85,13 +85,13 @@ void Mywin::board() {
   grid->Bind(wxEVT_KEY_DOWN, &Mywin::dokey, this);
   showpanel(panel);
 
-  board_keys_.clear();
+  screen_keys_.clear();
   const int commands = int(std::size(COMMANDS));
   for (int i = 0; i < commands; ++i)
-    board_keys_.emplace_back(COMMANDS[i].flags, COMMANDS[i].key, board_command_ids_[i]);
-  if (g.gamemode == "crazyhouse") board_keys_.emplace_back(wxACCEL_CTRL, 'd', board_command_ids_[commands]);
-  if (g.mode == "online") board_keys_.emplace_back(wxACCEL_CTRL, 'c', board_command_ids_[commands + 1]);
-  accel_tbl = wxAcceleratorTable(int(board_keys_.size()), board_keys_.data());
+    screen_keys_.emplace_back(COMMANDS[i].flags, COMMANDS[i].key, board_command_ids_[i]);
+  if (g.gamemode == "crazyhouse") screen_keys_.emplace_back(wxACCEL_CTRL, 'd', board_command_ids_[commands]);
+  if (g.mode == "online") screen_keys_.emplace_back(wxACCEL_CTRL, 'c', board_command_ids_[commands + 1]);
+  accel_tbl = wxAcceleratorTable(int(screen_keys_.size()), screen_keys_.data());
   SetAcceleratorTable(accel_tbl);
 
   if (g.mode == "offline") {
@@ -129,9 +129,9 @@ void Mywin::bind_board_commands() {
 }
 
 void Mywin::on_char_hook(wxKeyEvent& event) {
-  if (grid != nullptr && !board_keys_.empty()) {
+  if (!screen_keys_.empty()) {
     const int mods = event.GetModifiers();
-    for (const wxAcceleratorEntry& entry : board_keys_) {
+    for (const wxAcceleratorEntry& entry : screen_keys_) {
       if (same_key(entry.GetKeyCode(), event.GetKeyCode()) && modifiers_of(entry.GetFlags()) == mods) {
         wxCommandEvent command(wxEVT_MENU, entry.GetCommand());
         command.SetEventObject(this);

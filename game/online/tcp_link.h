@@ -1,7 +1,8 @@
-// A connection to the game server over TCP: lines go out whole, with a
-// blocking send. Opening it and reading from it belong to online play.
+// A connection to the game server over TCP: lines go out whole; reads never
+// wait.
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -11,11 +12,14 @@ namespace game {
 
 class TcpLink : public ServerLink {
  public:
-  // Connects to host:port; nothing when the connection cannot be made.
-  static std::unique_ptr<TcpLink> connect(const std::string& host, unsigned short port);
+  // Connects to host:port, trying each address the name resolves to, within
+  // `patience`; nothing when no connection can be made.
+  static std::unique_ptr<TcpLink> connect(const std::string& host, unsigned short port,
+                                          std::chrono::milliseconds patience = std::chrono::seconds(10));
   ~TcpLink() override;
   bool send(std::string_view bytes) override;
-  bool failed() const { return failed_; }
+  Received receive(std::string& into, std::size_t max) override;
+  bool failed() const override { return failed_; }
 
  private:
   struct Socket;

@@ -26,11 +26,6 @@ void Mywin::mainmenu() {
   showpanel(panel);
 }
 
-// Screens that later work brings; until then the menu says so instead of pretending.
-void Mywin::not_ready(const wxString& what) {
-  wxMessageBox(what + " is not available yet.", "Not ready.", wxOK | wxICON_INFORMATION, this);
-}
-
 void Mywin::am(wxCommandEvent& event) {
   const wxString label = event.GetString();
   g.move_stack.clear();
@@ -55,7 +50,7 @@ void Mywin::am(wxCommandEvent& event) {
     loadgame();
   } else if (label == "Online Game.") {
     g.source.reset();
-    not_ready(label);
+    changescreen(&Mywin::connect);
   } else if (label == "Chess Engine.") {
     changescreen(&Mywin::settings);
   }

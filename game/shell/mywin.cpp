@@ -2,6 +2,7 @@
 #include <utility>
 
 #include "game/game.h"
+#include "game/online/online_session.h"
 #include "game/shell/listview.h"
 #include "game/shell/services.h"
 #include "game/shell/settings_file.h"
@@ -14,6 +15,7 @@ Mywin::Mywin(wxWindow* parent, const wxString& title)
   SetName("Chess.");
   Bind(wxEVT_ACTIVATE, &Mywin::on_activate, this);
   bind_board_commands();
+  bind_online_commands();
   mainmenu();
   Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& e) { endit(e); });
 }
@@ -22,6 +24,7 @@ Mywin::Mywin(wxWindow* parent, const wxString& title)
 Mywin::~Mywin() {
   stop_timer();
   stop_opponent();
+  leave_online();
 }
 
 void Mywin::showpanel(wxPanel* shown) {
@@ -47,10 +50,12 @@ void Mywin::changescreen(void (Mywin::*builder)()) {
       if (panel) panel->Destroy();
       panel = nullptr;
       menu = nullptr;
+      info1 = nullptr;
+      sum = nullptr;
       difficulty = nullptr;
       depth = nullptr;
       grid = nullptr;
-      board_keys_.clear();
+      screen_keys_.clear();
       (this->*build)();
     } catch (...) {
       // A deferred call is not an event handler, so the toolkit would let a
@@ -71,6 +76,7 @@ void Mywin::endit(wxCloseEvent&) { endit(0); }
 void Mywin::endit(int) {
   stop_timer();
   stop_opponent();
+  leave_online();
   write_settings(settings_path(), g.chessengine);  // a failure is silent: the window closes all the same
   Destroy();
 }

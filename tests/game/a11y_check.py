@@ -5,11 +5,14 @@ the same question, with its five entries in order and entry 0 selected and
 focused. Then it plays on by keys, as the player does: "Chess Engine.",
 where the engine settings read as three named tables, the engines installed
 on the machine listed beside the built-in one, and Tab reaches "Save and go
-back."; then Return on "Offline Game.", on "black", on the first variant and
+back."; then "Online Game.", its menu and the host's waiting screen, left
+when the server shuts down; then Return on "Offline Game.", on "black", on the first variant and
 on the colour message, and checks that the keyboard focus has landed on "The
 chess board.". Exits 0 when all holds."""
 import ctypes
 import ctypes.util
+import os
+import signal
 import sys
 import time
 
@@ -152,6 +155,12 @@ class X11:
         lib.XSetInputFocus.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_ulong]
         lib.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
         lib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        # A window may vanish between listing and reading it: Xlib's default
+        # handler would end this process on that error, so errors are ignored.
+        handler_type = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)
+        self.ignore_errors = handler_type(lambda display, event: 0)
+        lib.XSetErrorHandler.argtypes = [handler_type]
+        lib.XSetErrorHandler(self.ignore_errors)
         self.lib = lib
         self.display = lib.XOpenDisplay(None)
         if not self.display:
@@ -235,6 +244,56 @@ def check_engine_settings():
     return []
 
 
+WAIT_TEXT = ("We are waiting for a friend! Press c to hear your code, or press q to quit, otherwise, "
+             "just hold until your friend arrives.")
+
+
+def text_of(node):
+    text = node.queryText()
+    return text.getText(0, text.characterCount)
+
+
+def check_online():
+    """Down to "Online Game." and Return: the online menu reads as a table
+    named "Main menu." under its question; Return on "New Game." shows the
+    waiting screen, a text named "Please Wait." that holds what to do, with
+    the keyboard focus; when the server shuts down, the main menu is back on
+    its first entry."""
+    press(DOWN)
+    if not wait_for(lambda: row_has(menu_table(), 1, pyatspi.STATE_FOCUSED), 20):
+        return ["Down did not reach 'Online Game.'"]
+    press(RETURN)
+    online = wait_for(lambda: table_named("Main menu."))
+    if online is None:
+        return ["no table named 'Main menu.' (the online menu)"]
+    failures = []
+    if rows_of(online) != ["New Game.", "Join Game.", "Exit."]:
+        failures.append(f"online menu rows {rows_of(online)}")
+    if heading_of(online) != "Please choose one of the following.":
+        failures.append(f"online menu column heading {heading_of(online)!r}")
+    if not wait_for(lambda: focus_on("Main menu.") and row_has(online, 0, pyatspi.STATE_FOCUSED), 20):
+        failures.append("the online menu does not have the keyboard focus on its first entry")
+    if failures:
+        return failures
+    press(RETURN)
+    waiting = wait_for(lambda: find_in_apps(lambda n: n.getRole() == pyatspi.ROLE_TEXT and n.name == "Please Wait."))
+    if waiting is None:
+        return ["no text named 'Please Wait.' after 'New Game.'"]
+    if text_of(waiting) != WAIT_TEXT:
+        failures.append(f"the waiting screen says {text_of(waiting)!r}")
+    if not wait_for(lambda: focus_on("Please Wait."), 20):
+        failures.append("the waiting screen's text does not have the keyboard focus")
+    if failures:
+        return failures
+    # The server shuts down: it tells the player and ends the game, and the
+    # main menu comes back with its first entry under the keyboard focus.
+    os.kill(int(os.environ["VELKARO_SERVER_PID"]), signal.SIGTERM)
+    if not wait_for(lambda: menu_table() is not None and focus_on("Main Menu.")
+                    and row_has(menu_table(), 0, pyatspi.STATE_FOCUSED), 30):
+        return ["the server's shutdown did not bring back the main menu on its first entry"]
+    return []
+
+
 def board_has_focus():
     node = focused()
     return node is not None and BOARD in (node.name, node.parent.name if node.parent else None)
@@ -306,6 +365,7 @@ def main():
     for check, success in (
             (check_engine_settings,
              "the engine settings read as three named tables, the installed engines listed; Tab reaches the way back"),
+            (check_online, "online: the online menu reads as a named table, the waiting screen as a named text"),
             (play_to_the_board, f"by keys from the menu to the board: the focus is on {BOARD!r}")):
         failures = check()
         if failures:

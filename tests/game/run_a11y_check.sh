@@ -9,6 +9,14 @@ launcher=/usr/libexec/at-spi-bus-launcher
 [ -x "$launcher" ] || launcher=/usr/lib/at-spi2-core/at-spi-bus-launcher
 cd "$(dirname "$probe")"   # human.bin and sounds/ are beside the programs
 log=$(mktemp)
+# The game server the online screens talk to, on a free loopback port.
+server_log=$(mktemp)
+./velkaro-server --port 0 >"$server_log" &
+server=$!
+trap 'kill $server 2>/dev/null || true; rm -f "$server_log"' EXIT
+for _ in $(seq 50); do grep -q "port " "$server_log" && break; sleep 0.1; done
+port=$(grep -o "port [0-9]*" "$server_log" | head -n1 | cut -d" " -f2)
+export VELKARO_SERVER="127.0.0.1:${port}" VELKARO_SERVER_PID=$server
 export PROBE="$probe" CHECK="$check" LAUNCHER="$launcher"
 # Everything runs in a session of its own, so that whatever the buses start
 # (the registry daemon among them) can be ended with it; the helpers write to

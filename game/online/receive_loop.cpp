@@ -1,0 +1,79 @@
+// The receive loop: every 300 ms, what the server has sent is read and each
+// whole message is checked, then handled where the player is.
+#include <variant>
+
+#include "game/board/effects.h"
+#include "game/game.h"
+#include "game/online/online_session.h"
+#include "game/online/server_message.h"
+#include "game/shell/sound.h"
+#include "game/shell/speech.h"
+#include "game/shell/state.h"
+
+namespace game {
+
+namespace {
+
+constexpr std::size_t READ_SIZE = 102400;
+
+template <class... Handlers>
+struct Overloaded : Handlers... {
+  using Handlers::operator()...;
+};
+template <class... Handlers>
+Overloaded(Handlers...) -> Overloaded<Handlers...>;
+
+}  // namespace
+
+void Mywin::okread(wxTimerEvent&) {
+  if (!online_ || !g.socket) return;
+  OnlineSession& session = *online_;
+  std::string bytes;
+  const Received got = g.socket->receive(bytes, READ_SIZE);
+  if (got == Received::Closed || g.socket->failed()) return connection_lost();
+  // A peer that sends without ever ending its line is not speaking the protocol.
+  if (got == Received::Data && !session.recv.append(bytes)) return connection_lost();
+
+  LiveEffects effects;
+  // Each message leaves the buffer before it is handled: a dialog opened by
+  // one lets this handler run again, and that pass takes the next message.
+  while (online_ && g.socket) {
+    auto message = online_->recv.take_message();
+    if (!message) break;
+    const ReadResult read = read_server_message(*message);
+    if (read.status == MessageStatus::Skipped) continue;
+    // A message that fails its checks is dropped, and the rest wait for the next tick.
+    if (read.status == MessageStatus::Invalid || !read.message) break;
+    bool applied = true;
+    std::visit(Overloaded{
+                   [&](const SpeakMessage& m) { speak(m.text); },
+                   [&](const PlayMessage& m) { play(m.sound); },
+                   [&](const MoveMessage& m) {
+                     applied = apply_friend_move(g, online_->friend_move, m, effects);
+                     sync_grid();
+                   },
+                   [&](const RemoveMessage& m) {
+                     applied = apply_removal(g, online_->friend_move, m);
+                     sync_grid();
+                   },
+                   [&](const SetMessage& m) {
+                     applied = apply_placement(g, online_->friend_move, m);
+                     sync_grid();
+                   },
+                   [&](const BoardMessage& m) {
+                     start_guest_game(g, online_->friend_move, m);
+                     changescreen(&Mywin::board);
+                   },
+                   [&](const JoinedMessage&) { chooseonlinemode(); },
+                   [&](const QuitMessage&) {
+                     // Messages already here are still handled; nothing more is read.
+                     stop_timer();
+                     changescreen(&Mywin::mainmenu);
+                   },
+               },
+               *read.message);
+    if (!applied) break;
+  }
+}
+
+}  // namespace game

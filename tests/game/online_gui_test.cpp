@@ -1,0 +1,581 @@
+// Online play in the real window against the real game server on loopback,
+// with a scripted friend on the other side: the lobby, whole games in every
+// variant with the position and the grid checked after every move, chat, and
+// every way a game ends.
+#include <X11/keysym.h>
+
+#include <cstdlib>
+#include <random>
+
+#include "board_fixture.h"
+#include "effects_recorder.h"
+#include "game/board/captured_pieces.h"
+#include "game/board/game_end.h"
+#include "game/board/move_entry.h"
+#include "game/shell/dialogs.h"
+#include "game/shell/variants.h"
+#include "key_script.h"
+#include "online_fixture.h"
+
+using namespace game;
+using namespace game_test;
+
+namespace {
+
+// The text prompt answered with `text`, closed with `button`.
+class Answer : public wxExpectModalBase<MyDialog, Answer> {
+ public:
+  Answer(wxString question, wxString text, int button = wxID_OK) : question_(question), text_(text), button_(button) {}
+
+ protected:
+  int OnInvoked(MyDialog* dialog) const override {
+    EXPECT_EQ(dialog->GetName(), question_);
+    dialog->input->SetValue(text_);
+    return button_;
+  }
+
+ private:
+  wxString question_, text_;
+  int button_;
+};
+
+const wxString CODE_QUESTION = "Please enter the number code of the game you wish to join.";
+
+int tag_index(const std::string& tag) {
+  for (std::size_t i = 0; i < VARIANT_CHOICES.size(); ++i)
+    if (tag == VARIANT_CHOICES[i].tag) return int(i);
+  return -1;
+}
+
+struct OnlineGame : BoardScreen {
+  std::optional<GameServer> server;
+  std::optional<Friend> other;
+  SharedState mate;  // the friend's side of the game: its board is the true position
+  std::mt19937 rng{20261216};
+
+  void SetUp() override {
+    BoardScreen::SetUp();
+    server.emplace();
+    ASSERT_GT(server->port(), 0) << "the game server did not start";
+    ::setenv("VELKARO_SERVER", server->address().c_str(), 1);
+  }
+  void TearDown() override {
+    other.reset();
+    BoardScreen::TearDown();
+    server.reset();
+    ::unsetenv("VELKARO_SERVER");
+  }
+
+  // An online menu entry chosen.
+  void choose_online(const std::string& label) {
+    wxCommandEvent e = activation(label);
+    win->send_data(e);
+  }
+
+  int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); }
+
+  // The window's 300 ms timer, fired as the timer would fire it.
+  void tick() {
+    if (!alive || win->timer == nullptr) return;
+    wxTimerEvent e(*win->timer);
+    win->okay(e);
+    win->okread(e);
+  }
+  template <class Condition>
+  bool ticking_until(Condition condition) {
+    return pump_events_until([&] {
+      tick();
+      return condition();
+    });
+  }
+  bool heard(const std::string& text) const {
+    for (const std::string& s : said())
+      if (s == text) return true;
+    return false;
+  }
+  bool on_main_menu() const { return alive && win->menu != nullptr && win->panel != nullptr; }
+  bool on_online_menu() const { return alive && win->info1 != nullptr; }
+  bool waiting() const { return alive && win->sum != nullptr && win->sum->GetName() == "Please Wait."; }
+
+  void open_online_menu() {
+    wxCommandEvent choice = activation("Online Game.");
+    win->am(choice);
+    ASSERT_TRUE(ticking_until([this] { return on_online_menu(); })) << "no online menu";
+    EXPECT_EQ(items_of(win->info1), (std::vector<std::string>{"New Game.", "Join Game.", "Exit."}));
+    EXPECT_EQ(win->info1->ColumnHeading(), "Please choose one of the following.");
+    EXPECT_EQ(win->info1->GetName(), "Main menu.");
+  }
+
+  // The friend connects and opens a game; its code.
+  std::string friend_hosts() {
+    other.emplace(server->port());
+    EXPECT_TRUE(other->connected());
+    other->send("chess\nnew\n");
+    const auto told = other->await([](const std::string& l) { return l.rfind("speak|Your game code is ", 0) == 0; },
+                                   [this] { tick(); });
+    if (!told) return "";
+    return told->substr(std::string("speak|Your game code is ").size(), 6);
+  }
+
+  // The friend takes the other colour of the board message naming the
+  // window's, on the same start position: in Chess960 the message names it.
+  void friend_starts(const std::string& line_for_window, const std::string& tag) {
+    const bool window_white = line_for_window.rfind("board|white|", 0) == 0;
+    mate = SharedState{};
+    mate.mode = "online";
+    mate.gamemode = tag;
+    mate.wantturn = !window_white;
+    if (tag == "960") {
+      const auto bar = line_for_window.rfind('|');
+      mate.board = chess::Board::chess960(std::atoi(line_for_window.c_str() + bar + 1));
+    } else {
+      mate.board = board_for_tag(tag);
+    }
+  }
+
+  // The window joins the friend's game and plays `white`.
+  void window_joins(const std::string& tag, bool white) {
+    open_online_menu();
+    const std::string code = friend_hosts();
+    ASSERT_EQ(code.size(), 6u);
+    wxTEST_DIALOG(choose_online("Join Game."),
+                  Answer(CODE_QUESTION, code));
+    ASSERT_TRUE(ticking_until([this] { return waiting(); }));
+    EXPECT_EQ(win->sum->GetValue(), "We are waiting for your friend to choose a mode and begin the game.");
+    ASSERT_TRUE(other->await([](const std::string& l) { return l == "joined"; }, [this] { tick(); }));
+    std::string line = std::string("board|") + (white ? "white" : "black") + "|" + tag;
+    if (tag == "960") line += "|" + std::to_string(pick(960));
+    other->send("send " + line + "\n");
+    ASSERT_TRUE(ticking_until([this] { return board_shown(win) && !boxes.shown.empty(); })) << "no board";
+    friend_starts(line, tag);
+    EXPECT_EQ(g.wantturn, white);
+    EXPECT_EQ(g.gamemode, tag);
+    EXPECT_EQ(g.mode, "online");
+  }
+
+  // The window opens a game, the friend joins it, and the window chooses.
+  void window_hosts(const std::string& tag, bool white) {
+    open_online_menu();
+    choose_online("New Game.");
+    ASSERT_TRUE(ticking_until([this] { return waiting(); }));
+    EXPECT_EQ(win->sum->GetValue(),
+              "We are waiting for a friend! Press c to hear your code, or press q to quit, otherwise, just hold until "
+              "your friend arrives.");
+    wxCommandEvent e;
+    win->code(e);
+    std::string code;
+    ASSERT_TRUE(ticking_until([&] {
+      for (const std::string& s : said())
+        if (s.rfind("Your game code is ", 0) == 0) code = s.substr(18, 6);
+      return !code.empty();
+    }));
+    other.emplace(server->port());
+    other->send("chess\njoin " + code + "\n");
+    std::optional<std::string> board_line;
+    wxTEST_DIALOG(
+        board_line = other->await([](const std::string& l) { return l.rfind("board|", 0) == 0; }, [this] { tick(); }),
+        Pick<modedialog>(tag_index(tag)).Describe("the variant"), Pick<ccolor>(white ? 1 : 0).Describe("the colour"),
+        // The board may open while the friend's line is on its way.
+        wxExpectModal<wxMessageDialog>(wxID_OK).Optional().Describe("the colour message"));
+    ASSERT_TRUE(board_line);
+    // The friend is told the other colour.
+    EXPECT_EQ(board_line->substr(0, 12), white ? "board|black|" : "board|white|");
+    ASSERT_TRUE(ticking_until([this] { return board_shown(win); })) << "no board";
+    pump_events();
+    // The friend reads its own colour; the window has the other.
+    std::string for_window = *board_line;
+    for_window.replace(6, 5, white ? "white" : "black");
+    friend_starts(for_window, tag);
+    EXPECT_EQ(g.wantturn, white);
+  }
+
+  bool windows_turn() const { return (g.board.turn() == chess::WHITE) == g.wantturn; }
+
+  // A legal move, leaning towards the special ones so that games show them.
+  chess::Move choose(const chess::Board& board) {
+    std::vector<chess::Move> all, special;
+    for (chess::Move m : board.legal_moves()) {
+      if (m.is_drop()) continue;
+      all.push_back(m);
+      if (m.is_promotion() || board.is_capture(m) || m.kind() == chess::CASTLING || m.kind() == chess::EN_PASSANT)
+        special.push_back(m);
+    }
+    if (!special.empty() && pick(2) == 0) return special[pick(int(special.size()))];
+    return all.empty() ? chess::Move() : all[pick(int(all.size()))];
+  }
+
+  // The window's move, entered as the player enters it; the friend's board follows it.
+  bool window_moves() {
+    if (g.gamemode == "crazyhouse" && !g.pieces.empty() && !g.droppedpiece && pick(3) == 0) {
+      std::vector<chess::Square> empty;
+      for (chess::Square s = 8; s < 56; ++s)
+        if (g.board.piece_at(s) == chess::NO_PIECE) empty.push_back(s);
+      const chess::Square at = empty[pick(int(empty.size()))];
+      const chess::Piece dropped = g.pieces.front();
+      win->set_cursor(chess::file_of(at), chess::rank_of(at));
+      wxCommandEvent e;
+      wxTEST_DIALOG(win->droppiece(e), Pick<cpiece>(0).Describe("the piece to drop"));
+      EXPECT_TRUE(mate.board.drop_at(at, chess::make_piece(g.wantturn ? chess::WHITE : chess::BLACK, chess::type_of(dropped))));
+      EXPECT_TRUE(other->await([](const std::string& l) { return l.rfind("set|", 0) == 0; }, [] {}));
+      EXPECT_EQ(g.board.fen(), mate.board.fen()) << "after the window's drop";
+    }
+    const chess::Move m = choose(g.board);
+    if (m == chess::Move()) return false;
+    const chess::MoveDescription d = *g.board.describe(m);
+    enter_at(chess::square_name(m.from()));
+    bool promotes = false;
+    player_move(g.board, m.from(), m.is_promotion() ? m.to() : d.to, &promotes);
+    bool pawn_survives = true;
+    for (const chess::PlacedPiece& p : d.destroyed) pawn_survives &= p.square != d.to;
+    const std::string to = chess::square_name(m.kind() == chess::CASTLING ? d.to : m.to());
+    chess::Move played = m;
+    if (promotes && pawn_survives) {
+      // The promotion dialog offers R, N, B, Q (and K in suicide).
+      const chess::PieceType types[] = {chess::ROOK, chess::KNIGHT, chess::BISHOP, chess::QUEEN, chess::KING};
+      const int choice = pick(g.board.variant() == chess::Variant::Suicide ? 5 : 4);
+      played = chess::Move::promotion(m.from(), m.to(), types[choice]);
+      wxTEST_DIALOG(enter_at(to), Pick<piecedialog>(choice).Describe("promotion"));
+    } else {
+      if (promotes) played = chess::Move::promotion(m.from(), m.to(), chess::QUEEN);
+      enter_at(to);
+    }
+    mate.board.push(played);
+    // Every line of the move is in flight once the move is made; the friend reads up to its move.
+    EXPECT_TRUE(other->await([](const std::string& l) { return l.rfind("move|", 0) == 0; }, [] {}))
+        << "the friend was not told the move";
+    return true;
+  }
+
+  // The friend's move, made by the same code that makes the player's, its
+  // lines sent through the server as the game sends them.
+  bool friend_moves() {
+    mate.droppedpiece = 0;
+    Recorder lines;
+    if (mate.gamemode == "crazyhouse" && pick(3) == 0) {
+      const chess::Color side = mate.wantturn ? chess::WHITE : chess::BLACK;
+      const Pocket pocket = pocket_of(mate.board, side);
+      for (int t = chess::PAWN; t <= chess::QUEEN; ++t) {
+        if (pocket[t] == 0) continue;
+        std::vector<chess::Square> empty;
+        for (chess::Square s = 8; s < 56; ++s)
+          if (mate.board.piece_at(s) == chess::NO_PIECE) empty.push_back(s);
+        const chess::Square at = empty[pick(int(empty.size()))];
+        mate.x = chess::file_of(at);
+        mate.y = chess::rank_of(at);
+        drop_piece(mate, chess::make_piece(side, chess::PieceType(t)), lines);
+        break;
+      }
+    }
+    const chess::Move m = choose(mate.board);
+    if (m == chess::Move()) return false;
+    const chess::MoveDescription d = *mate.board.describe(m);
+    mate.x = chess::file_of(m.from());
+    mate.y = chess::rank_of(m.from());
+    press_enter(mate, lines, nullptr);
+    const chess::Square to = m.kind() == chess::CASTLING ? d.to : m.to();
+    mate.x = chess::file_of(to);
+    mate.y = chess::rank_of(to);
+    const chess::PieceType wanted = m.is_promotion() ? m.promotion_type() : chess::QUEEN;
+    press_enter(mate, lines, [wanted](chess::Piece, chess::Square) { return wanted; });
+    for (const std::string& line : lines.sent) other->send(line);
+    // A line of its own after the move's: once the window has said it, it has
+    // handled every line before it.
+    other->send("send speak|" + marker(++friend_plies_) + "\n");
+    return true;
+  }
+  static std::string marker(int n) { return "(friend's move " + std::to_string(n) + " sent)"; }
+  int friend_plies_ = 0;
+
+  // Plays until the game ends or `plies` have been played; checks after
+  // every move that the window's position is the true one and its grid shows it.
+  bool play(int plies) {
+    for (int ply = 0; ply < plies && board_shown(win); ++ply) {
+      if (windows_turn()) {
+        if (!window_moves()) return false;
+      } else {
+        if (!friend_moves()) return false;
+        EXPECT_TRUE(ticking_until([this] { return !board_shown(win) || heard(marker(friend_plies_)); }))
+            << "the window did not take in the friend's move";
+      }
+      if (!board_shown(win)) break;
+      EXPECT_EQ(g.board.fen(), mate.board.fen()) << "after ply " << ply;
+      EXPECT_TRUE(grid_agrees()) << "after ply " << ply;
+      if (testing::Test::HasFailure()) return true;
+      if (mate.board.outcome().over()) break;
+    }
+    return true;
+  }
+};
+
+}  // namespace
+
+// Whole games in every variant, the window hosting one and joining the next,
+// playing white and black in turn; a game still running after 80 moves is
+// left from the board, and the friend is told.
+TEST_F(OnlineGame, WholeGamesInEveryVariant) {
+  int index = 0;
+  for (const VariantChoice& variant : VARIANT_CHOICES) {
+    SCOPED_TRACE(variant.tag);
+    forget();
+    const bool white = index % 2 == 0, host = index % 3 != 1;
+    ++index;
+    if (host)
+      window_hosts(variant.tag, white);
+    else
+      window_joins(variant.tag, white);
+    if (HasFailure()) return;
+    EXPECT_EQ(g.board.fen(), mate.board.fen()) << "both start from the same position";
+    play(80);
+    if (HasFailure()) return;
+    if (board_shown(win)) {
+      // Q on the board, confirmed: the friend's game ends too.
+      wxCommandEvent e;
+      win->back(e);
+      EXPECT_TRUE(other->await([](const std::string& l) { return l == "quit"; }, [this] { tick(); }));
+    } else {
+      const chess::Outcome outcome = g.board.outcome();
+      EXPECT_TRUE(outcome.over());
+      EXPECT_TRUE(heard(end_reason_text(outcome))) << "the end is told";
+    }
+    ASSERT_TRUE(ticking_until([this] { return on_main_menu(); })) << "back to the main menu";
+    other.reset();
+  }
+}
+
+// A win told on both sides: the friend mates the window (fool's mate), then
+// the window mates the friend.
+TEST_F(OnlineGame, CheckmateEndsTheGameForBoth) {
+  window_hosts("standard", true);
+  ASSERT_FALSE(HasFailure());
+  auto window_plays = [this](const char* from, const char* to) {
+    enter_at(from);
+    enter_at(to);
+    mate.board.push(*mate.board.parse_uci(std::string(from) + to));
+  };
+  auto friend_plays = [this](const char* from, const char* to) {
+    Recorder lines;
+    for (const char* square : {from, to}) {
+      const chess::Square s = chess::parse_square(square);
+      mate.x = chess::file_of(s);
+      mate.y = chess::rank_of(s);
+      press_enter(mate, lines, nullptr);
+    }
+    for (const std::string& line : lines.sent) other->send(line);
+    return lines.sent;
+  };
+  window_plays("f2", "f3");
+  friend_plays("e7", "e5");
+  ASSERT_TRUE(ticking_until([this] { return g.board.fen() == mate.board.fen(); }));
+  window_plays("g2", "g4");
+  const std::vector<std::string> sent = friend_plays("d8", "h4");
+  EXPECT_EQ(sent.back(), "quit\n") << "the winner ends the game";
+  ASSERT_TRUE(ticking_until([this] { return on_main_menu(); })) << "the loser goes back to the main menu";
+  EXPECT_EQ(g.board.fen(), mate.board.fen());
+  EXPECT_TRUE(heard("Checkmate!"));
+  EXPECT_EQ(cues().back(), "lose.ogg");
+
+  // Now the window wins, as black.
+  other.reset();
+  forget();
+  window_joins("standard", false);
+  ASSERT_FALSE(HasFailure());
+  friend_plays("f2", "f3");
+  ASSERT_TRUE(ticking_until([this] { return g.board.fen() == mate.board.fen(); }));
+  window_plays("e7", "e5");
+  friend_plays("g2", "g4");
+  ASSERT_TRUE(ticking_until([this] { return g.board.fen() == mate.board.fen(); }));
+  window_plays("d8", "h4");
+  EXPECT_TRUE(heard("You win!"));
+  ASSERT_TRUE(ticking_until([this] { return on_main_menu(); }));
+  std::vector<std::string> after_move;
+  ASSERT_TRUE(other->await([](const std::string& l) { return l == "quit"; }, [this] { tick(); }));
+  for (auto it = other->seen.rbegin(); it != other->seen.rend() && it->rfind("move|", 0) != 0; ++it)
+    after_move.insert(after_move.begin(), *it);
+  EXPECT_EQ(after_move, (std::vector<std::string>{"speak|Checkmate!", "play|lose.ogg", "quit"}));
+}
+
+// A draw by repetition made by the window's move ends the game for both, and
+// both hear that it is a draw.
+TEST_F(OnlineGame, ADrawEndsTheGameForBoth) {
+  window_joins("standard", false);
+  ASSERT_FALSE(HasFailure());
+  const char* moves[] = {"g1f3", "g8f6", "f3g1", "f6g8", "g1f3", "g8f6", "f3g1", "f6g8"};
+  for (const char* uci : moves) {
+    const std::string from(uci, 2), to(uci + 2, 2);
+    if (windows_turn()) {
+      enter_at(from);
+      enter_at(to);
+      mate.board.push(*mate.board.parse_uci(uci));
+    } else {
+      Recorder lines;
+      for (const std::string& square : {from, to}) {
+        const chess::Square s = chess::parse_square(square);
+        mate.x = chess::file_of(s);
+        mate.y = chess::rank_of(s);
+        press_enter(mate, lines, nullptr);
+      }
+      for (const std::string& line : lines.sent) other->send(line);
+      ASSERT_TRUE(ticking_until([this] { return g.board.fen() == mate.board.fen(); }));
+    }
+  }
+  EXPECT_TRUE(heard("The game is a draw."));
+  ASSERT_TRUE(ticking_until([this] { return on_main_menu(); }));
+  ASSERT_TRUE(other->await([](const std::string& l) { return l == "quit"; }, [this] { tick(); }));
+  const std::vector<std::string> tail(other->seen.end() - 3, other->seen.end());
+  EXPECT_EQ(tail, (std::vector<std::string>{"speak|The same position has occurred three times.",
+                                            "speak|The game is a draw.", "quit"}));
+}
+
+// Chat both ways, with letters outside ASCII and a "|", which cuts what the
+// friend hears as the protocol has it.
+TEST_F(OnlineGame, ChatBothWays) {
+  window_hosts("standard", true);
+  ASSERT_FALSE(HasFailure());
+  wxCommandEvent e;
+  wxTEST_DIALOG(win->chat(e), Answer("What would you like to say?", wxString::FromUTF8("Grüße, Влад | ok")));
+  EXPECT_TRUE(heard("Message sent."));
+  ASSERT_TRUE(other->await([](const std::string& l) { return l.rfind("speak|", 0) == 0; }, [this] { tick(); }));
+  const std::vector<std::string> tail(other->seen.end() - 3, other->seen.end());
+  EXPECT_EQ(tail, (std::vector<std::string>{"play|typing.ogg", "play|chat.ogg", "speak|Grüße, Влад | ok"}));
+  // An empty line is the abort notice; the player hears "Message sent." all the same.
+  forget();
+  wxTEST_DIALOG(win->chat(e), Answer("What would you like to say?", "", wxID_CANCEL));
+  EXPECT_TRUE(heard("Message sent."));
+  ASSERT_TRUE(other->await([](const std::string& l) { return l.rfind("speak|", 0) == 0; }, [this] { tick(); }));
+  EXPECT_EQ(other->seen.back(), "speak|Your friend aborted the prompt.");
+
+  other->send("send play|chat.ogg\nsend speak|Привет|and the rest\n");
+  ASSERT_TRUE(ticking_until([this] { return heard("Привет"); }));
+  EXPECT_EQ(cues().back(), "chat.ogg");
+  EXPECT_TRUE(board_shown(win));
+}
+
+// The other ways a game ends: the friend leaves, the server goes away.
+TEST_F(OnlineGame, PartnerGoneAndServerGone) {
+  window_hosts("atomic", false);
+  ASSERT_FALSE(HasFailure());
+  other->close();
+  ASSERT_TRUE(ticking_until([this] { return on_main_menu(); }));
+  EXPECT_TRUE(heard("Your friend has left the game."));
+
+  other.reset();
+  forget();
+  window_joins("crazyhouse", true);
+  ASSERT_FALSE(HasFailure());
+  server->kill();
+  ASSERT_TRUE(ticking_until([this] { return on_main_menu(); }));
+  EXPECT_TRUE(heard("The connection to the server was lost."));
+  EXPECT_EQ(g.socket, nullptr) << "the dead connection is closed";
+}
+
+// The lobby: a failed connection, the waiting screens' c and q, and codes
+// typed into the join prompt however it is closed.
+TEST_F(OnlineGame, Lobby) {
+  // No server where the setting points: the player is told, over the main menu.
+  {
+    GameServer gone;
+    const std::string address = gone.address();
+    gone.stop();
+    ::setenv("VELKARO_SERVER", address.c_str(), 1);
+    wxCommandEvent choice = activation("Online Game.");
+    win->am(choice);
+    ASSERT_TRUE(ticking_until([this] { return on_main_menu() && !boxes.shown.empty(); }));
+    EXPECT_EQ(boxes.shown.back(), "Unable to connect to the server. Please check your connection and try again.");
+    EXPECT_EQ(boxes.captions.back(), "Error!");
+    ::setenv("VELKARO_SERVER", server->address().c_str(), 1);
+  }
+
+  // q answered No sends nothing: the code still comes back after it, alone.
+  open_online_menu();
+  choose_online("New Game.");
+  ASSERT_TRUE(ticking_until([this] { return waiting(); }));
+  boxes.answers["Are you sure you wish to quit?"] = wxID_NO;
+  wxCommandEvent e;
+  win->sendquit(e);
+  win->code(e);
+  ASSERT_TRUE(ticking_until([this] {
+    for (const std::string& s : said())
+      if (s.rfind("Your game code is ", 0) == 0) return true;
+    return false;
+  }));
+  EXPECT_TRUE(waiting());
+  // Yes sends quit; the screen is left when the server's "quit" comes back.
+  boxes.answers.clear();
+  win->sendquit(e);
+  EXPECT_TRUE(waiting());
+  ASSERT_TRUE(ticking_until([this] { return on_main_menu(); }));
+
+  // Cancel after typing still joins that code; an empty code is sent as it is.
+  struct Typed {
+    std::string code;
+    int button;
+    std::string answer;
+  };
+  for (const Typed& t : {Typed{"42", wxID_CANCEL, "There is no game with code 42."},
+                         Typed{"", wxID_OK, "You gave no game code."}}) {
+    forget();
+    open_online_menu();
+    wxTEST_DIALOG(choose_online("Join Game."),
+                  Answer(CODE_QUESTION, t.code, t.button));
+    ASSERT_TRUE(ticking_until([this] { return on_main_menu(); })) << "the server refuses the code";
+    EXPECT_TRUE(heard(t.answer)) << t.code;
+  }
+
+  // Exit closes the connection and returns to the main menu.
+  open_online_menu();
+  choose_online("Exit.");
+  ASSERT_TRUE(ticking_until([this] { return on_main_menu(); }));
+  EXPECT_EQ(g.socket, nullptr);
+  EXPECT_EQ(win->timer, nullptr);
+}
+
+// The keys of the lobby, pressed for real: c and q do nothing in the online
+// menu; on both waiting screens c asks for the code and q offers to leave.
+TEST_F(OnlineGame, WaitingScreenKeys) {
+  open_online_menu();
+  ASSERT_FALSE(HasFailure());
+  auto said_code = [this](std::size_t times) {
+    return [this, times] {
+      std::size_t n = 0;
+      for (const std::string& s : said()) n += s.rfind("Your game code is ", 0) == 0;
+      return n == times;
+    };
+  };
+  auto in_menu = [this] { return on_online_menu() && wxWindow::FindFocus() == win->info1; };
+  auto on_wait = [this] { return waiting() && wxWindow::FindFocus() == win->sum; };
+  boxes.answers["Are you sure you wish to quit?"] = wxID_NO;
+  KeyScript keys;
+  keys.then("c in the online menu", main_window(), in_menu, XK_c)
+      .then("q in the online menu", main_window(), in_menu, XK_q)
+      .then("New Game.", main_window(), in_menu, XK_Return)
+      .then("c on the waiting screen", main_window(), on_wait, XK_c)
+      .then("q, answered No", main_window(), said_code(2), XK_q)
+      .then("c again", main_window(), [&] { return boxes.shown.size() == 1; }, XK_c)
+      .then("the code again", nullptr, said_code(3));
+  ASSERT_TRUE(keys.run()) << "stuck at: " << keys.stuck();
+  EXPECT_TRUE(waiting()) << "q answered No leaves the screen as it is";
+  EXPECT_EQ(boxes.shown, (std::vector<std::string>{"Are you sure you wish to quit?"}));
+  // The code on opening the game, then once for each c: c and q did nothing in the online menu.
+  EXPECT_EQ(said().size(), 3u);
+
+  // The guest's screen, although its text does not mention them; q answered
+  // Yes leaves each screen once the server's "quit" is back.
+  boxes.answers.clear();
+  boxes.shown.clear();
+  KeyScript leave;
+  leave.then("q on the host's screen", main_window(), on_wait, XK_q)
+      .then("back in the main menu", nullptr, [this] { return on_main_menu(); });
+  ASSERT_TRUE(leave.run()) << "stuck at: " << leave.stuck();
+  forget();
+  open_online_menu();
+  const std::string code = friend_hosts();
+  wxTEST_DIALOG(choose_online("Join Game."), Answer(CODE_QUESTION, code));
+  KeyScript guest;
+  guest.then("c on the guest's screen", main_window(), on_wait, XK_c)
+      .then("q on the guest's screen", main_window(), said_code(1), XK_q)
+      .then("back in the main menu", nullptr, [this] { return on_main_menu(); });
+  ASSERT_TRUE(guest.run()) << "stuck at: " << guest.stuck();
+  EXPECT_EQ(said().back().substr(18, 6), code) << "the guest hears the code of the game it joined";
+  EXPECT_TRUE(other->await([](const std::string& l) { return l == "quit"; }, [] {}))
+      << "the host's game ends with the guest's";
+}
