@@ -1,0 +1,167 @@
+// The friend's lines applied to the player's game: what the player hears and
+// keeps, the start of a guest's game, and hostile lines that must not harm
+// the position.
+#include <gtest/gtest.h>
+
+#include "effects_recorder.h"
+#include "game/online/friend_messages.h"
+#include "game/online/server_message.h"
+
+using namespace game;
+using namespace chess;
+
+namespace {
+
+SharedState at(const std::string& fen, Variant v, bool white) {
+  SharedState s;
+  s.board = *Board::from_fen(fen, v);
+  s.wantturn = white;
+  s.mode = "online";
+  return s;
+}
+
+// Reads and applies one line as the online screen does; false when refused.
+bool receive(SharedState& s, FriendMoveState& st, const std::string& bytes, Recorder& out) {
+  const ReadResult r = read_server_message(bytes);
+  if (r.status != MessageStatus::Ok) return false;
+  if (auto* m = std::get_if<MoveMessage>(&*r.message)) return apply_friend_move(s, st, *m, out);
+  if (auto* m = std::get_if<RemoveMessage>(&*r.message)) return apply_removal(s, st, *m);
+  if (auto* m = std::get_if<SetMessage>(&*r.message)) return apply_placement(s, st, *m);
+  return true;
+}
+
+TEST(FriendMessages, TheFriendsCheckingCaptureIsHeardAndKept) {
+  // Black's queen takes on f2 with check; white is the player.
+  SharedState s = at("rnb1kbnr/pppp1ppp/8/4p3/4P2q/8/PPPP1PPP/RNBQKBNR b KQkq - 3 3", Variant::Standard, true);
+  FriendMoveState st;
+  Recorder out;
+  ASSERT_TRUE(receive(s, st, "remove|13", out));
+  ASSERT_TRUE(receive(s, st, "move|h4|f2", out));
+  EXPECT_EQ(s.board.fen(), "rnb1kbnr/pppp1ppp/8/4p3/4P3/8/PPPP1qPP/RNBQKBNR w KQkq - 0 4");
+  EXPECT_EQ(s.move_stack, (std::vector<std::string>{"Capture: f2", "Check: black queen from h4 to f2"}));
+  EXPECT_EQ(out.said, (std::vector<std::string>{"Check.", "It is your turn."}));
+  EXPECT_EQ(s.lastmove, (std::array<int, 2>{31, 13}));
+  EXPECT_EQ(s.aipieces, (std::vector<Piece>{make_piece(WHITE, PAWN)}));
+}
+
+TEST(FriendMessages, NoTurnIsAnnouncedAfterTheMoveThatEndsTheGame) {
+  SharedState s = at("rnbqkbnr/pppp1ppp/8/4p3/6P1/5P2/PPPPP2P/RNBQKBNR b KQkq - 0 2", Variant::Standard, true);
+  FriendMoveState st;
+  Recorder out;
+  ASSERT_TRUE(receive(s, st, "move|d8|h4", out));
+  EXPECT_TRUE(s.board.is_checkmate());
+  EXPECT_EQ(out.said, (std::vector<std::string>{"Check."}));
+}
+
+TEST(FriendMessages, AGuestGameStartsFromTheBoardLine) {
+  SharedState s = at("8/8/8/4k3/8/8/8/4K3 w - - 0 1", Variant::Standard, true);
+  s.move_stack = {"white king from e1 to e2"};
+  s.pieces = {make_piece(BLACK, QUEEN)};
+  s.aipieces = {make_piece(WHITE, QUEEN)};
+  s.source = Source{4, 4, 0};
+  s.mode = "offline";
+  FriendMoveState st;
+  st.left_fen = "stale";
+  const ReadResult r = read_server_message(board_line(true, "crazyhouse").substr(5, 22));
+  ASSERT_EQ(r.status, MessageStatus::Ok) << r.why;
+  start_guest_game(s, st, std::get<BoardMessage>(*r.message));
+  EXPECT_EQ(s.mode, "online");
+  EXPECT_FALSE(s.wantturn);
+  EXPECT_EQ(s.gamemode, "crazyhouse");
+  EXPECT_EQ(s.board.fen(), Board(Variant::Crazyhouse).fen());
+  EXPECT_FALSE(s.source);
+  EXPECT_TRUE(s.move_stack.empty() && s.pieces.empty() && s.aipieces.empty());
+  EXPECT_TRUE(st.left_fen.empty() && !st.before);
+  EXPECT_EQ(board_line(true, "960"), "send board|black|960\n");
+  EXPECT_EQ(board_line(false, "Three-check"), "send board|white|Three-check\n");
+}
+
+TEST(FriendMessages, LinesNoMoveExplainsStillApplyAsEdits) {
+  // A remove the move does not make: the move cannot be replayed, so both
+  // are applied as they are, and the position stays whole.
+  SharedState s = at("4k3/8/8/8/8/8/4P3/R3K2R b KQ - 0 1", Variant::Standard, true);
+  FriendMoveState st;
+  Recorder out;
+  ASSERT_TRUE(receive(s, st, "remove|0", out));
+  ASSERT_TRUE(receive(s, st, "move|e8|d7", out));
+  EXPECT_EQ(s.board.piece_at(0), NO_PIECE);
+  EXPECT_EQ(s.board.piece_at(parse_square("d7")), make_piece(BLACK, KING));
+  EXPECT_EQ(s.board.turn(), WHITE);
+  EXPECT_TRUE(s.board.is_consistent());
+  // A friend's drop from an empty pocket is an edit too, outside crazyhouse a plain one.
+  ASSERT_TRUE(receive(s, st, "set|3|3|n", out));
+  EXPECT_EQ(s.board.piece_at(parse_square("d4")), make_piece(BLACK, KNIGHT));
+  EXPECT_TRUE(s.board.is_consistent());
+}
+
+TEST(FriendMessages, HostileLinesNeverBreakThePosition) {
+  struct Start {
+    const char* fen;
+    Variant variant;
+  };
+  const Start starts[] = {
+      {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", Variant::Standard},
+      {"r3k2r/pPpp1ppp/8/3Pp3/8/8/P1PP1PPP/R3K2R/Qn w KQkq e6 0 5", Variant::Crazyhouse},
+      {"rnbqkbnr/ppp2ppp/8/3pp3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 0 3", Variant::Atomic},
+      {"4k3/8/8/8/8/8/8/4K3 w - - 0 1", Variant::RacingKings},
+  };
+  // Lines that must be refused, with nothing changed.
+  const char* refused[] = {
+      "move|e4|e5",    // no piece there (first position)
+      "remove|35",     // an empty square
+      "set|4|0|Q",     // onto the white king
+      "set|4|7|q",     // onto the black king
+      "set|3|4|K",     // a second white king
+      "set|3|4|k",     // a second black king
+      "set|3|0|P",     // a pawn on the first rank
+      "set|3|7|p",     // a pawn on the last rank
+  };
+  // Lines that may be applied, or refused, but never harm.
+  const char* anything[] = {
+      "remove|4", "remove|60", "move|e1|e8", "move|d1|d8", "move|a1|h8", "move|e1|g1", "move|e1|c1",
+      "move|h1|e1", "move|a2|a8", "move|b7|b8", "move|b7|a8", "move|d5|e6", "set|0|0|k", "set|4|4|n",
+      "remove|0", "move|a8|a1", "set|0|6|Q", "remove|55", "move|e8|e1", "remove|9", "set|1|1|q", "move|g1|f3",
+      "remove|7", "move|h1|h8", "set|7|0|R", "move|e2|e4", "remove|12", "move|d2|d4", "set|2|2|b"};
+  for (const Start& start : starts)
+    for (bool white : {true, false}) {
+      SCOPED_TRACE(start.fen);
+      SharedState s = at(start.fen, start.variant, white);
+      FriendMoveState st;
+      Recorder out;
+      for (const char* line : refused) {
+        const std::string fen = s.board.fen();
+        const std::size_t kept = s.move_stack.size();
+        if (s.board.piece_at(parse_square("e4")) != NO_PIECE && std::string(line) == "move|e4|e5") continue;
+        if (s.board.piece_at(35) != NO_PIECE && std::string(line) == "remove|35") continue;
+        EXPECT_FALSE(receive(s, st, line, out)) << line;
+        EXPECT_EQ(s.board.fen(), fen) << line;
+        EXPECT_EQ(s.move_stack.size(), kept) << line;
+      }
+      // Every line twice over, in order, on whatever the earlier ones left.
+      for (int round = 0; round < 2; ++round)
+        for (const char* line : anything) {
+          const std::string fen = s.board.fen();
+          const bool applied = receive(s, st, line, out);
+          std::string why;
+          ASSERT_TRUE(s.board.is_consistent(&why)) << line << ": " << why;
+          if (!applied) {
+            EXPECT_EQ(s.board.fen(), fen) << line;
+          }
+          for (Color c : {WHITE, BLACK}) {
+            if (start.variant != Variant::Atomic) {
+              EXPECT_EQ(s.board.pieces(c, KING).size(), 1u) << line;
+            }
+          }
+          s.board.outcome();
+          s.board.legal_moves();
+        }
+      // Garbage is never read as a command.
+      for (const char* line : {"move|e2e4|", "remove|x", "set|1|1|", "\xFF|\xFF", "move||", "set|9|9|Q"}) {
+        const std::string fen = s.board.fen();
+        EXPECT_FALSE(receive(s, st, line, out)) << line;
+        EXPECT_EQ(s.board.fen(), fen);
+      }
+    }
+}
+
+}  // namespace
