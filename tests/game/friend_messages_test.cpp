@@ -12,66 +12,64 @@ using namespace chess;
 
 namespace {
 
-SharedState at(const std::string& fen, Variant v, bool white) {
+// The player online, in a position of `fen`, playing white or black.
+struct Player {
   SharedState s;
-  s.board = *Board::from_fen(fen, v);
-  s.wantturn = white;
-  s.mode = "online";
-  return s;
-}
-
-// Reads and applies one line as the online screen does; false when refused.
-bool receive(SharedState& s, FriendMoveState& st, const std::string& bytes, Recorder& out) {
-  const ReadResult r = read_server_message(bytes);
-  if (r.status != MessageStatus::Ok) return false;
-  if (auto* m = std::get_if<MoveMessage>(&*r.message)) return apply_friend_move(s, st, *m, out);
-  if (auto* m = std::get_if<RemoveMessage>(&*r.message)) return apply_removal(s, st, *m);
-  if (auto* m = std::get_if<SetMessage>(&*r.message)) return apply_placement(s, st, *m);
-  return true;
-}
+  FriendMoveState st;
+  Recorder out;
+  Player(const std::string& fen, Variant v, bool white) {
+    s.board = *Board::from_fen(fen, v);
+    s.wantturn = white;
+    s.mode = "online";
+  }
+  // Reads and applies one line as the online screen does; false when refused.
+  bool receive(const std::string& bytes) {
+    const ReadResult r = read_server_message(bytes);
+    if (r.status != MessageStatus::Ok) return false;
+    if (auto* m = std::get_if<MoveMessage>(&*r.message)) return apply_friend_move(s, st, *m, out);
+    if (auto* m = std::get_if<RemoveMessage>(&*r.message)) return apply_removal(s, st, *m);
+    if (auto* m = std::get_if<SetMessage>(&*r.message)) return apply_placement(s, st, *m);
+    return true;
+  }
+};
 
 TEST(FriendMessages, TheFriendsCheckingCaptureIsHeardAndKept) {
   // Black's queen takes on f2 with check; white is the player.
-  SharedState s = at("rnb1kbnr/pppp1ppp/8/4p3/4P2q/8/PPPP1PPP/RNBQKBNR b KQkq - 3 3", Variant::Standard, true);
-  FriendMoveState st;
-  Recorder out;
-  ASSERT_TRUE(receive(s, st, "remove|13", out));
-  ASSERT_TRUE(receive(s, st, "move|h4|f2", out));
-  EXPECT_EQ(s.board.fen(), "rnb1kbnr/pppp1ppp/8/4p3/4P3/8/PPPP1qPP/RNBQKBNR w KQkq - 0 4");
-  EXPECT_EQ(s.move_stack, (std::vector<std::string>{"Capture: f2", "Check: black queen from h4 to f2"}));
-  EXPECT_EQ(out.said, (std::vector<std::string>{"Check.", "It is your turn."}));
-  EXPECT_EQ(s.lastmove, (std::array<int, 2>{31, 13}));
-  EXPECT_EQ(s.aipieces, (std::vector<Piece>{make_piece(WHITE, PAWN)}));
+  Player p("rnb1kbnr/pppp1ppp/8/4p3/4P2q/8/PPPP1PPP/RNBQKBNR b KQkq - 3 3", Variant::Standard, true);
+  ASSERT_TRUE(p.receive("remove|13"));
+  ASSERT_TRUE(p.receive("move|h4|f2"));
+  EXPECT_EQ(p.s.board.fen(), "rnb1kbnr/pppp1ppp/8/4p3/4P3/8/PPPP1qPP/RNBQKBNR w KQkq - 0 4");
+  EXPECT_EQ(p.s.move_stack, (std::vector<std::string>{"Capture: f2", "Check: black queen from h4 to f2"}));
+  EXPECT_EQ(p.out.said, (std::vector<std::string>{"Check.", "It is your turn."}));
+  EXPECT_EQ(p.s.lastmove, (std::array<int, 2>{31, 13}));
+  EXPECT_EQ(p.s.aipieces, (std::vector<Piece>{make_piece(WHITE, PAWN)}));
 }
 
 TEST(FriendMessages, NoTurnIsAnnouncedAfterTheMoveThatEndsTheGame) {
-  SharedState s = at("rnbqkbnr/pppp1ppp/8/4p3/6P1/5P2/PPPPP2P/RNBQKBNR b KQkq - 0 2", Variant::Standard, true);
-  FriendMoveState st;
-  Recorder out;
-  ASSERT_TRUE(receive(s, st, "move|d8|h4", out));
-  EXPECT_TRUE(s.board.is_checkmate());
-  EXPECT_EQ(out.said, (std::vector<std::string>{"Check."}));
+  Player p("rnbqkbnr/pppp1ppp/8/4p3/6P1/5P2/PPPPP2P/RNBQKBNR b KQkq - 0 2", Variant::Standard, true);
+  ASSERT_TRUE(p.receive("move|d8|h4"));
+  EXPECT_TRUE(p.s.board.is_checkmate());
+  EXPECT_EQ(p.out.said, (std::vector<std::string>{"Check."}));
 }
 
 TEST(FriendMessages, AGuestGameStartsFromTheBoardLine) {
-  SharedState s = at("8/8/8/4k3/8/8/8/4K3 w - - 0 1", Variant::Standard, true);
-  s.move_stack = {"white king from e1 to e2"};
-  s.pieces = {make_piece(BLACK, QUEEN)};
-  s.aipieces = {make_piece(WHITE, QUEEN)};
-  s.source = Source{4, 4, 0};
-  s.mode = "offline";
-  FriendMoveState st;
-  st.left_fen = "stale";
+  Player p("8/8/8/4k3/8/8/8/4K3 w - - 0 1", Variant::Standard, true);
+  p.s.move_stack = {"white king from e1 to e2"};
+  p.s.pieces = {make_piece(BLACK, QUEEN)};
+  p.s.aipieces = {make_piece(WHITE, QUEEN)};
+  p.s.source = Source{4, 4, 0};
+  p.s.mode = "offline";
+  p.st.left_fen = "stale";
   const ReadResult r = read_server_message(board_line(true, "crazyhouse").substr(5, 22));
   ASSERT_EQ(r.status, MessageStatus::Ok) << r.why;
-  start_guest_game(s, st, std::get<BoardMessage>(*r.message));
-  EXPECT_EQ(s.mode, "online");
-  EXPECT_FALSE(s.wantturn);
-  EXPECT_EQ(s.gamemode, "crazyhouse");
-  EXPECT_EQ(s.board.fen(), Board(Variant::Crazyhouse).fen());
-  EXPECT_FALSE(s.source);
-  EXPECT_TRUE(s.move_stack.empty() && s.pieces.empty() && s.aipieces.empty());
-  EXPECT_TRUE(st.left_fen.empty() && !st.before);
+  start_guest_game(p.s, p.st, std::get<BoardMessage>(*r.message));
+  EXPECT_EQ(p.s.mode, "online");
+  EXPECT_FALSE(p.s.wantturn);
+  EXPECT_EQ(p.s.gamemode, "crazyhouse");
+  EXPECT_EQ(p.s.board.fen(), Board(Variant::Crazyhouse).fen());
+  EXPECT_FALSE(p.s.source);
+  EXPECT_TRUE(p.s.move_stack.empty() && p.s.pieces.empty() && p.s.aipieces.empty());
+  EXPECT_TRUE(p.st.left_fen.empty() && !p.st.before);
   EXPECT_EQ(board_line(true, "960"), "send board|black|960\n");
   EXPECT_EQ(board_line(false, "Three-check"), "send board|white|Three-check\n");
 }
@@ -79,19 +77,17 @@ TEST(FriendMessages, AGuestGameStartsFromTheBoardLine) {
 TEST(FriendMessages, LinesNoMoveExplainsStillApplyAsEdits) {
   // A remove the move does not make: the move cannot be replayed, so both
   // are applied as they are, and the position stays whole.
-  SharedState s = at("4k3/8/8/8/8/8/4P3/R3K2R b KQ - 0 1", Variant::Standard, true);
-  FriendMoveState st;
-  Recorder out;
-  ASSERT_TRUE(receive(s, st, "remove|0", out));
-  ASSERT_TRUE(receive(s, st, "move|e8|d7", out));
-  EXPECT_EQ(s.board.piece_at(0), NO_PIECE);
-  EXPECT_EQ(s.board.piece_at(parse_square("d7")), make_piece(BLACK, KING));
-  EXPECT_EQ(s.board.turn(), WHITE);
-  EXPECT_TRUE(s.board.is_consistent());
+  Player p("4k3/8/8/8/8/8/4P3/R3K2R b KQ - 0 1", Variant::Standard, true);
+  ASSERT_TRUE(p.receive("remove|0"));
+  ASSERT_TRUE(p.receive("move|e8|d7"));
+  EXPECT_EQ(p.s.board.piece_at(0), NO_PIECE);
+  EXPECT_EQ(p.s.board.piece_at(parse_square("d7")), make_piece(BLACK, KING));
+  EXPECT_EQ(p.s.board.turn(), WHITE);
+  EXPECT_TRUE(p.s.board.is_consistent());
   // A friend's drop from an empty pocket is an edit too, outside crazyhouse a plain one.
-  ASSERT_TRUE(receive(s, st, "set|3|3|n", out));
-  EXPECT_EQ(s.board.piece_at(parse_square("d4")), make_piece(BLACK, KNIGHT));
-  EXPECT_TRUE(s.board.is_consistent());
+  ASSERT_TRUE(p.receive("set|3|3|n"));
+  EXPECT_EQ(p.s.board.piece_at(parse_square("d4")), make_piece(BLACK, KNIGHT));
+  EXPECT_TRUE(p.s.board.is_consistent());
 }
 
 TEST(FriendMessages, HostileLinesNeverBreakThePosition) {
@@ -107,8 +103,8 @@ TEST(FriendMessages, HostileLinesNeverBreakThePosition) {
   };
   // Lines that must be refused, with nothing changed.
   const char* refused[] = {
-      "move|e4|e5",    // no piece there (first position)
-      "remove|35",     // an empty square
+      "move|d3|d4",    // no piece there
+      "remove|19",     // an empty square (d3)
       "set|4|0|Q",     // onto the white king
       "set|4|7|q",     // onto the black king
       "set|3|4|K",     // a second white king
@@ -125,41 +121,37 @@ TEST(FriendMessages, HostileLinesNeverBreakThePosition) {
   for (const Start& start : starts)
     for (bool white : {true, false}) {
       SCOPED_TRACE(start.fen);
-      SharedState s = at(start.fen, start.variant, white);
-      FriendMoveState st;
-      Recorder out;
+      Player p(start.fen, start.variant, white);
       for (const char* line : refused) {
-        const std::string fen = s.board.fen();
-        const std::size_t kept = s.move_stack.size();
-        if (s.board.piece_at(parse_square("e4")) != NO_PIECE && std::string(line) == "move|e4|e5") continue;
-        if (s.board.piece_at(35) != NO_PIECE && std::string(line) == "remove|35") continue;
-        EXPECT_FALSE(receive(s, st, line, out)) << line;
-        EXPECT_EQ(s.board.fen(), fen) << line;
-        EXPECT_EQ(s.move_stack.size(), kept) << line;
+        const std::string fen = p.s.board.fen();
+        const std::size_t kept = p.s.move_stack.size();
+        EXPECT_FALSE(p.receive(line)) << line;
+        EXPECT_EQ(p.s.board.fen(), fen) << line;
+        EXPECT_EQ(p.s.move_stack.size(), kept) << line;
       }
       // Every line twice over, in order, on whatever the earlier ones left.
       for (int round = 0; round < 2; ++round)
         for (const char* line : anything) {
-          const std::string fen = s.board.fen();
-          const bool applied = receive(s, st, line, out);
+          const std::string fen = p.s.board.fen();
+          const bool applied = p.receive(line);
           std::string why;
-          ASSERT_TRUE(s.board.is_consistent(&why)) << line << ": " << why;
+          ASSERT_TRUE(p.s.board.is_consistent(&why)) << line << ": " << why;
           if (!applied) {
-            EXPECT_EQ(s.board.fen(), fen) << line;
+            EXPECT_EQ(p.s.board.fen(), fen) << line;
           }
           for (Color c : {WHITE, BLACK}) {
             if (start.variant != Variant::Atomic) {
-              EXPECT_EQ(s.board.pieces(c, KING).size(), 1u) << line;
+              EXPECT_EQ(p.s.board.pieces(c, KING).size(), 1u) << line;
             }
           }
-          s.board.outcome();
-          s.board.legal_moves();
+          p.s.board.outcome();
+          p.s.board.legal_moves();
         }
       // Garbage is never read as a command.
       for (const char* line : {"move|e2e4|", "remove|x", "set|1|1|", "\xFF|\xFF", "move||", "set|9|9|Q"}) {
-        const std::string fen = s.board.fen();
-        EXPECT_FALSE(receive(s, st, line, out)) << line;
-        EXPECT_EQ(s.board.fen(), fen);
+        const std::string fen = p.s.board.fen();
+        EXPECT_FALSE(p.receive(line)) << line;
+        EXPECT_EQ(p.s.board.fen(), fen);
       }
     }
 }
