@@ -3,6 +3,8 @@
 // the position.
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "effects_recorder.h"
 #include "game/online/friend_messages.h"
 #include "game/online/server_message.h"
@@ -129,24 +131,34 @@ TEST(FriendMessages, HostileLinesNeverBreakThePosition) {
         EXPECT_EQ(p.s.board.fen(), fen) << line;
         EXPECT_EQ(p.s.move_stack.size(), kept) << line;
       }
-      // Every line twice over, in order, on whatever the earlier ones left.
-      for (int round = 0; round < 2; ++round)
-        for (const char* line : anything) {
-          const std::string fen = p.s.board.fen();
-          const bool applied = p.receive(line);
-          std::string why;
-          ASSERT_TRUE(p.s.board.is_consistent(&why)) << line << ": " << why;
-          if (!applied) {
-            EXPECT_EQ(p.s.board.fen(), fen) << line;
-          }
-          for (Color c : {WHITE, BLACK}) {
-            if (start.variant != Variant::Atomic) {
-              EXPECT_EQ(p.s.board.pieces(c, KING).size(), 1u) << line;
-            }
-          }
-          p.s.board.outcome();
-          p.s.board.legal_moves();
+      // Applied or refused, a line leaves a whole position with its kings.
+      const auto harmless = [&](const std::string& line) {
+        const std::string fen = p.s.board.fen();
+        const bool applied = p.receive(line);
+        std::string why;
+        ASSERT_TRUE(p.s.board.is_consistent(&why)) << line << ": " << why;
+        if (!applied) {
+          ASSERT_EQ(p.s.board.fen(), fen) << line;
         }
+        for (Color c : {WHITE, BLACK}) {
+          if (start.variant != Variant::Atomic) {
+            ASSERT_EQ(p.s.board.pieces(c, KING).size(), 1u) << line;
+          }
+        }
+        p.s.board.outcome();
+        p.s.board.legal_moves();
+      };
+      // Every line twice over, in order, on whatever the earlier ones left.
+      for (int round = 0; round < 2 && !HasFatalFailure(); ++round)
+        for (const char* line : anything) harmless(line);
+      // Then well-formed lines at random.
+      std::mt19937 rng(7);
+      const std::string letters = "KQRBNPkqrbnp";
+      for (int i = 0; i < 3000 && !HasFatalFailure(); ++i)
+        harmless(i % 3 == 0   ? "move|" + square_name(rng() % 64) + "|" + square_name(rng() % 64)
+                 : i % 3 == 1 ? "remove|" + std::to_string(rng() % 64)
+                              : "set|" + std::to_string(rng() % 8) + "|" + std::to_string(rng() % 8) + "|" +
+                                    letters[rng() % letters.size()]);
       // Garbage is never read as a command.
       for (const char* line : {"move|e2e4|", "remove|x", "set|1|1|", "\xFF|\xFF", "move||", "set|9|9|Q"}) {
         const std::string fen = p.s.board.fen();
