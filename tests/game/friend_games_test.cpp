@@ -9,11 +9,11 @@
 #include <random>
 
 #include "chess/uci.h"
-#include "effects_recorder.h"
 #include "game/board/move_entry.h"
 #include "game/board/square_text.h"
 #include "game/online/friend_messages.h"
 #include "game/online/receive_buffer.h"
+#include "online_player.h"
 #include "game/online/server_message.h"
 #include "game/shell/random.h"
 #include "game/shell/variants.h"
@@ -23,10 +23,7 @@ using namespace chess;
 
 namespace {
 
-struct Player {
-  SharedState s;
-  FriendMoveState st;
-  Recorder out;
+struct Player : OnlinePlayer {
   ReceiveBuffer wire;  // what the server passes on to this player
 };
 
@@ -107,21 +104,9 @@ class OnlineGame {
   void apply(Player& p, const std::string& bytes, Delivery& d) {
     const ReadResult r = read_server_message(bytes);
     ASSERT_EQ(r.status, MessageStatus::Ok) << bytes << ": " << r.why;
-    const ServerMessage& m = *r.message;
-    if (auto* speak = std::get_if<SpeakMessage>(&m)) p.out.speak(speak->text);
-    if (auto* sound = std::get_if<PlayMessage>(&m)) p.out.play(sound->sound);
-    if (auto* board = std::get_if<BoardMessage>(&m)) start_guest_game(p.s, p.st, *board);
-    if (auto* move = std::get_if<MoveMessage>(&m)) {
-      EXPECT_TRUE(apply_friend_move(p.s, p.st, *move, p.out)) << bytes;
-      d.moves.push_back(*move);
-    }
-    if (auto* remove = std::get_if<RemoveMessage>(&m)) {
-      EXPECT_TRUE(apply_removal(p.s, p.st, *remove)) << bytes;
-      ++d.removes;
-    }
-    if (auto* set = std::get_if<SetMessage>(&m)) {
-      EXPECT_TRUE(apply_placement(p.s, p.st, *set)) << bytes;
-    }
+    EXPECT_TRUE(p.apply(*r.message)) << bytes;
+    if (auto* move = std::get_if<MoveMessage>(&*r.message)) d.moves.push_back(*move);
+    if (std::holds_alternative<RemoveMessage>(*r.message)) ++d.removes;
     std::string why;
     ASSERT_TRUE(p.s.board.is_consistent(&why)) << why << " after " << bytes;
   }

@@ -5,9 +5,7 @@
 
 #include <random>
 
-#include "effects_recorder.h"
-#include "game/online/friend_messages.h"
-#include "game/online/server_message.h"
+#include "online_player.h"
 
 using namespace game;
 using namespace chess;
@@ -15,23 +13,11 @@ using namespace chess;
 namespace {
 
 // The player online, in a position of `fen`, playing white or black.
-struct Player {
-  SharedState s;
-  FriendMoveState st;
-  Recorder out;
+struct Player : OnlinePlayer {
   Player(const std::string& fen, Variant v, bool white) {
     s.board = *Board::from_fen(fen, v);
     s.wantturn = white;
     s.mode = "online";
-  }
-  // Reads and applies one line as the online screen does; false when refused.
-  bool receive(const std::string& bytes) {
-    const ReadResult r = read_server_message(bytes);
-    if (r.status != MessageStatus::Ok) return false;
-    if (auto* m = std::get_if<MoveMessage>(&*r.message)) return apply_friend_move(s, st, *m, out);
-    if (auto* m = std::get_if<RemoveMessage>(&*r.message)) return apply_removal(s, st, *m);
-    if (auto* m = std::get_if<SetMessage>(&*r.message)) return apply_placement(s, st, *m);
-    return true;
   }
 };
 
