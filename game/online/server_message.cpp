@@ -1,0 +1,128 @@
+#include "game/online/server_message.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "game/shell/variants.h"
+
+namespace game {
+
+namespace {
+
+std::vector<std::string_view> split_fields(std::string_view bytes) {
+  std::vector<std::string_view> fields;
+  for (std::size_t bar; (bar = bytes.find('|')) != std::string_view::npos; bytes.remove_prefix(bar + 1))
+    fields.push_back(bytes.substr(0, bar));
+  fields.push_back(bytes);
+  return fields;
+}
+
+// Well-formed UTF-8: no stray continuation bytes, no overlong forms, no
+// surrogates, nothing past U+10FFFF.
+bool is_utf8(std::string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const unsigned char lead = text[i];
+    int length = 0;
+    unsigned lowest = 0;
+    if (lead < 0x80) length = 1;
+    else if (lead >= 0xC2 && lead <= 0xDF) length = 2, lowest = 0x80;
+    else if (lead >= 0xE0 && lead <= 0xEF) length = 3, lowest = 0x800;
+    else if (lead >= 0xF0 && lead <= 0xF4) length = 4, lowest = 0x10000;
+    else return false;
+    if (i + length > text.size()) return false;
+    unsigned code = length == 1 ? lead : lead & (0x7F >> length);
+    for (int k = 1; k < length; ++k) {
+      const unsigned char next = text[i + k];
+      if ((next & 0xC0) != 0x80) return false;
+      code = (code << 6) | (next & 0x3F);
+    }
+    if (code < lowest || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
+    i += length;
+  }
+  return true;
+}
+
+// A number written as plain decimal digits, no sign, no leading zero, at most `highest`.
+std::optional<int> small_number(std::string_view text, int highest) {
+  if (text.empty() || text.size() > 2 || (text.size() > 1 && text[0] == '0')) return std::nullopt;
+  int value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + (c - '0');
+  }
+  if (value > highest) return std::nullopt;
+  return value;
+}
+
+bool known_tag(std::string_view tag) {
+  return std::any_of(VARIANT_CHOICES.begin(), VARIANT_CHOICES.end(),
+                     [tag](const VariantChoice& v) { return tag == v.tag; });
+}
+
+ReadResult invalid(std::string why) { return {MessageStatus::Invalid, std::nullopt, std::move(why)}; }
+ReadResult ok(ServerMessage message) { return {MessageStatus::Ok, std::move(message), ""}; }
+
+std::string_view trim_line_feeds(std::string_view kind) {
+  while (!kind.empty() && kind.front() == '\n') kind.remove_prefix(1);
+  while (!kind.empty() && kind.back() == '\n') kind.remove_suffix(1);
+  return kind;
+}
+
+}  // namespace
+
+ReadResult read_server_message(std::string_view bytes) {
+  if (bytes.empty()) return {MessageStatus::Skipped, std::nullopt, "empty message"};
+  const std::vector<std::string_view> fields = split_fields(bytes);
+  const std::string_view kind = trim_line_feeds(fields[0]);
+  const std::size_t given = fields.size() - 1;
+  // Checks the count and the UTF-8 of the fields the kind uses.
+  const auto fields_ok = [&](std::size_t needed, std::string& why) {
+    if (given < needed) {
+      why = std::string(kind) + " needs " + std::to_string(needed) + " fields, got " + std::to_string(given);
+      return false;
+    }
+    for (std::size_t i = 1; i <= needed; ++i)
+      if (!is_utf8(fields[i])) {
+        why = std::string(kind) + ": field " + std::to_string(i) + " is not UTF-8";
+        return false;
+      }
+    return true;
+  };
+  std::string why;
+
+  if (kind == "speak" || kind == "play") {
+    if (!fields_ok(1, why)) return invalid(why);
+    if (kind == "speak") return ok(SpeakMessage{std::string(fields[1])});
+    return ok(PlayMessage{std::string(fields[1])});
+  }
+  if (kind == "move") {
+    if (!fields_ok(2, why)) return invalid(why);
+    const chess::Square from = chess::parse_square(fields[1]), to = chess::parse_square(fields[2]);
+    if (from == chess::SQ_NONE || to == chess::SQ_NONE) return invalid("move: not a square name");
+    return ok(MoveMessage{from, to});
+  }
+  if (kind == "remove") {
+    if (!fields_ok(1, why)) return invalid(why);
+    const std::optional<int> square = small_number(fields[1], 63);
+    if (!square) return invalid("remove: not a square index 0-63");
+    return ok(RemoveMessage{*square});
+  }
+  if (kind == "set") {
+    if (!fields_ok(3, why)) return invalid(why);
+    const std::optional<int> file = small_number(fields[1], 7), rank = small_number(fields[2], 7);
+    if (!file || !rank) return invalid("set: file or rank not 0-7");
+    const chess::Piece piece = fields[3].size() == 1 ? chess::piece_from_letter(fields[3][0]) : chess::NO_PIECE;
+    if (piece == chess::NO_PIECE) return invalid("set: not a FEN piece letter");
+    return ok(SetMessage{*file, *rank, piece});
+  }
+  if (kind == "board") {
+    if (!fields_ok(2, why)) return invalid(why);
+    if (!known_tag(fields[2])) return invalid("board: unknown variant");
+    return ok(BoardMessage{fields[1] != "black", std::string(fields[2])});
+  }
+  if (kind == "joined") return ok(JoinedMessage{});
+  if (kind == "quit") return ok(QuitMessage{});
+  return {MessageStatus::Skipped, std::nullopt, "unknown kind"};
+}
+
+}  // namespace game

@@ -1,0 +1,34 @@
+// One message from the game server read into what it asks for, every field
+// checked before anything is applied.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "chess/types.h"
+
+namespace game {
+
+struct SpeakMessage { std::string text; };
+struct PlayMessage { std::string sound; };
+struct MoveMessage { chess::Square from, to; };
+struct RemoveMessage { chess::Square square; };
+struct SetMessage { int file, rank; chess::Piece piece; };
+struct BoardMessage { bool receiver_plays_white; std::string tag; };
+struct JoinedMessage {};
+struct QuitMessage {};
+using ServerMessage = std::variant<SpeakMessage, PlayMessage, MoveMessage, RemoveMessage, SetMessage,
+                                   BoardMessage, JoinedMessage, QuitMessage>;
+
+enum class MessageStatus { Ok, Skipped, Invalid };  // Skipped: empty or unknown kind
+struct ReadResult { MessageStatus status; std::optional<ServerMessage> message; std::string why; };
+
+// A message as framed by ReceiveBuffer (no CR LF): fields split at every "|",
+// line feeds trimmed off the kind only. Checks the number of fields, UTF-8 of
+// every field used, square names a1-h8, indices 0-63 and files/ranks 0-7 as
+// plain digits, FEN letters and a known variant tag.
+ReadResult read_server_message(std::string_view bytes);
+
+}  // namespace game

@@ -1,0 +1,157 @@
+// The friend's lines applied to the player's game: what the player hears and
+// keeps, the start of a guest's game, and hostile lines that must not harm
+// the position.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "online_player.h"
+
+using namespace game;
+using namespace chess;
+
+namespace {
+
+// The player online, in a position of `fen`, playing white or black.
+struct Player : OnlinePlayer {
+  Player(const std::string& fen, Variant v, bool white) {
+    s.board = *Board::from_fen(fen, v);
+    s.wantturn = white;
+    s.mode = "online";
+  }
+};
+
+TEST(FriendMessages, TheFriendsCheckingCaptureIsHeardAndKept) {
+  // Black's queen takes on f2 with check; white is the player.
+  Player p("rnb1kbnr/pppp1ppp/8/4p3/4P2q/8/PPPP1PPP/RNBQKBNR b KQkq - 3 3", Variant::Standard, true);
+  ASSERT_TRUE(p.receive("remove|13"));
+  ASSERT_TRUE(p.receive("move|h4|f2"));
+  EXPECT_EQ(p.s.board.fen(), "rnb1kbnr/pppp1ppp/8/4p3/4P3/8/PPPP1qPP/RNBQKBNR w KQkq - 0 4");
+  EXPECT_EQ(p.s.move_stack, (std::vector<std::string>{"Capture: f2", "Check: black queen from h4 to f2"}));
+  EXPECT_EQ(p.out.said, (std::vector<std::string>{"Check.", "It is your turn."}));
+  EXPECT_EQ(p.s.lastmove, (std::array<int, 2>{31, 13}));
+  EXPECT_EQ(p.s.aipieces, (std::vector<Piece>{make_piece(WHITE, PAWN)}));
+}
+
+TEST(FriendMessages, NoTurnIsAnnouncedAfterTheMoveThatEndsTheGame) {
+  Player p("rnbqkbnr/pppp1ppp/8/4p3/6P1/5P2/PPPPP2P/RNBQKBNR b KQkq - 0 2", Variant::Standard, true);
+  ASSERT_TRUE(p.receive("move|d8|h4"));
+  EXPECT_TRUE(p.s.board.is_checkmate());
+  EXPECT_EQ(p.out.said, (std::vector<std::string>{"Check."}));
+}
+
+TEST(FriendMessages, AGuestGameStartsFromTheBoardLine) {
+  Player p("8/8/8/4k3/8/8/8/4K3 w - - 0 1", Variant::Standard, true);
+  p.s.move_stack = {"white king from e1 to e2"};
+  p.s.pieces = {make_piece(BLACK, QUEEN)};
+  p.s.aipieces = {make_piece(WHITE, QUEEN)};
+  p.s.source = Source{4, 4, 0};
+  p.s.mode = "offline";
+  p.st.left_fen = "stale";
+  const ReadResult r = read_server_message(board_line(true, "crazyhouse").substr(5, 22));
+  ASSERT_EQ(r.status, MessageStatus::Ok) << r.why;
+  start_guest_game(p.s, p.st, std::get<BoardMessage>(*r.message));
+  EXPECT_EQ(p.s.mode, "online");
+  EXPECT_FALSE(p.s.wantturn);
+  EXPECT_EQ(p.s.gamemode, "crazyhouse");
+  EXPECT_EQ(p.s.board.fen(), Board(Variant::Crazyhouse).fen());
+  EXPECT_FALSE(p.s.source);
+  EXPECT_TRUE(p.s.move_stack.empty() && p.s.pieces.empty() && p.s.aipieces.empty());
+  EXPECT_TRUE(p.st.left_fen.empty() && !p.st.before);
+  EXPECT_EQ(board_line(true, "960"), "send board|black|960\n");
+  EXPECT_EQ(board_line(false, "Three-check"), "send board|white|Three-check\n");
+}
+
+TEST(FriendMessages, LinesNoMoveExplainsStillApplyAsEdits) {
+  // A remove the move does not make: the move cannot be replayed, so both
+  // are applied as they are, and the position stays whole.
+  Player p("4k3/8/8/8/8/8/4P3/R3K2R b KQ - 0 1", Variant::Standard, true);
+  ASSERT_TRUE(p.receive("remove|0"));
+  ASSERT_TRUE(p.receive("move|e8|d7"));
+  EXPECT_EQ(p.s.board.piece_at(0), NO_PIECE);
+  EXPECT_EQ(p.s.board.piece_at(parse_square("d7")), make_piece(BLACK, KING));
+  EXPECT_EQ(p.s.board.turn(), WHITE);
+  EXPECT_TRUE(p.s.board.is_consistent());
+  // A friend's drop from an empty pocket is an edit too, outside crazyhouse a plain one.
+  ASSERT_TRUE(p.receive("set|3|3|n"));
+  EXPECT_EQ(p.s.board.piece_at(parse_square("d4")), make_piece(BLACK, KNIGHT));
+  EXPECT_TRUE(p.s.board.is_consistent());
+}
+
+TEST(FriendMessages, HostileLinesNeverBreakThePosition) {
+  struct Start {
+    const char* fen;
+    Variant variant;
+  };
+  const Start starts[] = {
+      {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", Variant::Standard},
+      {"r3k2r/pPpp1ppp/8/3Pp3/8/8/P1PP1PPP/R3K2R/Qn w KQkq e6 0 5", Variant::Crazyhouse},
+      {"rnbqkbnr/ppp2ppp/8/3pp3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 0 3", Variant::Atomic},
+      {"4k3/8/8/8/8/8/8/4K3 w - - 0 1", Variant::RacingKings},
+  };
+  // Lines that must be refused, with nothing changed.
+  const char* refused[] = {
+      "move|d3|d4",    // no piece there
+      "remove|19",     // an empty square (d3)
+      "set|4|0|Q",     // onto the white king
+      "set|4|7|q",     // onto the black king
+      "set|3|4|K",     // a second white king
+      "set|3|4|k",     // a second black king
+      "set|3|0|P",     // a pawn on the first rank
+      "set|3|7|p",     // a pawn on the last rank
+  };
+  // Lines that may be applied, or refused, but never harm.
+  const char* anything[] = {
+      "remove|4", "remove|60", "move|e1|e8", "move|d1|d8", "move|a1|h8", "move|e1|g1", "move|e1|c1",
+      "move|h1|e1", "move|a2|a8", "move|b7|b8", "move|b7|a8", "move|d5|e6", "set|0|0|k", "set|4|4|n",
+      "remove|0", "move|a8|a1", "set|0|6|Q", "remove|55", "move|e8|e1", "remove|9", "set|1|1|q", "move|g1|f3",
+      "remove|7", "move|h1|h8", "set|7|0|R", "move|e2|e4", "remove|12", "move|d2|d4", "set|2|2|b"};
+  for (const Start& start : starts)
+    for (bool white : {true, false}) {
+      SCOPED_TRACE(start.fen);
+      Player p(start.fen, start.variant, white);
+      for (const char* line : refused) {
+        const std::string fen = p.s.board.fen();
+        const std::size_t kept = p.s.move_stack.size();
+        EXPECT_FALSE(p.receive(line)) << line;
+        EXPECT_EQ(p.s.board.fen(), fen) << line;
+        EXPECT_EQ(p.s.move_stack.size(), kept) << line;
+      }
+      // Applied or refused, a line leaves a whole position with its kings.
+      const auto harmless = [&](const std::string& line) {
+        const std::string fen = p.s.board.fen();
+        const bool applied = p.receive(line);
+        std::string why;
+        ASSERT_TRUE(p.s.board.is_consistent(&why)) << line << ": " << why;
+        if (!applied) {
+          ASSERT_EQ(p.s.board.fen(), fen) << line;
+        }
+        for (Color c : {WHITE, BLACK}) {
+          if (start.variant != Variant::Atomic) {
+            ASSERT_EQ(p.s.board.pieces(c, KING).size(), 1u) << line;
+          }
+        }
+        p.s.board.outcome();
+        p.s.board.legal_moves();
+      };
+      // Every line twice over, in order, on whatever the earlier ones left.
+      for (int round = 0; round < 2 && !HasFatalFailure(); ++round)
+        for (const char* line : anything) harmless(line);
+      // Then well-formed lines at random.
+      std::mt19937 rng(7);
+      const std::string letters = "KQRBNPkqrbnp";
+      for (int i = 0; i < 3000 && !HasFatalFailure(); ++i)
+        harmless(i % 3 == 0   ? "move|" + square_name(rng() % 64) + "|" + square_name(rng() % 64)
+                 : i % 3 == 1 ? "remove|" + std::to_string(rng() % 64)
+                              : "set|" + std::to_string(rng() % 8) + "|" + std::to_string(rng() % 8) + "|" +
+                                    letters[rng() % letters.size()]);
+      // Garbage is never read as a command.
+      for (const char* line : {"move|e2e4|", "remove|x", "set|1|1|", "\xFF|\xFF", "move||", "set|9|9|Q"}) {
+        const std::string fen = p.s.board.fen();
+        EXPECT_FALSE(p.receive(line)) << line;
+        EXPECT_EQ(p.s.board.fen(), fen);
+      }
+    }
+}
+
+}  // namespace

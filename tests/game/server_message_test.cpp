@@ -1,0 +1,100 @@
+// Reading one server message: what each kind must hold, and what is refused.
+#include <gtest/gtest.h>
+
+#include "game/online/server_message.h"
+
+using namespace game;
+using chess::Piece;
+
+namespace {
+
+struct Case {
+  std::string bytes;
+  MessageStatus status;
+};
+
+TEST(ServerMessage, AcceptsSkipsOrRefusesEachMessage) {
+  const Case cases[] = {
+      {"speak|Hello", MessageStatus::Ok},
+      {"speak|", MessageStatus::Ok},
+      {"speak", MessageStatus::Invalid},
+      {"speak|caf\xC3\xA9", MessageStatus::Ok},
+      {"speak|\xC3", MessageStatus::Invalid},          // cut short
+      {"speak|\xC0\xAF", MessageStatus::Invalid},      // overlong
+      {"speak|\xED\xA0\x80", MessageStatus::Invalid},  // a surrogate
+      {"speak|ok|\xFF", MessageStatus::Ok},            // the unused field is not read
+      {"play|move.ogg", MessageStatus::Ok},
+      {"play", MessageStatus::Invalid},
+      {"move|e2|e4", MessageStatus::Ok},
+      {"move|e2", MessageStatus::Invalid},
+      {"move|e2|e9", MessageStatus::Invalid},
+      {"move|i1|e4", MessageStatus::Invalid},
+      {"move|E2|e4", MessageStatus::Invalid},
+      {"move|e2|e4\n", MessageStatus::Invalid},
+      {"move| e2|e4", MessageStatus::Invalid},
+      {"move|e2|e4|extra", MessageStatus::Ok},
+      {"remove|0", MessageStatus::Ok},
+      {"remove|63", MessageStatus::Ok},
+      {"remove|64", MessageStatus::Invalid},
+      {"remove|-1", MessageStatus::Invalid},
+      {"remove|+1", MessageStatus::Invalid},
+      {"remove|07", MessageStatus::Invalid},  // only the digits the sender writes
+      {"remove|e4", MessageStatus::Invalid},
+      {"remove|", MessageStatus::Invalid},
+      {"remove", MessageStatus::Invalid},
+      {"set|4|7|q", MessageStatus::Ok},
+      {"set|0|0|K", MessageStatus::Ok},
+      {"set|8|0|K", MessageStatus::Invalid},
+      {"set|0|-1|K", MessageStatus::Invalid},
+      {"set|0|0|X", MessageStatus::Invalid},
+      {"set|0|0|KQ", MessageStatus::Invalid},
+      {"set|0|0|", MessageStatus::Invalid},
+      {"set|0|0", MessageStatus::Invalid},
+      {"board|black|atomic", MessageStatus::Ok},
+      {"board|white|Three-check", MessageStatus::Ok},
+      {"board|black|three-check", MessageStatus::Invalid},
+      {"board|black|nosuch", MessageStatus::Invalid},
+      {"board|black", MessageStatus::Invalid},
+      {"board|black|\xFF", MessageStatus::Invalid},
+      {"joined", MessageStatus::Ok},
+      {"quit", MessageStatus::Ok},
+      {"quit|now", MessageStatus::Ok},
+      {"\nmove\n|a1|a2", MessageStatus::Ok},
+      {"", MessageStatus::Skipped},
+      {"\n", MessageStatus::Skipped},
+      {"Move|e2|e4", MessageStatus::Skipped},
+      {"hello", MessageStatus::Skipped},
+      {" move|e2|e4", MessageStatus::Skipped},
+      {"\xFF\xFE|x", MessageStatus::Skipped},
+  };
+  for (const Case& c : cases) {
+    const ReadResult r = read_server_message(c.bytes);
+    EXPECT_EQ(r.status, c.status) << '"' << c.bytes << "\": " << r.why;
+    EXPECT_EQ(r.message.has_value(), c.status == MessageStatus::Ok) << c.bytes;
+    if (c.status == MessageStatus::Invalid) {
+      EXPECT_FALSE(r.why.empty()) << c.bytes;
+    }
+  }
+}
+
+TEST(ServerMessage, CarriesTheFieldsAsSent) {
+  EXPECT_EQ(std::get<SpeakMessage>(*read_server_message("speak|a|b").message).text, "a");
+  EXPECT_EQ(std::get<SpeakMessage>(*read_server_message("speak| Check.\n").message).text, " Check.\n");
+  EXPECT_EQ(std::get<PlayMessage>(*read_server_message("play|capture2.ogg").message).sound, "capture2.ogg");
+  const auto move = std::get<MoveMessage>(*read_server_message("\nmove|g1|h1").message);
+  EXPECT_EQ(move.from, 6);
+  EXPECT_EQ(move.to, 7);
+  EXPECT_EQ(std::get<RemoveMessage>(*read_server_message("remove|36").message).square, 36);
+  const auto set = std::get<SetMessage>(*read_server_message("set|3|7|n").message);
+  EXPECT_EQ(set.file, 3);
+  EXPECT_EQ(set.rank, 7);
+  EXPECT_EQ(set.piece, chess::make_piece(chess::BLACK, chess::KNIGHT));
+  const auto as_black = std::get<BoardMessage>(*read_server_message("board|black|crazyhouse").message);
+  EXPECT_FALSE(as_black.receiver_plays_white);
+  EXPECT_EQ(as_black.tag, "crazyhouse");
+  // Anything but exactly "black" is white.
+  EXPECT_TRUE(std::get<BoardMessage>(*read_server_message("board|Black|960").message).receiver_plays_white);
+  EXPECT_TRUE(std::holds_alternative<JoinedMessage>(*read_server_message("joined\n").message));
+}
+
+}  // namespace
