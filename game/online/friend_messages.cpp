@@ -251,7 +251,7 @@ void start_guest_game(SharedState& s, FriendMoveState& st, const BoardMessage& m
   s.mode = "online";
   s.wantturn = m.receiver_plays_white;
   s.source.reset();
-  s.board = board_for_tag(m.tag);
+  s.board = m.chess960_number ? chess::Board::chess960(*m.chess960_number) : board_for_tag(m.tag);
   s.gamemode = m.tag;
   s.move_stack.clear();
   s.pieces.clear();
@@ -261,8 +261,10 @@ void start_guest_game(SharedState& s, FriendMoveState& st, const BoardMessage& m
   st = FriendMoveState{};
 }
 
-std::string board_line(bool host_plays_white, std::string_view tag) {
-  return std::string("send board|") + (host_plays_white ? "black" : "white") + "|" + std::string(tag) + "\n";
+std::string board_line(bool host_plays_white, std::string_view tag, std::optional<int> chess960_number) {
+  std::string line = std::string("send board|") + (host_plays_white ? "black" : "white") + "|" + std::string(tag);
+  if (chess960_number) line += "|" + std::to_string(*chess960_number);
+  return line + "\n";
 }
 
 }  // namespace game

@@ -39,7 +39,8 @@ bool apply_placement(SharedState& s, FriendMoveState& st, const SetMessage& m);
 void start_guest_game(SharedState& s, FriendMoveState& st, const BoardMessage& m);
 
 // The host's line for its friend: "send board|black|<tag>\n" when the host
-// plays white, else "send board|white|<tag>\n".
-std::string board_line(bool host_plays_white, std::string_view tag);
+// plays white, else "send board|white|<tag>\n"; a Chess960 game adds its start
+// position number ("send board|white|960|518\n").
+std::string board_line(bool host_plays_white, std::string_view tag, std::optional<int> chess960_number = std::nullopt);
 
 }  // namespace game

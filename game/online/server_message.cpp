@@ -43,8 +43,10 @@ bool is_utf8(std::string_view text) {
 }
 
 // A number written as plain decimal digits, no sign, no leading zero, at most `highest`.
+// Plain decimal digits, no sign, no leading zero, at most `highest`.
 std::optional<int> small_number(std::string_view text, int highest) {
-  if (text.empty() || text.size() > 2 || (text.size() > 1 && text[0] == '0')) return std::nullopt;
+  if (text.empty() || text.size() > std::to_string(highest).size() || (text.size() > 1 && text[0] == '0'))
+    return std::nullopt;
   int value = 0;
   for (char c : text) {
     if (c < '0' || c > '9') return std::nullopt;
@@ -118,7 +120,13 @@ ReadResult read_server_message(std::string_view bytes) {
   if (kind == "board") {
     if (!fields_ok(2, why)) return invalid(why);
     if (!known_tag(fields[2])) return invalid("board: unknown variant");
-    return ok(BoardMessage{fields[1] != "black", std::string(fields[2])});
+    BoardMessage start{fields[1] != "black", std::string(fields[2]), std::nullopt};
+    // A Chess960 game may name its start position, so that both players get the same one.
+    if (fields[2] == "960" && given >= 3) {
+      start.chess960_number = small_number(fields[3], 959);
+      if (!start.chess960_number) return invalid("board: not a Chess960 start position 0-959");
+    }
+    return ok(start);
   }
   if (kind == "joined") return ok(JoinedMessage{});
   if (kind == "quit") return ok(QuitMessage{});

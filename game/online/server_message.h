@@ -16,7 +16,11 @@ struct PlayMessage { std::string sound; };
 struct MoveMessage { chess::Square from, to; };
 struct RemoveMessage { chess::Square square; };
 struct SetMessage { int file, rank; chess::Piece piece; };
-struct BoardMessage { bool receiver_plays_white; std::string tag; };
+struct BoardMessage {
+  bool receiver_plays_white;
+  std::string tag;
+  std::optional<int> chess960_number;  // the start position of a "960" game, when named
+};
 struct JoinedMessage {};
 struct QuitMessage {};
 using ServerMessage = std::variant<SpeakMessage, PlayMessage, MoveMessage, RemoveMessage, SetMessage,

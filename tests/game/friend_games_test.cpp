@@ -49,20 +49,19 @@ class OnlineGame {
     host.s.mode = "online";
     host.s.wantturn = host_white;
     // The Chess960 start position drawn from the seed, so a failure can be replayed.
-    set_random_source([this](int lo, int hi) { return lo + int(rng_() % unsigned(hi - lo + 1)); });
-    host.s.board = board_for_tag(tag);
-    set_random_source({});
+    std::optional<int> chess960_number;
+    if (tag == "960") chess960_number = int(rng_() % 960);
+    host.s.board = chess960_number ? Board::chess960(*chess960_number) : board_for_tag(tag);
     host.s.gamemode = tag;
     guest.s.wantturn = !host_white;
     guest.s.board = Board(Variant::Atomic);  // whatever was on screen before
-    host.out.send(board_line(host_white, tag));
+    host.out.send(board_line(host_white, tag, chess960_number));
     deliver(host, guest);
     EXPECT_EQ(guest.s.mode, "online");
     EXPECT_EQ(guest.s.gamemode, tag);
     EXPECT_EQ(guest.s.wantturn, !host_white);
     EXPECT_EQ(guest.s.board.variant(), host.s.board.variant());
-    // The start position of Chess960 is not part of the board line.
-    if (tag == "960") guest.s.board = host.s.board;
+    // In Chess960 too: the board line names the start position.
     EXPECT_EQ(guest.s.board.fen(), host.s.board.fen());
   }
 

@@ -59,6 +59,10 @@ TEST(FriendMessages, AGuestGameStartsFromTheBoardLine) {
   EXPECT_TRUE(p.s.move_stack.empty() && p.s.pieces.empty() && p.s.aipieces.empty());
   EXPECT_TRUE(p.st.left_fen.empty() && !p.st.before);
   EXPECT_EQ(board_line(true, "960"), "send board|black|960\n");
+  EXPECT_EQ(board_line(true, "960", 518), "send board|black|960|518\n");
+  const ReadResult chess960 = read_server_message("board|white|960|518");
+  start_guest_game(p.s, p.st, std::get<BoardMessage>(*chess960.message));
+  EXPECT_EQ(p.s.board.fen(), Board::chess960(518).fen());
   EXPECT_EQ(board_line(false, "Three-check"), "send board|white|Three-check\n");
 }
 

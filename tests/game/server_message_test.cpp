@@ -54,6 +54,10 @@ TEST(ServerMessage, AcceptsSkipsOrRefusesEachMessage) {
       {"board|white|Three-check", MessageStatus::Ok},
       {"board|black|three-check", MessageStatus::Invalid},
       {"board|black|nosuch", MessageStatus::Invalid},
+      {"board|black|960|959", MessageStatus::Ok},
+      {"board|black|960|960", MessageStatus::Invalid},
+      {"board|black|960|x", MessageStatus::Invalid},
+      {"board|black|atomic|whatever", MessageStatus::Ok},
       {"board|black", MessageStatus::Invalid},
       {"board|black|\xFF", MessageStatus::Invalid},
       {"joined", MessageStatus::Ok},
@@ -94,6 +98,9 @@ TEST(ServerMessage, CarriesTheFieldsAsSent) {
   EXPECT_EQ(as_black.tag, "crazyhouse");
   // Anything but exactly "black" is white.
   EXPECT_TRUE(std::get<BoardMessage>(*read_server_message("board|Black|960").message).receiver_plays_white);
+  // A Chess960 start position, when named; without one the receiver draws its own.
+  EXPECT_EQ(std::get<BoardMessage>(*read_server_message("board|white|960|518").message).chess960_number, 518);
+  EXPECT_FALSE(std::get<BoardMessage>(*read_server_message("board|white|960").message).chess960_number);
   EXPECT_TRUE(std::holds_alternative<JoinedMessage>(*read_server_message("joined\n").message));
 }
 
