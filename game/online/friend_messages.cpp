@@ -144,24 +144,12 @@ bool drop(SharedState& s, FriendMoveState& st, Square square, Piece piece) {
   return true;
 }
 
-// Whether the player is in check and the game over. A promotion's piece
-// comes in a later line: until then only what holds whatever the piece is
-// can be said.
-struct Prospect {
-  bool check = true, over = true;
-};
-Prospect prospect(const SharedState& s, const FriendMoveState& st) {
-  if (!st.promotion_square || !st.before) return {s.board.is_check(), s.board.outcome().over()};
-  Prospect p;
-  for (PieceType t : {KNIGHT, BISHOP, ROOK, QUEEN, KING}) {
-    const Move promotion = Move::promotion(st.played->from(), st.played->to(), t);
-    if (!st.before->is_legal(promotion)) continue;
-    Board after = *st.before;
-    after.push(promotion);
-    p.check = p.check && after.is_check();
-    p.over = p.over && after.outcome().over();
-  }
-  return p;
+// What the player hears once the friend's move is complete: check, and
+// whose turn it is unless the game is over (the friend's own lines announce
+// the end).
+void announce_turn(const SharedState& s, Effects& out) {
+  if (s.board.is_check()) out.speak("Check.");
+  if (!s.board.outcome().over()) out.speak("It is your turn.");
 }
 
 // The friend's last move in the history, marked as a check or not.
@@ -187,13 +175,10 @@ bool apply_friend_move(SharedState& s, FriendMoveState& st, const MoveMessage& m
   s.move_stack.push_back(std::string(colour_word(color_of(moved))) + " " + piece_name(moved) + " from " +
                          square_name(m.from) + " to " + square_name(m.to));
   s.lastmove = {m.from, m.to};
-  const Prospect p = prospect(s, st);
-  if (p.check) {
-    out.speak("Check.");
-    s.move_stack.back() = "Check: " + s.move_stack.back();
-  }
-  // The friend's own lines announce the end of the game.
-  if (!p.over) out.speak("It is your turn.");
+  // A promotion's piece comes in a later line, and with it what the move gives.
+  if (st.promotion_square && st.before) return true;
+  if (s.board.is_check()) s.move_stack.back() = "Check: " + s.move_stack.back();
+  announce_turn(s, out);
   return true;
 }
 
@@ -221,7 +206,7 @@ bool apply_removal(SharedState& s, FriendMoveState& st, const RemoveMessage& m) 
   return true;
 }
 
-bool apply_placement(SharedState& s, FriendMoveState& st, const SetMessage& m) {
+bool apply_placement(SharedState& s, FriendMoveState& st, const SetMessage& m, Effects& out) {
   forget_if_stale(s, st);
   if (m.file < 0 || m.file > 7 || m.rank < 0 || m.rank > 7 || !is_piece(m.piece)) return false;
   const Square square = make_square(m.file, m.rank);
@@ -233,6 +218,7 @@ bool apply_placement(SharedState& s, FriendMoveState& st, const SetMessage& m) {
   const bool promoted = st.promotion_square == square;
   if (promoted && replay_promotion(s, st, square, piece)) {
     mark_check(s);
+    announce_turn(s, out);
     return true;
   }
   if (st.played) st = FriendMoveState{};

@@ -31,7 +31,9 @@ struct FriendMoveState {
 
 bool apply_friend_move(SharedState& s, FriendMoveState& st, const MoveMessage& m, Effects& out);
 bool apply_removal(SharedState& s, FriendMoveState& st, const RemoveMessage& m);
-bool apply_placement(SharedState& s, FriendMoveState& st, const SetMessage& m);
+// A promotion's piece completes the friend's move: the player then hears
+// check and whose turn it is, as after any other move.
+bool apply_placement(SharedState& s, FriendMoveState& st, const SetMessage& m, Effects& out);
 
 // The guest's game start: mode "online", wantturn, source cleared, board and
 // gamemode from the tag, an empty history and empty lists of captured pieces;

@@ -57,7 +57,7 @@ void Mywin::okread(wxTimerEvent&) {
                      sync_grid();
                    },
                    [&](const SetMessage& m) {
-                     applied = apply_placement(g, online_->friend_move, m);
+                     applied = apply_placement(g, online_->friend_move, m, effects);
                      sync_grid();
                    },
                    [&](const BoardMessage& m) {

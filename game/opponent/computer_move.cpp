@@ -33,6 +33,16 @@ void say_drop(SharedState& s, Piece piece, Square square, Effects& out) {
 
 }  // namespace
 
+namespace {
+
+bool checks_before_moving(const Board& board, Color mover) {
+  for (Square king : board.pieces(~mover, KING))
+    if (board.attackers(mover, king)) return true;
+  return false;
+}
+
+}  // namespace
+
 std::optional<ComputerDrop> choose_computer_drop(const SharedState& s) {
   if (s.gamemode != "crazyhouse" || s.aipieces.empty()) return std::nullopt;
   ComputerDrop drop;
@@ -54,6 +64,10 @@ std::optional<ComputerDrop> choose_computer_drop(const SharedState& s) {
       if (s.board.piece_at(square) != NO_PIECE) continue;
       Board trial(s.board.position());
       if (!trial.drop_at(square, drop.piece) && !trial.set_piece_at(square, drop.piece)) continue;
+      // The move still comes: a piece that attacked the player's king now
+      // would leave it in check on the computer's turn, and the computer
+      // must keep a move to make.
+      if (checks_before_moving(trial, color_of(drop.piece)) || trial.legal_move_count() == 0) continue;
       const int score = ::tables::evaluate_board(trial);
       if (score > best_score) {
         best_score = score;

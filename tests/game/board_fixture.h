@@ -8,6 +8,8 @@
 
 #include <wx/grid.h>
 
+#include "game/board/move_entry.h"
+#include "game/shell/dialogs.h"
 #include "window_fixture.h"
 
 namespace game_test {
@@ -78,6 +80,26 @@ struct BoardScreen : Window {
     win->set_cursor(chess::file_of(s), chess::rank_of(s));
     pump_events();
     win->do_move();
+  }
+  // Enters a legal move as the player does, with two Enters; when the
+  // promotion dialog asks, its entry `promotion_choice` (R, N, B, Q, and K in
+  // suicide) is taken. The move as the position then plays it.
+  chess::Move enter_move(chess::Move m, int promotion_choice) {
+    const chess::MoveDescription d = *g.board.describe(m);
+    enter_at(chess::square_name(m.from()));
+    bool promotes = false;
+    game::player_move(g.board, m.from(), m.is_promotion() ? m.to() : d.to, &promotes);
+    bool pawn_survives = true;
+    for (const chess::PlacedPiece& p : d.destroyed) pawn_survives &= p.square != d.to;
+    const std::string to = chess::square_name(m.kind() == chess::CASTLING ? d.to : m.to());
+    if (promotes && pawn_survives) {
+      const chess::PieceType types[] = {chess::ROOK, chess::KNIGHT, chess::BISHOP, chess::QUEEN, chess::KING};
+      wxTEST_DIALOG(enter_at(to), Pick<game::piecedialog>(promotion_choice).Describe("promotion"));
+      return chess::Move::promotion(m.from(), m.to(), types[promotion_choice]);
+    }
+    enter_at(to);
+    // A pawn destroyed by its own capture promotes to nothing: the queen stands in.
+    return promotes ? chess::Move::promotion(m.from(), m.to(), chess::QUEEN) : m;
   }
   std::function<wxTopLevelWindow*()> main_window() {
     return [this]() -> wxTopLevelWindow* { return alive ? win : nullptr; };

@@ -89,19 +89,7 @@ struct ComputerGame : BoardScreen {
       if (!m.is_drop()) moves.push_back(m);
     if (moves.empty()) return false;  // only drops answer the check: the keys cannot make those
     const chess::Move m = moves[pick(int(moves.size()))];
-    const chess::MoveDescription d = *g.board.describe(m);
-    enter_at(chess::square_name(m.from()));
-    bool promotes = false;
-    player_move(g.board, m.from(), m.is_promotion() ? m.to() : d.to, &promotes);
-    bool pawn_survives = true;
-    for (const chess::PlacedPiece& p : d.destroyed) pawn_survives &= p.square != d.to;
-    const std::string to = chess::square_name(m.kind() == chess::CASTLING ? d.to : m.to());
-    if (promotes && pawn_survives) {
-      const int choices = g.board.variant() == chess::Variant::Suicide ? 5 : 4;
-      wxTEST_DIALOG(enter_at(to), Pick<piecedialog>(pick(choices)).Describe("promotion"));
-    } else {
-      enter_at(to);
-    }
+    enter_move(m, pick(g.board.variant() == chess::Variant::Suicide ? 5 : 4));
     pump_events();
     return true;
   }

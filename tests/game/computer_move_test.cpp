@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <random>
 #include <thread>
 
 #include "chess/board.h"
@@ -163,6 +164,38 @@ TEST(ComputerDrop, PawnsStayOffTheLastRanksAndOtherVariantsNeverDrop) {
   SharedState standard = game_at(Variant::Standard, "4k3/8/8/8/8/8/8/4K3 b - - 0 1", true);
   standard.aipieces = {W_QUEEN};
   EXPECT_FALSE(choose_computer_drop(standard));
+}
+
+// The drop is a placement before the computer's move: a piece that attacked
+// the player's king would leave it in check with the computer to move, a
+// position no game can reach, which an engine refuses. Over positions of
+// random crazyhouse games, no drop does that, and a move is left to make.
+TEST(ComputerDrop, NeverLeavesThePlayersKingInCheck) {
+  std::mt19937 rng(20261216);
+  int drops = 0;
+  for (int game = 0; game < 40; ++game) {
+    Board board(Variant::Crazyhouse);
+    for (int ply = 0; ply < 80 && !board.outcome().over(); ++ply) {
+      const MoveList moves = board.legal_moves();
+      board.push(moves[std::uniform_int_distribution<int>(0, int(moves.size()) - 1)(rng)]);
+      const Color computer = board.turn();
+      SharedState s;
+      s.board = board;
+      s.gamemode = "crazyhouse";
+      s.wantturn = computer == BLACK;
+      for (PieceType t : {PAWN, KNIGHT, BISHOP, ROOK, QUEEN})
+        for (int n = 0; n < board.position().pocket_count(computer, t); ++n) s.aipieces.push_back(make_piece(~computer, t));
+      const auto drop = choose_computer_drop(s);
+      if (!drop) continue;
+      ++drops;
+      Recorder out;
+      make_computer_drop(s, *drop, out);
+      for (Square king : s.board.pieces(~computer, KING))
+        EXPECT_EQ(s.board.attackers(computer, king), 0u) << "the drop checks: " << s.board.fen();
+      EXPECT_GT(s.board.legal_move_count(), 0) << s.board.fen();
+    }
+  }
+  EXPECT_GT(drops, 200);
 }
 
 TEST(ComputerDrop, PlacesTheTurnStaysAndTheListAndMovesSayIt) {

@@ -172,19 +172,9 @@ class OnlineGame {
     EXPECT_EQ(other.s.lastmove, (std::array<int, 2>{m.from, m.to}));
 
     // The other player hears check and whose turn it is (for a promotion,
-    // before its piece is known: what holds whatever the piece), and keeps the move.
+    // once its piece has come), and keeps the move.
     const bool check = other.s.board.is_check(), over = other.s.board.outcome().over();
-    bool heard_check = check, heard_over = over;
-    if (d.promotion != NO_PIECE && !explodes(d)) {
-      heard_check = heard_over = true;
-      for (PieceType t : {KNIGHT, BISHOP, ROOK, QUEEN, KING}) {
-        Board after = before;
-        if (!before.is_legal(Move::promotion(d.from, d.to, t))) continue;
-        after.push(Move::promotion(d.from, d.to, t));
-        heard_check = heard_check && after.is_check();
-        heard_over = heard_over && after.outcome().over();
-      }
-    }
+    const bool heard_check = check, heard_over = over;
     const auto& said = other.out.said;
     EXPECT_EQ(std::count(said.begin(), said.end(), "Check."), heard_check ? 1 : 0);
     EXPECT_EQ(std::count(said.begin(), said.end(), "It is your turn."), heard_over ? 0 : 1);

@@ -40,6 +40,18 @@ TEST(FriendMessages, NoTurnIsAnnouncedAfterTheMoveThatEndsTheGame) {
   EXPECT_EQ(p.out.said, (std::vector<std::string>{"Check."}));
 }
 
+TEST(FriendMessages, APromotionIsAnnouncedOnceItsPieceIsKnown) {
+  // Only a knight on e1 checks the king on f3.
+  Player p("4k3/8/8/8/8/5K2/P3p3/8 b - - 0 1", Variant::Standard, true);
+  ASSERT_TRUE(p.receive("move|e2|e1"));
+  EXPECT_TRUE(p.out.said.empty());
+  ASSERT_TRUE(p.receive("remove|4"));
+  ASSERT_TRUE(p.receive("set|4|0|n"));
+  EXPECT_EQ(p.s.board.fen(), "4k3/8/8/8/8/5K2/P7/4n3 w - - 0 2");
+  EXPECT_EQ(p.out.said, (std::vector<std::string>{"Check.", "It is your turn."}));
+  EXPECT_EQ(p.s.move_stack, (std::vector<std::string>{"Check: black pawn from e2 to e1", "Capture: e1"}));
+}
+
 TEST(FriendMessages, AGuestGameStartsFromTheBoardLine) {
   Player p("8/8/8/4k3/8/8/8/4K3 w - - 0 1", Variant::Standard, true);
   p.s.move_stack = {"white king from e1 to e2"};

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <random>
+#include <thread>
 
 #include "board_fixture.h"
 #include "effects_recorder.h"
@@ -221,24 +222,7 @@ struct OnlineGame : BoardScreen {
     }
     const chess::Move m = choose(g.board);
     if (m == chess::Move()) return false;
-    const chess::MoveDescription d = *g.board.describe(m);
-    enter_at(chess::square_name(m.from()));
-    bool promotes = false;
-    player_move(g.board, m.from(), m.is_promotion() ? m.to() : d.to, &promotes);
-    bool pawn_survives = true;
-    for (const chess::PlacedPiece& p : d.destroyed) pawn_survives &= p.square != d.to;
-    const std::string to = chess::square_name(m.kind() == chess::CASTLING ? d.to : m.to());
-    chess::Move played = m;
-    if (promotes && pawn_survives) {
-      // The promotion dialog offers R, N, B, Q (and K in suicide).
-      const chess::PieceType types[] = {chess::ROOK, chess::KNIGHT, chess::BISHOP, chess::QUEEN, chess::KING};
-      const int choice = pick(g.board.variant() == chess::Variant::Suicide ? 5 : 4);
-      played = chess::Move::promotion(m.from(), m.to(), types[choice]);
-      wxTEST_DIALOG(enter_at(to), Pick<piecedialog>(choice).Describe("promotion"));
-    } else {
-      if (promotes) played = chess::Move::promotion(m.from(), m.to(), chess::QUEEN);
-      enter_at(to);
-    }
+    const chess::Move played = enter_move(m, pick(g.board.variant() == chess::Variant::Suicide ? 5 : 4));
     mate.board.push(played);
     // Every line of the move is in flight once the move is made; the friend reads up to its move.
     EXPECT_TRUE(other->await([](const std::string& l) { return l.rfind("move|", 0) == 0; }, [] {}))
@@ -578,4 +562,53 @@ TEST_F(OnlineGame, WaitingScreenKeys) {
   EXPECT_EQ(said().back().substr(18, 6), code) << "the guest hears the code of the game it joined";
   EXPECT_TRUE(other->await([](const std::string& l) { return l == "quit"; }, [] {}))
       << "the host's game ends with the guest's";
+}
+
+// A server that misbehaves: a line that fails its checks is dropped and the
+// next one still heard; a stream that never ends its line is cut off at
+// 1 MiB, and the player hears that the connection is lost. A new visit to
+// online play closes the connection of the visit before.
+TEST_F(OnlineGame, AServerThatBreaksTheProtocol) {
+  asio::io_context io;
+  asio::ip::tcp::acceptor acceptor(io, {asio::ip::make_address("127.0.0.1"), 0});
+  const std::string address = "127.0.0.1:" + std::to_string(acceptor.local_endpoint().port());
+  ::setenv("VELKARO_SERVER", address.c_str(), 1);
+  asio::ip::tcp::socket first(io), second(io);
+  auto serve = [&](asio::ip::tcp::socket& peer, std::string lines) {
+    return std::thread([&peer, &acceptor, lines] {
+      asio::error_code ec;
+      acceptor.accept(peer, ec);
+      std::string greeting(6, '\0');
+      asio::read(peer, asio::buffer(greeting), ec);
+      EXPECT_EQ(greeting, "chess\n");
+      asio::write(peer, asio::buffer(lines), ec);
+    });
+  };
+  std::thread visit = serve(first, "remove|99\r\nspeak|still here\r\nquit\r\n");
+  wxCommandEvent choice = activation("Online Game.");
+  win->am(choice);
+  // Until the timer sees the connection made, the connecting screen shows.
+  pump_events();
+  ASSERT_NE(win->sum, nullptr);
+  EXPECT_EQ(win->sum->GetName(), "Connecting to server. Please wait!");
+  EXPECT_EQ(win->sum->GetValue(), "Connecting to server. Please wait!");
+  ASSERT_TRUE(ticking_until([this] { return heard("still here") && on_main_menu(); }));
+  visit.join();
+
+  visit = serve(second, "");
+  win->am(choice);
+  ASSERT_TRUE(ticking_until([this] { return on_online_menu(); }));
+  visit.join();
+  asio::error_code ended;
+  char byte;
+  first.read_some(asio::buffer(&byte, 1), ended);
+  EXPECT_EQ(ended, asio::error::eof) << "the first visit's connection is closed";
+
+  std::thread flood([&] {
+    asio::error_code ec;
+    asio::write(second, asio::buffer(std::string(2 << 20, 'x')), ec);
+  });
+  EXPECT_TRUE(ticking_until([this] { return on_main_menu() && heard("The connection to the server was lost."); }));
+  EXPECT_EQ(g.socket, nullptr);
+  flood.join();
 }

@@ -21,7 +21,7 @@ struct OnlinePlayer {
     if (auto* board = std::get_if<BoardMessage>(&m)) start_guest_game(s, st, *board);
     if (auto* move = std::get_if<MoveMessage>(&m)) return apply_friend_move(s, st, *move, out);
     if (auto* remove = std::get_if<RemoveMessage>(&m)) return apply_removal(s, st, *remove);
-    if (auto* set = std::get_if<SetMessage>(&m)) return apply_placement(s, st, *set);
+    if (auto* set = std::get_if<SetMessage>(&m)) return apply_placement(s, st, *set, out);
     return true;
   }
   // One message as it arrives; false when it cannot be read or is refused.
