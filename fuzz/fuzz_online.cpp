@@ -1,0 +1,64 @@
+// Any bytes as what the game server sends during an online game: framing,
+// reading and applying the friend's messages must never crash and never
+// leave the position inconsistent, whatever the lines say.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "game/board/effects.h"
+#include "game/online/friend_messages.h"
+#include "game/online/receive_buffer.h"
+#include "game/online/server_message.h"
+#include "game/shell/variants.h"
+
+using namespace game;
+
+namespace {
+
+struct Silent : Effects {
+  void speak(const std::string&) override {}
+  void play(const std::string&) override {}
+  void send(const std::string&) override {}
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
+  if (size < 2) return 0;
+  // The first byte: the variant and the player's colour; the second: how the
+  // stream is cut into reads.
+  const VariantChoice& variant = VARIANT_CHOICES[data[0] % VARIANT_CHOICES.size()];
+  SharedState s;
+  s.mode = "online";
+  s.wantturn = data[0] & 0x80;
+  s.gamemode = variant.tag;
+  s.board = variant.tag == std::string_view("960") ? chess::Board::chess960(518) : board_for_tag(variant.tag);
+  const std::size_t read_size = 1 + data[1] % 64;
+  const std::string_view stream(reinterpret_cast<const char*>(data + 2), size - 2);
+
+  ReceiveBuffer buffer;
+  FriendMoveState st;
+  Silent out;
+  for (std::size_t at = 0; at < stream.size(); at += read_size) {
+    if (!buffer.append(stream.substr(at, read_size))) return 0;
+    if (buffer.size() > ReceiveBuffer::limit) std::abort();
+    while (auto message = buffer.take_message()) {
+      const ReadResult read = read_server_message(*message);
+      if (read.status == MessageStatus::Invalid && read.why.empty()) std::abort();
+      if (read.status != MessageStatus::Ok) continue;
+      std::visit(
+          [&](const auto& m) {
+            using M = std::decay_t<decltype(m)>;
+            if constexpr (std::is_same_v<M, MoveMessage>) apply_friend_move(s, st, m, out);
+            if constexpr (std::is_same_v<M, RemoveMessage>) apply_removal(s, st, m);
+            if constexpr (std::is_same_v<M, SetMessage>) apply_placement(s, st, m, out);
+            if constexpr (std::is_same_v<M, BoardMessage>) start_guest_game(s, st, m);
+          },
+          *read.message);
+      if (!s.board.is_consistent()) std::abort();
+    }
+  }
+  return 0;
+}
