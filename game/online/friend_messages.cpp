@@ -172,9 +172,14 @@ bool apply_friend_move(SharedState& s, FriendMoveState& st, const MoveMessage& m
   Piece moved = NO_PIECE;
   if (!replay(s, st, m, moved) && !play_as_edit(s, st, m, moved)) return false;
 
+  // Castling is heard as the king's move to where it stands now, also in
+  // Chess960, where the line names the rook's square.
+  Square to = m.to;
+  if (st.played && st.played->kind() == CASTLING)
+    if (const auto kings = s.board.pieces(color_of(moved), KING); kings.size() == 1) to = kings.front();
   s.move_stack.push_back(std::string(colour_word(color_of(moved))) + " " + piece_name(moved) + " from " +
-                         square_name(m.from) + " to " + square_name(m.to));
-  s.lastmove = {m.from, m.to};
+                         square_name(m.from) + " to " + square_name(to));
+  s.lastmove = {m.from, to};
   // A promotion's piece comes in a later line, and with it what the move gives.
   if (st.promotion_square && st.before) return true;
   if (s.board.is_check()) s.move_stack.back() = "Check: " + s.move_stack.back();

@@ -169,7 +169,8 @@ class OnlineGame {
     if (delivered.moves.size() != 1) return false;
     const MoveMessage m = delivered.moves[0];
     EXPECT_EQ(m.from, d.from);
-    EXPECT_EQ(other.s.lastmove, (std::array<int, 2>{m.from, m.to}));
+    // Castling is the king's move to its destination, in Chess960 too.
+    EXPECT_EQ(other.s.lastmove, (std::array<int, 2>{m.from, d.castling ? d.to : m.to}));
 
     // The other player hears check and whose turn it is (for a promotion,
     // once its piece has come), and keeps the move.
@@ -189,10 +190,8 @@ class OnlineGame {
     if (check) line.erase(0, 7);
     const std::string& mover_line = mover.s.move_stack.back();
     const std::string until_to = mover_line.substr(0, mover_line.find(" to ") + 4);
-    EXPECT_EQ(line, until_to + square_name(m.to)) << mover_line;
-    if (!d.castling) {
-      EXPECT_EQ(mover_line.rfind(line, 0), 0u) << mover_line;
-    }
+    EXPECT_EQ(line, until_to + square_name(d.castling ? d.to : m.to)) << mover_line;
+    EXPECT_EQ(mover_line.rfind(line, 0), 0u) << mover_line;
     return !over && result == EnterResult::Moved;
   }
 
