@@ -3,7 +3,7 @@
 // several skill levels in every variant (atomic against a recent
 // Fairy-Stockfish built as WebAssembly, which has it), refereed by ffish.
 // Run by hand through bench/match; `bench/match --help` lists the options.
-import { existsSync } from 'node:fs';
+import { appendFileSync, existsSync } from 'node:fs';
 import { formatReport, Tally } from './match_lib/report.mjs';
 import { makeOpenings } from './match_lib/openings.mjs';
 import { parseOptions, USAGE } from './match_lib/options.mjs';
@@ -99,6 +99,9 @@ async function worker() {
     const { game, tally, firstIsWhite } = games[next++];
     const outcome = await playGame(game, { ffish, movetime: options.movetime, maxPlies: options.maxPlies });
     tally.add(outcome, firstIsWhite);
+    if (options.log)
+      appendFileSync(options.log, `${game.variant}\t${game.white.name}\t${game.black.name}\t${outcome.result}\t` +
+        `${outcome.why}\t${outcome.moves.join(' ')}\n`);
     done++;
     console.error(`[${done}/${games.length}] ${game.variant}: ${game.white.name} - ${game.black.name} ${outcome.result} ` +
       `(${outcome.why}, ${outcome.plies} plies, ${(outcome.ms / 1000).toFixed(1)} s)`);

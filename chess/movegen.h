@@ -29,6 +29,7 @@ class MoveList {
   };
 
   void push(Move m) { moves_[size_++] = m.raw(); }
+  void clear() { size_ = 0; }
   int size() const { return size_; }
   bool empty() const { return size_ == 0; }
   Move operator[](int i) const { return Move(moves_[i]); }

@@ -57,7 +57,11 @@ int king_safety(const Position& pos, Color c, int endgame) {
 
 int endgame_phase(const Position& pos) {
   int material = 0;
-  for (PieceType t : {KNIGHT, BISHOP, ROOK, QUEEN}) material += popcount(pos.pieces(t)) * piece_value(t);
+  for (PieceType t : {KNIGHT, BISHOP, ROOK, QUEEN}) {
+    // In crazyhouse a piece taken is still in play: it waits in a pocket.
+    const int in_hand = pos.pocket_count(WHITE, t) + pos.pocket_count(BLACK, t);
+    material += (popcount(pos.pieces(t)) + in_hand) * piece_value(t);
+  }
   constexpr int FULL = 2 * (2 * 320 + 2 * 330 + 2 * 500 + 900);
   return 256 - std::min(material, FULL) * 256 / FULL;
 }

@@ -1,6 +1,7 @@
 #include "tables/move_order.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "tables/exchange.h"
 #include "tables/piece_values.h"
@@ -66,12 +67,32 @@ void OrderedMoves::fill(const Position& pos, const MoveList& list, Move table_mo
 
 Move OrderedMoves::next() {
   if (taken_ >= size_) return Move::null();
+  // Most nodes cut off among the first few moves; one that did not will
+  // likely try them all, and picking each best in turn would cost the square
+  // of their number.
+  if (taken_ == SELECTED_ONE_BY_ONE) sort_rest();
+  if (taken_ >= SELECTED_ONE_BY_ONE) return moves_[taken_++];
   int best = taken_;
   for (int i = taken_ + 1; i < size_; ++i)
     if (scores_[i] > scores_[best]) best = i;
   std::swap(moves_[best], moves_[taken_]);
   std::swap(scores_[best], scores_[taken_]);
   return moves_[taken_++];
+}
+
+void OrderedMoves::sort_rest() {
+  // One key per move: the score, then the place in the list (earlier first,
+  // as the generator gave them), then the move itself.
+  sort_keys_.clear();
+  for (int i = taken_; i < size_; ++i)
+    sort_keys_.push_back(std::uint64_t(std::uint32_t(scores_[i]) ^ 0x80000000u) << 32 |
+                         std::uint64_t(0xFFFF - i) << 16 | moves_[i].raw());
+  std::sort(sort_keys_.begin(), sort_keys_.end(), std::greater<>());
+  for (int i = taken_; i < size_; ++i) {
+    const std::uint64_t key = sort_keys_[std::size_t(i - taken_)];
+    scores_[i] = int(std::uint32_t(key >> 32) ^ 0x80000000u);
+    moves_[i] = Move(std::uint16_t(key & 0xFFFF));
+  }
 }
 
 }  // namespace tables

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "chess/movegen.h"
 #include "chess/position.h"
@@ -45,8 +46,11 @@ class OrderedMoves {
   chess::Move next();
 
  private:
+  static constexpr int SELECTED_ONE_BY_ONE = 6;
+  void sort_rest();
   std::array<chess::Move, chess::MoveList::CAPACITY> moves_;
   std::array<int, chess::MoveList::CAPACITY> scores_;
+  std::vector<std::uint64_t> sort_keys_;
   int size_ = 0;
   int taken_ = 0;
 };

@@ -131,7 +131,7 @@ int Searcher::quiesce(const Position& pos, int alpha, int beta, int ply, int qde
   if (out_of_budget()) return 0;
   pv_length_[ply] = 0;
   MoveList& list = plies_[ply].list;
-  list = MoveList();
+  list.clear();
   generate_legal_moves(pos, list);
   if (auto over = game_over_score(pos, ply, !list.empty())) return *over;
   // Long exchanges (crazyhouse's drops and retakes can go on) end on the evaluation.
@@ -146,11 +146,15 @@ int Searcher::quiesce(const Position& pos, int alpha, int beta, int ply, int qde
     if (best >= beta) return best;
     alpha = std::max(alpha, best);
   }
+  // Only these are ordered: with a full pocket most moves are quiet drops.
+  MoveList& tactical = plies_[ply].tactical;
+  tactical.clear();
+  for (Move m : list)
+    if (in_check || forced_capture || pos.is_capture(m) || m.promotion_type() == QUEEN || decisive_quiet(pos, m))
+      tactical.push(m);
   OrderedMoves& moves = plies_[ply].ordered;
-  moves.fill(pos, list, Move::null(), order_, ply);
+  moves.fill(pos, tactical, Move::null(), order_, ply);
   for (Move m = moves.next(); !m.is_null(); m = moves.next()) {
-    const bool tactical = pos.is_capture(m) || m.promotion_type() == QUEEN;
-    if (!in_check && !forced_capture && !tactical && !decisive_quiet(pos, m)) continue;
     // A capture that loses material once the exchange is played out is left
     // to the full search; here it only widens the tree.
     if (!in_check && !forced_capture && exchanges_ordinary(pos.variant()) && !m.is_promotion() &&
@@ -193,7 +197,7 @@ int Searcher::negamax(const Position& pos, int alpha, int beta, int depth, int p
   ++nodes_;
 
   MoveList& list = plies_[ply].list;
-  list = MoveList();
+  list.clear();
   generate_legal_moves(pos, list);
   if (auto over = game_over_score(pos, ply, !list.empty())) return *over;
   if (ply > 0 && pos.halfmove_clock() >= 100) return 0;

@@ -84,6 +84,7 @@ class Searcher {
   // whose stack may be small.
   struct PlyMoves {
     chess::MoveList list;
+    chess::MoveList tactical;  // the moves quiescence looks at
     OrderedMoves ordered;
   };
   std::vector<PlyMoves> plies_;

@@ -2,6 +2,8 @@
 #include <algorithm>
 
 #include "chess/bitboard.h"
+#include "tables/attacks.h"
+#include "tables/crazyhouse_terms.h"
 #include "tables/evaluate.h"
 #include "tables/piece_values.h"
 
@@ -10,14 +12,6 @@ namespace tables {
 using namespace chess;
 
 namespace {
-
-Bitboard attacked_by(const Position& pos, Color c) {
-  const Bitboard occupied = pos.pieces();
-  Bitboard out = pawn_attacks_bb(c, pos.pieces(c, PAWN));
-  for (PieceType t : {KNIGHT, BISHOP, ROOK, QUEEN, KING})
-    for (Bitboard b = pos.pieces(c, t); b;) out |= attacks_of(t, pop_lsb(b), occupied);
-  return out;
-}
 
 int sided(Color c, int score) { return c == WHITE ? score : -score; }
 
@@ -94,26 +88,6 @@ int horde_terms(const Position& pos) {
   int white = 0;
   for (Bitboard b = pos.pieces(WHITE, PAWN); b;) white += 4 * relative_rank(WHITE, pop_lsb(b));
   white -= 25 * popcount(pos.pieces(BLACK) & ~pos.pieces(PAWN));
-  return white;
-}
-
-// Pieces in hand are worth more than on the board: they land anywhere. A king
-// with empty squares around it fears the drops of the other side's pocket.
-int crazyhouse_terms(const Position& pos) {
-  int white = 0;
-  for (Color c : {WHITE, BLACK}) {
-    int hand = 0, dangerous = 0;
-    for (PieceType t : {PAWN, KNIGHT, BISHOP, ROOK, QUEEN}) {
-      hand += pos.pocket_count(c, t) * (piece_value(t) + 20);
-      if (t != PAWN) dangerous += pos.pocket_count(~c, t);
-    }
-    white += sided(c, hand);
-    const Square k = pos.king_square(c);
-    if (k != SQ_NONE) {
-      const int open = popcount(king_attacks(k) & ~pos.pieces());
-      white -= sided(c, open * std::min(dangerous, 4) * 12);
-    }
-  }
   return white;
 }
 

@@ -9,7 +9,7 @@ const START_TIMEOUT_MS = 30000; // the WebAssembly engine takes a few seconds to
 
 // game: { variant, white, black, opening: [moves] } (white and black are engine specs)
 // settings: { ffish, movetime, maxPlies }
-// Returns { result, why, plies, fault: { engine, text } | null, ms }.
+// Returns { result, why, plies, moves, fault: { engine, text } | null, ms }.
 export async function playGame(game, settings) {
   const started = Date.now();
   const referee = new Referee(settings.ffish, game.variant, settings.maxPlies);
@@ -21,6 +21,7 @@ export async function playGame(game, settings) {
     result,
     why,
     plies: referee.moves.length,
+    moves: [...referee.moves],
     fault,
     ms: Date.now() - started,
   });

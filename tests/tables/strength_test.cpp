@@ -83,9 +83,10 @@ TEST(Strength, BookMoveIsPlayedWhileTheBookKnowsThePosition) {
   // One move later the book knows nothing, and the search answers.
   ASSERT_TRUE(start.push(*start.parse_uci("a2a3")));
   EXPECT_TRUE(start.is_legal(best_move(start, Move::null(), 1, &book)));
-  // Chess960's start from the classical set-up is not read from the book.
+  // Chess960's start from the classical set-up is not read from the book: full strength
+  // never chooses a2a3 there by itself, so a2a3 would come from the book.
   Board fischer = Board::chess960(518);
-  EXPECT_NE(fischer.uci(best_move(fischer, Move::null(), 1, &book)), "a2a3");
+  EXPECT_NE(fischer.uci(best_move(fischer, Move::null(), 2, &book)), "a2a3");
 }
 
 // The board the game hands over keeps its position and history.
