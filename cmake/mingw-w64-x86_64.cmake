@@ -1,0 +1,21 @@
+# Cross-building for 64-bit Windows with Debian's mingw-w64 (POSIX threads,
+# so std::thread and std::mutex work). VELKARO_WINDOWS_PREFIX names the
+# folder the Windows builds of wxWidgets, SDL2 and SDL2_mixer are installed in.
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR x86_64)
+set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc-posix)
+set(CMAKE_CXX_COMPILER x86_64-w64-mingw32-g++-posix)
+set(CMAKE_RC_COMPILER x86_64-w64-mingw32-windres)
+
+if(NOT VELKARO_WINDOWS_PREFIX AND DEFINED ENV{VELKARO_WINDOWS_PREFIX})
+  set(VELKARO_WINDOWS_PREFIX "$ENV{VELKARO_WINDOWS_PREFIX}")
+endif()
+list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES VELKARO_WINDOWS_PREFIX)
+set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32 ${VELKARO_WINDOWS_PREFIX})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+# Tests and other built programs run under wine.
+set(CMAKE_CROSSCOMPILING_EMULATOR wine)
