@@ -320,7 +320,9 @@ int main(int argc, char** argv) {
     std::cout << usage_text;
     return 0;
   }
-  std::signal(SIGPIPE, SIG_IGN);
+#ifdef SIGPIPE
+  std::signal(SIGPIPE, SIG_IGN);  // a peer gone mid-write is an error code, not the end of the server
+#endif
   asio::io_context io(1);
   if (options->nats_url.empty()) {
     LocalRegistry registry;

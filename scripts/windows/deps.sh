@@ -32,6 +32,7 @@ need=()
 [ -n "$(source_dir wxwidgets3.2)" ] || need+=(wxwidgets3.2)
 [ -n "$(source_dir libsdl2)" ] || need+=(libsdl2)
 [ -n "$(source_dir libsdl2-mixer)" ] || need+=(libsdl2-mixer)
+[ -n "$(source_dir nats.c)" ] || need+=(nats.c)
 [ ${#need[@]} -eq 0 ] || fetch_sources "${need[@]}"
 
 # Builds one CMake project into the prefix, unless it already has been.
@@ -65,6 +66,9 @@ build sdl2 "$(source_dir libsdl2)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=O
 build sdl2_mixer "$(source_dir libsdl2-mixer)" -DBUILD_SHARED_LIBS=OFF -DSDL2MIXER_SAMPLES=OFF \
   -DSDL2MIXER_VORBIS=STB -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF \
   -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_WAVPACK=OFF -DSDL2MIXER_CMD=OFF -DSDL2MIXER_DEPS_SHARED=OFF
+# The NATS client, for the server's shared pool of games: no TLS, no streaming.
+build nats "$(source_dir nats.c)" -DNATS_BUILD_WITH_TLS=OFF -DNATS_BUILD_STREAMING=OFF \
+  -DNATS_BUILD_EXAMPLES=OFF -DNATS_BUILD_LIB_SHARED=OFF -DNATS_BUILD_LIB_STATIC=ON -DBUILD_TESTING=OFF
 build googletest /usr/src/googletest -DBUILD_GMOCK=ON -Dgtest_disable_pthreads=OFF
 
 # Header-only libraries come from Debian's packages, as on Linux: only their own

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Builds Velkaro for Windows (scripts/build-windows.sh) and tests it under wine
+# on a private X server: the plain test programs (rules, search, engine, game
+# logic, server) through ctest, then the real Velkaro.exe played by key presses.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/build-windows.sh
+
+export WINEPREFIX=${VELKARO_WINEPREFIX:-$PWD/build-windows/wine}
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="  # no Mono or Gecko: nothing here needs them
+export WINEARCH=win64
+exec xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+  set -euo pipefail
+  started=$SECONDS
+  wineboot --init >/dev/null 2>&1
+  wineserver --persistent  # one wine server for every test program: much faster starts
+  trap "wineserver --kill" EXIT
+  echo "wine prefix ready in $((SECONDS - started)) s"
+  started=$SECONDS
+  ctest --test-dir build-windows --output-on-failure -j2
+  echo "plain tests under wine: $((SECONDS - started)) s"
+  started=$SECONDS
+  python3 tests/windows/smoke_test.py build-windows/bin/Velkaro.exe
+  echo "Velkaro.exe under wine: $((SECONDS - started)) s"
+'
