@@ -1,0 +1,160 @@
+#include "game/platform/windows_speech_system.h"
+
+#include <windows.h>
+
+#include <ole2.h>
+#include <oleauto.h>
+#include <sapi.h>
+#include <uiautomationcore.h>
+
+#include <utility>
+
+namespace game {
+
+namespace {
+
+static_assert(sizeof(wchar_t) == 2, "Utf16Text is passed to Windows as it is");
+
+// UiaRaiseNotificationEvent came with Windows 10 1709; mingw-w64 declares
+// neither it nor its enums and has no import library for UIAutomationCore,
+// and wine does not export it, so everything here is looked up at run time.
+// The values are those of NotificationKind and NotificationProcessing.
+// Kind "other": most of what the game says (squares, pieces, menus) does
+// not report a finished action, and screen readers speak every kind alike.
+constexpr int kNotificationKindOther = 4;
+constexpr int kNotificationProcessingAll = 2;
+constexpr int kNotificationProcessingMostRecent = 3;
+using RaiseNotificationEventFn = HRESULT(WINAPI*)(IRawElementProviderSimple*, int, int, BSTR, BSTR);
+using HostProviderFromHwndFn = HRESULT(WINAPI*)(HWND, IRawElementProviderSimple**);
+using ClientsAreListeningFn = BOOL(WINAPI*)();
+
+class Bstr {
+ public:
+  explicit Bstr(const Utf16Text& text) : value_(SysAllocStringLen(text.data(), static_cast<UINT>(text.size()))) {}
+  ~Bstr() { SysFreeString(value_); }
+  Bstr(const Bstr&) = delete;
+  Bstr& operator=(const Bstr&) = delete;
+  BSTR get() const { return value_; }
+
+ private:
+  BSTR value_;
+};
+
+template <class Fn>
+Fn find(HMODULE module, const char* name) {
+  return module ? reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(module, name))) : nullptr;
+}
+
+// Notifications go out on the host provider UI Automation makes for the main
+// window: screen readers take notifications from any element of the
+// foreground window, so the game needs no provider of its own.
+class ScreenReaderNotifier {
+ public:
+  explicit ScreenReaderNotifier(std::function<void*()> main_window)
+      : main_window_(std::move(main_window)),
+        uia_(LoadLibraryExW(L"UIAutomationCore.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32)),
+        raise_(find<RaiseNotificationEventFn>(uia_, "UiaRaiseNotificationEvent")),
+        host_provider_(find<HostProviderFromHwndFn>(uia_, "UiaHostProviderFromHwnd")),
+        clients_listening_(find<ClientsAreListeningFn>(uia_, "UiaClientsAreListening")) {}
+  ~ScreenReaderNotifier() {
+    if (uia_) FreeLibrary(uia_);
+  }
+  ScreenReaderNotifier(const ScreenReaderNotifier&) = delete;
+  ScreenReaderNotifier& operator=(const ScreenReaderNotifier&) = delete;
+
+  bool notify(const Utf16Text& text, bool replace_current) {
+    if (!raise_ || !host_provider_) return false;
+    const HWND window = static_cast<HWND>(main_window_ ? main_window_() : nullptr);
+    if (window == nullptr || !IsWindow(window)) return false;
+    // Nobody would hear it (a screen reader that does not follow UI
+    // Automation): the voice is better than silence.
+    if (clients_listening_ && !clients_listening_()) return false;
+    IRawElementProviderSimple* provider = nullptr;
+    if (FAILED(host_provider_(window, &provider)) || provider == nullptr) return false;
+    const Bstr display(text);
+    // One activity for all the game's speech, so that "most recent" replaces
+    // the game's own earlier text.
+    const Bstr activity(L"Velkaro.speech");
+    HRESULT result = E_OUTOFMEMORY;
+    if (display.get() && activity.get())
+      result = raise_(provider, kNotificationKindOther,
+                      replace_current ? kNotificationProcessingMostRecent : kNotificationProcessingAll, display.get(),
+                      activity.get());
+    provider->Release();
+    return SUCCEEDED(result);
+  }
+
+ private:
+  std::function<void*()> main_window_;
+  HMODULE uia_;
+  RaiseNotificationEventFn raise_;
+  HostProviderFromHwndFn host_provider_;
+  ClientsAreListeningFn clients_listening_;
+};
+
+class SapiVoice {
+ public:
+  SapiVoice() = default;
+  ~SapiVoice() {
+    if (voice_) voice_->Release();
+    if (com_initialized_) CoUninitialize();
+  }
+  SapiVoice(const SapiVoice&) = delete;
+  SapiVoice& operator=(const SapiVoice&) = delete;
+
+  bool speak(const Utf16Text& text, bool purge) {
+    if (!ready()) return false;
+    DWORD flags = SPF_ASYNC | SPF_IS_NOT_XML;
+    if (purge) flags |= SPF_PURGEBEFORESPEAK;
+    return SUCCEEDED(voice_->Speak(text.c_str(), flags, nullptr));
+  }
+
+ private:
+  // Made once, on the speaking thread. The GUIDs come from sapi.h through
+  // __uuidof, so no SAPI library is linked. wx has already initialised COM there
+  // (OleInitialize, a single-threaded apartment); this call then only adds a
+  // reference, and a thread in the multithreaded apartment can use the voice
+  // as it is.
+  bool ready() {
+    if (voice_ || tried_) return voice_ != nullptr;
+    tried_ = true;
+    const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    com_initialized_ = SUCCEEDED(com);
+    if (!com_initialized_ && com != RPC_E_CHANGED_MODE) return false;
+    if (FAILED(CoCreateInstance(__uuidof(SpVoice), nullptr, CLSCTX_ALL, __uuidof(ISpVoice),
+                                reinterpret_cast<void**>(&voice_))))
+      voice_ = nullptr;
+    return voice_ != nullptr;
+  }
+
+  ISpVoice* voice_ = nullptr;
+  bool tried_ = false;
+  bool com_initialized_ = false;
+};
+
+class RealWindowsSpeechSystem : public WindowsSpeechSystem {
+ public:
+  explicit RealWindowsSpeechSystem(std::function<void*()> main_window) : notifier_(std::move(main_window)) {}
+
+  // A flag Windows keeps for the session: cheap enough to ask for every text.
+  bool screen_reader_running() override {
+    BOOL running = FALSE;
+    return SystemParametersInfoW(SPI_GETSCREENREADER, 0, &running, 0) && running;
+  }
+  bool notify_screen_reader(const Utf16Text& text, bool replace_current) override {
+    return notifier_.notify(text, replace_current);
+  }
+  bool sapi_speak(const Utf16Text& text, bool purge) override { return voice_.speak(text, purge); }
+
+ private:
+  ScreenReaderNotifier notifier_;
+  SapiVoice voice_;
+};
+
+}  // namespace
+
+std::unique_ptr<WindowsSpeechSystem> make_windows_speech_system(std::function<void*()> main_window) {
+  return std::make_unique<RealWindowsSpeechSystem>(std::move(main_window));
+}
+
+}  // namespace game
