@@ -68,7 +68,11 @@ class Server final : public Outbox {
     log("join from " + address + " counted (let through on node " + node + ")");
   }
   void join_counted(const std::string& address) override {
+#ifdef VELKARO_WITH_NATS
     if (exchange_) exchange_->join_counted(address);
+#else
+    (void)address;
+#endif
   }
 
   bool start() {
@@ -262,7 +266,9 @@ class Server final : public Outbox {
 
   // Says this node is alive, and ends the games of partners on silent nodes.
   void beat() {
+#ifdef VELKARO_WITH_NATS
     exchange_->beat();
+#endif
     for (auto who : shared_->orphans(Clock::now(), std::chrono::milliseconds(options_.silence_ms)))
       relay_.partner_lost(who);
     beat_.expires_after(std::chrono::milliseconds(options_.beat_ms));
@@ -331,6 +337,10 @@ int main(int argc, char** argv) {
     io.run();
     return 0;
   }
+#ifndef VELKARO_WITH_NATS
+  std::cerr << "velkaro-server: --nats: this build has no NATS client; it runs as one process only\n";
+  return 2;
+#else
   // The NATS client calls back on its own threads: the work is posted to the loop,
   // which runs only once the server exists.
   Server* server_at = nullptr;
@@ -363,4 +373,5 @@ int main(int argc, char** argv) {
   io.run();  // returns once every request in flight has been answered
   exchange->flush();  // the last notes to other nodes (partners told this one has gone)
   return 0;
+#endif
 }

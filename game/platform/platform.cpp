@@ -4,8 +4,17 @@
 
 #include "game/platform/folders.h"
 #include "game/platform/sdl_audio.h"
-#include "game/platform/speechd_output.h"
 #include "game/shell/output_log.h"
+
+#ifdef _WIN32
+#include <wx/app.h>
+#include <wx/window.h>
+
+#include "game/platform/windows_speech.h"
+#include "game/platform/windows_speech_system.h"
+#else
+#include "game/platform/speechd_output.h"
+#endif
 
 namespace game {
 
@@ -18,8 +27,15 @@ const char* setting(const char* name) {
 
 PlatformServices open_platform() {
   PlatformServices services;
-  // Windows will speak through the screen reader or SAPI here.
+#ifdef _WIN32
+  // The screen reader's notifications come from the main window, once there is one.
+  services.speech = std::make_unique<WindowsSpeechOutput>(make_windows_speech_system([]() -> void* {
+    wxWindow* window = wxTheApp != nullptr ? wxTheApp->GetTopWindow() : nullptr;
+    return window != nullptr ? window->GetHWND() : nullptr;
+  }));
+#else
   services.speech = std::make_unique<SpeechDispatcherOutput>();
+#endif
   if (const char* log = setting("VELKARO_SPEECH_LOG")) services.speech = log_speech_to_file(std::move(services.speech), log);
   services.audio = std::make_unique<SdlAudioOutput>();
   if (const char* log = setting("VELKARO_SOUND_LOG")) services.audio = log_sound_to_file(std::move(services.audio), log);

@@ -6,8 +6,9 @@
 
 namespace game {
 
-// Opens the speech output (speech-dispatcher on Linux), the default audio
-// output device (SDL2_mixer) and finds the configuration folder. With
+// Opens the speech output (speech-dispatcher on Linux; on Windows the running
+// screen reader, else SAPI), the default audio output device (SDL2_mixer)
+// and finds the configuration folder. With
 // VELKARO_SPEECH_LOG or VELKARO_SOUND_LOG set, every utterance or cue is also
 // appended to that file. Throws reporter::TracedError when the speech or
 // audio output cannot be opened.

@@ -32,7 +32,6 @@ need=()
 [ -n "$(source_dir wxwidgets3.2)" ] || need+=(wxwidgets3.2)
 [ -n "$(source_dir libsdl2)" ] || need+=(libsdl2)
 [ -n "$(source_dir libsdl2-mixer)" ] || need+=(libsdl2-mixer)
-[ -n "$(source_dir nats.c)" ] || need+=(nats.c)
 [ ${#need[@]} -eq 0 ] || fetch_sources "${need[@]}"
 
 # Builds one CMake project into the prefix, unless it already has been.
@@ -42,7 +41,7 @@ build() {
   [ -f "$prefix/.$name.done" ] && return 0
   echo "Cross-building $name for Windows"
   local started=$SECONDS
-  rm -rf "$cache/build/$name"
+  # An earlier attempt's build folder is kept: the build goes on where it stopped.
   cmake -S "$dir" -B "$cache/build/$name" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DVELKARO_WINDOWS_PREFIX="$prefix" \
     -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" "$@" >"$cache/build/$name.log"
@@ -60,15 +59,12 @@ build wxwidgets "$(source_dir wxwidgets3.2)" -DwxBUILD_SHARED=OFF -DwxBUILD_PREC
   -DwxUSE_XML=OFF -DwxUSE_XRC=OFF -DwxUSE_HTML=OFF -DwxUSE_SVG=OFF -DwxUSE_NANOSVG=OFF \
   -DwxUSE_RICHTEXT=OFF -DwxUSE_STC=OFF -DwxUSE_WEBVIEW=OFF -DwxUSE_MEDIACTRL=OFF -DwxUSE_GLCANVAS=OFF \
   -DwxUSE_REGEX=OFF -DwxUSE_LIBLZMA=OFF -DwxUSE_RIBBON=OFF -DwxUSE_PROPGRID=OFF -DwxUSE_AUI=OFF \
-  -DwxUSE_ACCESSIBILITY=ON
+  -DwxUSE_ARTPROVIDER_TANGO=OFF -DwxUSE_WXHTML_HELP=OFF -DwxUSE_ACCESSIBILITY=ON
 build sdl2 "$(source_dir libsdl2)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_STATIC_PIC=OFF
 # SDL_mixer decodes Ogg Vorbis with its bundled stb_vorbis; every other format is off.
 build sdl2_mixer "$(source_dir libsdl2-mixer)" -DBUILD_SHARED_LIBS=OFF -DSDL2MIXER_SAMPLES=OFF \
   -DSDL2MIXER_VORBIS=STB -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF \
   -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_WAVPACK=OFF -DSDL2MIXER_CMD=OFF -DSDL2MIXER_DEPS_SHARED=OFF
-# The NATS client, for the server's shared pool of games: no TLS, no streaming.
-build nats "$(source_dir nats.c)" -DNATS_BUILD_WITH_TLS=OFF -DNATS_BUILD_STREAMING=OFF \
-  -DNATS_BUILD_EXAMPLES=OFF -DNATS_BUILD_LIB_SHARED=OFF -DNATS_BUILD_LIB_STATIC=ON -DBUILD_TESTING=OFF
 build googletest /usr/src/googletest -DBUILD_GMOCK=ON -Dgtest_disable_pthreads=OFF
 
 # Header-only libraries come from Debian's packages, as on Linux: only their own
