@@ -17,7 +17,7 @@ namespace reporter {
 
 // The error log in the user's data folder:
 //   $XDG_DATA_HOME/Velkaro/error.log, else $HOME/.local/share/Velkaro/error.log
-//   (on Windows %APPDATA%\Velkaro\error.log).
+//   (on Windows %LOCALAPPDATA%\Velkaro\error.log).
 std::string default_log_path();
 
 // Makes spdlog's default logger append entries of level error and above to

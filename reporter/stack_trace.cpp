@@ -1,8 +1,9 @@
 // Stack capture through boost::stacktrace, header-only. The stack is walked
-// with the unwinder (the debugging engine on Windows). Frames are named:
+// with the unwinder (RtlCaptureStackBackTrace on Windows). Frames are named:
 //  - with libbacktrace when the build found it (BOOST_STACKTRACE_USE_BACKTRACE):
 //    it reads the program's symbol table and debug info, so it also names
 //    static functions and, with -g, gives file and line;
+//  - on Windows by the debugging engine, where it finds symbols;
 //  - otherwise with dladdr(), which sees only exported functions, hence the
 //    -rdynamic the reporter target asks of the programs that use it.
 // Frames with no source line get their module and offset, so that addr2line
@@ -13,7 +14,15 @@
 
 #include <boost/stacktrace.hpp>
 
+#include <algorithm>
 #include <cstdio>
+
+#if defined(_MSC_VER) && !defined(__clang__)
+#  include <intrin.h>
+#  define RETURN_ADDRESS() _ReturnAddress()
+#else
+#  define RETURN_ADDRESS() __builtin_return_address(0)
+#endif
 
 namespace reporter {
 
@@ -45,11 +54,19 @@ std::string describe(std::size_t index, const boost::stacktrace::frame& frame) {
 }  // namespace
 
 BOOST_NOINLINE std::string current_stack_trace() {
-    // Frame 0 is this function itself; the trace starts at its caller.
-    const boost::stacktrace::stacktrace stack(1, static_cast<std::size_t>(-1));
+    // The trace starts at the caller. Stack walkers count their own frames
+    // differently (the unwinder's and Windows' differ by one under MinGW), so
+    // frames are dropped up to the one this function returns to.
+    const void* const caller = RETURN_ADDRESS();
+    const boost::stacktrace::stacktrace stack;
+    auto first = std::find_if(stack.begin(), stack.end(),
+                              [caller](const boost::stacktrace::frame& frame) { return frame.address() == caller; });
+    if (first == stack.end()) first = stack.begin();
+
     std::string text;
     std::size_t index = 0;
-    for (const boost::stacktrace::frame& frame : stack) {
+    for (auto it = first; it != stack.end(); ++it) {
+        const boost::stacktrace::frame& frame = *it;
         if (frame.empty()) continue;
         text += describe(index++, frame);
         text += '\n';
