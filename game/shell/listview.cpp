@@ -19,7 +19,7 @@ void ListView::Send(wxEventType type, int index) {
 #if defined(__WXMSW__)
 
 ListView::ListView(wxWindow* parent, const wxString& question)
-    : wxListCtrl(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLC_REPORT | wxLC_SINGLE_SEL) {
+    : wxListView(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLC_REPORT | wxLC_SINGLE_SEL) {
   InsertColumn(0, question);
   SetMinSize(FromDIP(wxSize(420, 260)));
   SetName(question);

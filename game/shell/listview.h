@@ -20,7 +20,7 @@ wxDECLARE_EVENT(EVT_LISTVIEW_ACTIVATED, wxCommandEvent);
 wxDECLARE_EVENT(EVT_LISTVIEW_SELECTED, wxCommandEvent);
 
 #if defined(__WXMSW__)
-using ListViewBase = wxListCtrl;
+using ListViewBase = wxListView;  // the native list control, with focus and selection by row
 #else
 using ListViewBase = wxDataViewListCtrl;
 #endif

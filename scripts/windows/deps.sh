@@ -26,7 +26,7 @@ fetch_sources() {
   (cd "$src" && apt-get "${opts[@]}" source "$@" >/dev/null)
 }
 
-source_dir() { find "$src" -mindepth 1 -maxdepth 1 -type d -name "$1-*" | sort | tail -1; }
+source_dir() { find "$src" -mindepth 1 -maxdepth 1 -type d -name "$1-[0-9]*" | sort | tail -1; }
 
 need=()
 [ -n "$(source_dir wxwidgets3.2)" ] || need+=(wxwidgets3.2)
@@ -73,13 +73,25 @@ build googletest /usr/src/googletest -DBUILD_GMOCK=ON -Dgtest_disable_pthreads=O
 headers=$prefix/include/velkaro-headers
 mkdir -p "$headers"
 for h in nlohmann asio asio.hpp boost spdlog fmt; do ln -sfn "/usr/include/$h" "$headers/$h"; done
-mkdir -p "$prefix/lib/cmake/nlohmann_json" "$prefix/lib/cmake/spdlog"
-cat >"$prefix/lib/cmake/nlohmann_json/nlohmann_jsonConfig.cmake" <<CONFIG
-add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
-set_target_properties(nlohmann_json::nlohmann_json PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "$headers")
+# Each as a small CMake package, with the version Debian's package has.
+package() {
+  local name=$1 target=$2 version=$3 definitions=$4
+  mkdir -p "$prefix/lib/cmake/$name"
+  cat >"$prefix/lib/cmake/$name/${name}Config.cmake" <<CONFIG
+if(NOT TARGET $target)
+  add_library($target INTERFACE IMPORTED)
+  set_target_properties($target PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "$headers"
+    INTERFACE_COMPILE_DEFINITIONS "$definitions")
+endif()
 CONFIG
-cat >"$prefix/lib/cmake/spdlog/spdlogConfig.cmake" <<CONFIG
-add_library(spdlog::spdlog INTERFACE IMPORTED)
-set_target_properties(spdlog::spdlog PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "$headers"
-  INTERFACE_COMPILE_DEFINITIONS "SPDLOG_FMT_EXTERNAL;FMT_HEADER_ONLY")
+  cat >"$prefix/lib/cmake/$name/${name}ConfigVersion.cmake" <<CONFIG
+set(PACKAGE_VERSION "$version")
+if(PACKAGE_FIND_VERSION_MAJOR EQUAL "${version%%.*}" AND NOT PACKAGE_FIND_VERSION VERSION_GREATER PACKAGE_VERSION)
+  set(PACKAGE_VERSION_COMPATIBLE TRUE)
+endif()
 CONFIG
+}
+debian_version() { dpkg-query -W -f='${Version}' "$1" | sed -E 's/^[0-9]+://; s/[-+~].*//'; }
+package nlohmann_json nlohmann_json::nlohmann_json "$(debian_version nlohmann-json3-dev)" ""
+package asio asio::asio "$(debian_version libasio-dev)" "ASIO_STANDALONE"
+package spdlog spdlog::spdlog "$(debian_version libspdlog-dev)" "SPDLOG_FMT_EXTERNAL;FMT_HEADER_ONLY"

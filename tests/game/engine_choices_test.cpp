@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#ifndef _WIN32
 #include <boost/process.hpp>
+#endif
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -133,6 +135,8 @@ TEST(EngineChoices, WhatLeavingTheScreenSaves) {
   }
 }
 
+// Programs found as Linux finds them: on PATH (":" between folders), executable.
+#ifndef _WIN32
 struct InstalledEngines : testing::Test {
   fs::path dir;
   void SetUp() override {
@@ -211,5 +215,7 @@ TEST_F(InstalledEngines, DebiansEnginesAreFoundAndAnswer) {
     EXPECT_TRUE(engine_record_offered(engine)) << engine.path;
   }
 }
+
+#endif
 
 }  // namespace

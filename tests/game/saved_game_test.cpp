@@ -1,7 +1,9 @@
 // The saved-game file, the move-list text and the atomic file write.
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <sys/resource.h>
+#endif
 #include <unistd.h>
 
 #include <csignal>
@@ -320,6 +322,7 @@ TEST_F(AtomicFile, WritesAndReplaces) {
 TEST_F(AtomicFile, KeepsTheOldFileWhenTheWriteFails) {
   const fs::path file = dir / "game.cg";
   ASSERT_TRUE(write_file_atomically(file, "old"));
+#ifndef _WIN32
   if (::geteuid() != 0) {  // root writes into read-only folders
     fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
     EXPECT_FALSE(write_file_atomically(file, "new"));
@@ -327,6 +330,7 @@ TEST_F(AtomicFile, KeepsTheOldFileWhenTheWriteFails) {
     EXPECT_EQ(contents(file), "old");
     EXPECT_EQ(entries(), std::vector<fs::path>{"game.cg"});
   }
+#endif
   // The target is a folder (empty or not): it stays, nothing is left behind.
   fs::create_directories(dir / "folder");
   EXPECT_FALSE(write_file_atomically(dir / "folder", "new"));
@@ -344,6 +348,7 @@ TEST_F(AtomicFile, KeepsTheOldFileWhenTheWriteFails) {
   EXPECT_FALSE(write_file_atomically("", "x"));
 }
 
+#ifndef _WIN32
 // The temporary file cannot be written whole (a file size limit, which holds
 // for root too): the old file stays, the temporary goes.
 TEST_F(AtomicFile, KeepsTheOldFileWhenTheBytesDoNotFit) {
@@ -362,6 +367,7 @@ TEST_F(AtomicFile, KeepsTheOldFileWhenTheBytesDoNotFit) {
   EXPECT_EQ(contents(file), "old");
   EXPECT_EQ(entries(), std::vector<fs::path>{"game.cg"});
 }
+#endif
 
 TEST_F(AtomicFile, SettingsFileWritesThroughIt) {
   const fs::path file = dir / "Brimholt Chess.dat";
