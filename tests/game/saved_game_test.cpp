@@ -276,13 +276,20 @@ TEST(SavedGame, NeverThrowsOnAnyBytes) {
 }
 
 TEST(MoveListText, NumberedLinesWithThePlatformEnding) {
+  // Each line ends as text files end on this system ("\r\n" on Windows).
+  auto lines = [](std::initializer_list<const char*> texts) {
+    std::string joined;
+    for (const char* text : texts) joined += std::string(text) + std::string(LINE_END);
+    return joined;
+  };
   EXPECT_EQ(move_list_text({}), "");
   EXPECT_EQ(move_list_text({"white pawn from e2 to e4", "black pawn from e7 to e5", "white knight from g1 to f3"}),
-            "1: white pawn from e2 to e4\n2: black pawn from e7 to e5\n3: white knight from g1 to f3\n");
+            lines({"1: white pawn from e2 to e4", "2: black pawn from e7 to e5", "3: white knight from g1 to f3"}));
   std::vector<std::string> many(12, "m");
   const std::string text = move_list_text(many);
-  EXPECT_NE(text.find("\n10: m\n11: m\n12: m\n"), std::string::npos);
-  EXPECT_EQ(text.substr(0, 5), "1: m\n");
+  EXPECT_NE(text.find(lines({"", "10: m", "11: m", "12: m"})), std::string::npos);
+  const std::string first = lines({"1: m"});
+  EXPECT_EQ(text.substr(0, first.size()), first);
 }
 
 struct AtomicFile : testing::Test {
