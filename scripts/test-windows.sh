@@ -21,6 +21,6 @@ exec xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
   ctest --test-dir build-windows --output-on-failure -j2
   echo "plain tests under wine: $((SECONDS - started)) s"
   started=$SECONDS
-  python3 tests/windows/smoke_test.py build-windows/bin/Velkaro.exe
+  python3 tests/windows/smoke_test.py build-windows/Velkaro-windows-x64.zip
   echo "Velkaro.exe under wine: $((SECONDS - started)) s"
 '

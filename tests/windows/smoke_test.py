@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
-"""The real Velkaro.exe under wine, on the X display in $DISPLAY, driven by real
-key presses (xdotool): the main window opens with its main menu, "Offline Game."
-reaches the board, the player moves a pawn and hears it, the program plays its
-cues through SDL's disk driver, and Q, Yes, "Exit." end it with status 0.
+"""The real Velkaro.exe, unpacked from the Windows zip, under wine on the X
+display in $DISPLAY, driven by real key presses (xdotool): the main window
+opens with its main menu, "Offline Game." reaches the board, the player moves a
+pawn and hears it, the cues come out of SDL's disk driver (which writes the
+samples to a file beside the program), and Q, Yes, "Exit." end it with status 0.
 
-Usage: smoke_test.py PATH/TO/Velkaro.exe
+Usage: smoke_test.py PATH/TO/Velkaro-windows-x64.zip
 """
 import os
 import shutil
@@ -12,6 +13,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import zipfile
 
 MAIN_WINDOW_TITLE = "Velkaro. By Brimholt."
 
@@ -47,21 +49,19 @@ class Run:
         self.folder = folder
         self.speech = os.path.join(folder, "speech.log")
         self.sounds = os.path.join(folder, "sounds.log")
-        self.audio = os.path.join(folder, "audio.raw")
         self.output = open(os.path.join(folder, "output.log"), "wb")
         env = dict(os.environ)
         env.update({
             "VELKARO_SPEECH_LOG": windows_path(self.speech),
             "VELKARO_SOUND_LOG": windows_path(self.sounds),
             "SDL_AUDIODRIVER": "disk",
-            "SDL_DISKAUDIOFILE": windows_path(self.audio),
-            "SDL_DISKAUDIODELAY": "0",
             "VELKARO_REPORT_URL": "http://127.0.0.1:9/logerrors.php",
             "WINEDEBUG": "-all",
         })
         self.process = subprocess.Popen(["wine", program], cwd=os.path.dirname(program), env=env,
                                         stdin=subprocess.DEVNULL, stdout=self.output, stderr=subprocess.STDOUT)
         self.window = None
+        self.answered = set()
 
     def story(self):
         self.output.flush()
@@ -82,14 +82,25 @@ class Run:
             xdotool("key", "--clearmodifiers", key)
             time.sleep(0.15)
 
-    def focused(self):
-        found = xdotool("getwindowfocus")
-        return found[0] if found else None
+    def dialog(self):
+        """A window of the program's that is shown, is not the main window and has not been answered yet."""
+        for found in xdotool("search", "--onlyvisible", "--class", "velkaro.exe"):
+            if found != self.window and found not in self.answered:
+                name = subprocess.run(["xdotool", "getwindowname", found], capture_output=True, text=True).stdout
+                if name.strip() != "Default IME":
+                    return found
+        return None
 
     def answer_dialog(self, *keys):
-        """Waits for a window other than the main one to take the focus, then presses the keys in it."""
-        if not eventually(lambda: self.focused() not in (None, self.window), 30):
+        """Waits for a dialog over the main window, then presses the keys in it.
+
+        Without a window manager nothing moves the keyboard focus to a new
+        window, so it is given the focus as a player's click would."""
+        if not eventually(lambda: self.dialog() is not None, 30):
             return False
+        found = self.dialog()
+        self.answered.add(found)
+        xdotool("windowfocus", "--sync", found)
         for key in keys:
             xdotool("key", "--clearmodifiers", key)
             time.sleep(0.15)
@@ -102,12 +113,17 @@ def fail(run, what):
     if run.process.poll() is None:
         run.process.kill()
         run.process.wait()
+    shutil.rmtree(run.folder, ignore_errors=True)
     sys.exit(1)
 
 
 def main():
-    program = os.path.abspath(sys.argv[1])
     folder = tempfile.mkdtemp(prefix="velkaro-wine-")
+    with zipfile.ZipFile(sys.argv[1]) as package:
+        package.extractall(folder)
+        packed = {os.path.normpath(os.path.join(folder, name)) for name in package.namelist()}
+    program = os.path.join(folder, "Velkaro", "Velkaro.exe")
+    os.chmod(program, 0o755)
     started = time.monotonic()
     run = Run(program, folder)
 
@@ -122,10 +138,17 @@ def main():
     print("main window after %.1f s" % (time.monotonic() - started))
 
     # The main menu's first entry, "Offline Game.": white, "Standard Chess.", the colour message's OK.
-    run.press("Return")
+    # The window shows before its list takes keys: Return again until the first question opens.
+    for attempt in range(6):
+        run.press("Return")
+        if eventually(lambda: run.dialog() is not None, 10):
+            break
     for keys in (("Down", "Return"), ("Return",), ("Return",)):
         if not run.answer_dialog(*keys):
             fail(run, "no dialog after " + " ".join(keys))
+    if not eventually(lambda: run.dialog() is None, 30):
+        fail(run, "the dialogs did not close")
+    run.press()  # the focus back on the main window, where the board now is
     if not run.hears("a1: white rook"):
         fail(run, "the board did not open")
     walk = [("Down", "a2: white pawn"), ("Right", "b2: white pawn"), ("Right", "c2: white pawn"),
@@ -141,7 +164,11 @@ def main():
     cues = [line.rsplit(" ", 1)[0] for line in read_lines(run.sounds)]
     if "sounds/select.ogg" not in cues:
         fail(run, "no cue was played")
-    if not eventually(lambda: os.path.exists(run.audio) and os.path.getsize(run.audio) > 0, 10):
+    def samples_written():
+        beside = os.path.dirname(program)
+        return any(os.path.getsize(os.path.join(beside, name)) > 0 for name in os.listdir(beside)
+                   if os.path.join(beside, name) not in packed and os.path.isfile(os.path.join(beside, name)))
+    if not eventually(samples_written, 10):
         fail(run, "no sound came out of the audio device")
     print("moved e2-e4 and heard the answer after %.1f s" % (time.monotonic() - started))
 
@@ -149,8 +176,8 @@ def main():
     run.press("q")
     if not run.answer_dialog("Return"):
         fail(run, "Q asked nothing")
-    if not eventually(lambda: run.focused() == run.window, 30):
-        fail(run, "the main window did not come back")
+    if not eventually(lambda: run.dialog() is None, 30):
+        fail(run, "the question did not close")
     time.sleep(1)
     run.press("End", "Return")
     try:
