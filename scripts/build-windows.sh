@@ -16,5 +16,7 @@ cmake -S . -B build-windows -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DVELKARO_WINDOWS_PREFIX="$prefix" \
   -DCMAKE_PREFIX_PATH="$prefix" -DBoost_INCLUDE_DIR="$prefix/include/velkaro-headers" \
   -DVELKARO_BENCH=OFF "$@" >/dev/null
+started=$SECONDS
 cmake --build build-windows -j "$(nproc)"
+echo "Velkaro cross-built for Windows in $((SECONDS - started)) s"
 bash scripts/windows/pack.sh build-windows "$prefix"

@@ -13,9 +13,11 @@ export WINEARCH=win64
 exec xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
   set -euo pipefail
   started=$SECONDS
-  wineboot --init >/dev/null 2>&1
-  wineserver --persistent  # one wine server for every test program: much faster starts
+  # One wine server for every program run here: much faster starts. Its
+  # services start before the tests, so none holds a test'"'"'s output open.
+  wineserver --persistent
   trap "wineserver --kill" EXIT
+  wineboot --init >/dev/null 2>&1
   echo "wine prefix ready in $((SECONDS - started)) s"
   started=$SECONDS
   ctest --test-dir build-windows --output-on-failure -j2
