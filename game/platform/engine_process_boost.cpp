@@ -2,6 +2,7 @@
 // systems is here; the POSIX parts are marked, and a Windows build starts
 // engines without a console window of their own.
 #include "game/platform/engine_process.h"
+#include "game/platform/engine_output_lines.h"
 
 #include <boost/process.hpp>
 #include <boost/process/extend.hpp>
@@ -24,10 +25,6 @@ namespace bp = boost::process;
 namespace game {
 
 namespace {
-
-// Output that never ends a line is handed on in pieces of this size, so a
-// broken engine cannot make the game hold it all.
-constexpr std::size_t LONGEST_LINE = 1 << 20;
 
 #ifndef _WIN32
 // A write to a pipe that nobody reads raises SIGPIPE, whose default action
@@ -159,29 +156,14 @@ bool EngineProcess::write_line(std::string_view line) {
 }
 
 std::optional<std::string> EngineProcess::read_line() {
-  std::string& unread = impl_->unread;
-  for (;;) {
-    std::size_t end = unread.find('\n');
-    if (end != std::string::npos || unread.size() >= LONGEST_LINE || (impl_->output_ended && !unread.empty())) {
-      if (end == std::string::npos) end = std::min(unread.size(), LONGEST_LINE);
-      std::string line = unread.substr(0, end);
-      unread.erase(0, end + 1);
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      return line;
-    }
-    if (impl_->output_ended) return std::nullopt;
-    char chunk[4096];
-    int got = 0;
+  return next_output_line(impl_->unread, impl_->output_ended, [this](char* buffer, std::size_t size) -> std::size_t {
     try {
-      got = impl_->from_engine.read(chunk, static_cast<int>(sizeof chunk));
+      const int got = impl_->from_engine.read(buffer, static_cast<int>(size));
+      return got > 0 ? static_cast<std::size_t>(got) : 0;
     } catch (const std::exception&) {
-      got = 0;
+      return 0;
     }
-    if (got <= 0)
-      impl_->output_ended = true;
-    else
-      unread.append(chunk, static_cast<std::size_t>(got));
-  }
+  });
 }
 
 void EngineProcess::close_input() {

@@ -2,6 +2,7 @@
 // runs without a console window of its own, inside a job object, so that it
 // and every program it starts end together.
 #include "game/platform/engine_process.h"
+#include "game/platform/engine_output_lines.h"
 
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
@@ -18,9 +19,6 @@ namespace game {
 
 namespace {
 
-// Output that never ends a line is handed on in pieces of this size, so a
-// broken engine cannot make the game hold it all.
-constexpr std::size_t LONGEST_LINE = 1 << 20;
 constexpr DWORD PIPE_BUFFER = 1 << 16;
 
 void close(HANDLE& handle) {
@@ -164,25 +162,12 @@ bool EngineProcess::write_line(std::string_view line) {
 }
 
 std::optional<std::string> EngineProcess::read_line() {
-  std::string& unread = impl_->unread;
-  for (;;) {
-    std::size_t end = unread.find('\n');
-    if (end != std::string::npos || unread.size() >= LONGEST_LINE || (impl_->output_ended && !unread.empty())) {
-      if (end == std::string::npos) end = std::min(unread.size(), LONGEST_LINE);
-      std::string line = unread.substr(0, end);
-      unread.erase(0, end + 1);
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      return line;
-    }
-    if (impl_->output_ended) return std::nullopt;
-    char chunk[4096];
+  return next_output_line(impl_->unread, impl_->output_ended, [this](char* buffer, std::size_t size) -> std::size_t {
     DWORD got = 0;
     // Fails with a broken pipe once the engine and all it started are gone.
-    if (!ReadFile(impl_->from_engine, chunk, sizeof chunk, &got, nullptr) || got == 0)
-      impl_->output_ended = true;
-    else
-      unread.append(chunk, got);
-  }
+    if (!ReadFile(impl_->from_engine, buffer, static_cast<DWORD>(size), &got, nullptr)) return 0;
+    return got;
+  });
 }
 
 void EngineProcess::close_input() { close(impl_->to_engine); }
