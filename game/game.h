@@ -120,6 +120,7 @@ class Mywin : public wxFrame {
   void send_data(wxCommandEvent& event);
   void wait_screen();
   void waitscreen2();
+  void waiting_keys();  // c and q on both waiting screens
   void code(wxCommandEvent& event);
   void sendquit(wxCommandEvent& event);
   void chooseonlinemode();

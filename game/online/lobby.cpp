@@ -130,13 +130,16 @@ void Mywin::wait_screen() {
       "We are waiting for a friend! Press c to hear your code, or press q to quit, otherwise, just hold until your "
       "friend arrives.",
       "Please Wait.");
-  screen_keys_ = {wxAcceleratorEntry(wxACCEL_NORMAL, 'c', code_id_), wxAcceleratorEntry(wxACCEL_NORMAL, 'q', quit_id_)};
-  accel_tbl = wxAcceleratorTable(int(screen_keys_.size()), screen_keys_.data());
-  SetAcceleratorTable(accel_tbl);
+  waiting_keys();
 }
 
 void Mywin::waitscreen2() {
   text_screen("We are waiting for your friend to choose a mode and begin the game.", "Please Wait.");
+  waiting_keys();
+}
+
+// Both waiting screens: c tells the code again, q asks to leave.
+void Mywin::waiting_keys() {
   screen_keys_ = {wxAcceleratorEntry(wxACCEL_NORMAL, 'c', code_id_), wxAcceleratorEntry(wxACCEL_NORMAL, 'q', quit_id_)};
   accel_tbl = wxAcceleratorTable(int(screen_keys_.size()), screen_keys_.data());
   SetAcceleratorTable(accel_tbl);

@@ -3,6 +3,7 @@
 // variant with the position and the grid checked after every move, chat, and
 // every way a game ends.
 #include <X11/keysym.h>
+#include <poll.h>
 
 #include <cstdlib>
 #include <random>
@@ -599,6 +600,9 @@ TEST_F(OnlineGame, AServerThatBreaksTheProtocol) {
   win->am(choice);
   ASSERT_TRUE(ticking_until([this] { return on_online_menu(); }));
   visit.join();
+  // Waited for with a limit, so that a connection left open fails the test rather than hangs it.
+  pollfd first_readable{first.native_handle(), POLLIN, 0};
+  ASSERT_EQ(::poll(&first_readable, 1, 10000), 1) << "the first visit's connection is still open";
   asio::error_code ended;
   char byte;
   first.read_some(asio::buffer(&byte, 1), ended);
