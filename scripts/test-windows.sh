@@ -10,6 +10,7 @@ export WINEPREFIX=${VELKARO_WINEPREFIX:-$PWD/build-windows/wine}
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="  # no Mono or Gecko: nothing here needs them
 export WINEARCH=win64
+mkdir -p "$WINEPREFIX"  # the wine server starts in it, before wineboot fills it
 exec xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
   set -euo pipefail
   started=$SECONDS

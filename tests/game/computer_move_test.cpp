@@ -104,8 +104,12 @@ TEST(ComputerMove, WhatThePlayerHearsAndTheMoveList) {
     EXPECT_EQ(s.move_stack.back(), c.entry);
     EXPECT_EQ(s.board.fen(), expected.fen());
     EXPECT_FALSE(s.source);
-    if (!c.move.is_drop()) EXPECT_EQ(s.lastmove, (std::array<int, 2>{described.from, described.to}));
-    if (c.variant == Variant::Crazyhouse) EXPECT_TRUE(s.aipieces.empty()) << "the dropped knight leaves the list";
+    if (!c.move.is_drop()) {
+      EXPECT_EQ(s.lastmove, (std::array<int, 2>{described.from, described.to}));
+    }
+    if (c.variant == Variant::Crazyhouse) {
+      EXPECT_TRUE(s.aipieces.empty()) << "the dropped knight leaves the list";
+    }
   }
 }
 

@@ -35,11 +35,6 @@ struct Delivery {
   std::vector<MoveMessage> moves;
 };
 
-bool explodes(const MoveDescription& d) {
-  return std::any_of(d.destroyed.begin(), d.destroyed.end(),
-                     [&](const PlacedPiece& v) { return v.square == d.to && color_of(v.piece) == d.side; });
-}
-
 class OnlineGame {
  public:
   OnlineGame(const std::string& tag, unsigned seed, Seen& seen) : tag_(tag), rng_(seed), seen_(seen) {

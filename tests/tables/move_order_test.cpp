@@ -31,7 +31,9 @@ TEST(MoveOrder, HandsOutEveryMoveOnceTableMoveThenCapturesThenQuietMoves) {
   bool quiet_seen = false;
   int handed = 0;
   for (Move m = ordered.next(); !m.is_null(); m = ordered.next(), ++handed) {
-    if (handed == 0) EXPECT_EQ(m, table_move);
+    if (handed == 0) {
+      EXPECT_EQ(m, table_move);
+    }
     EXPECT_TRUE(list.contains(m));
     EXPECT_TRUE(seen.insert(m.raw()).second) << "handed out twice: " << m.raw();
     if (handed == 0) continue;
