@@ -332,7 +332,9 @@ void Position::play(Move m) {
     }
     if (type_of(pc) == PAWN) {
       halfmove_ = 0;
-      if (mover == us) set_ep_after_double_push(from, to);
+      // A two-step that captured (only an unchecked move does) leaves nothing to take
+      // en passant: in atomic chess its pawn is already gone in the blast.
+      if (mover == us && captured == NO_PIECE) set_ep_after_double_push(from, to);
     }
     castling_ &= ~(castling_mask_[from] | castling_mask_[to]);
     if (variant_ == Variant::Atomic && captured != NO_PIECE) {

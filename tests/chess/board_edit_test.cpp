@@ -67,6 +67,12 @@ TEST(UntrustedMoves, AreReadOnlyAsTheirConditionsAllow) {
       // A pawn made to jump two squares over a piece, beside an enemy pawn: no en-passant square.
       {Variant::Standard, "4k3/2p5/2P5/1P6/8/8/8/4K3 b - - 0 1", Move::make(sq("c7"), sq("c5")),
        "4k3/8/2P5/1Pp5/8/8/8/4K3 w - - 0 2"},
+      // A two-step that captures, beside an enemy pawn: no en-passant square, and in
+      // atomic chess the pawn is gone in the blast.
+      {Variant::Standard, "4k3/3p4/8/3QP3/8/8/8/4K3 b - - 0 1", Move::make(sq("d7"), sq("d5")),
+       "4k3/8/8/3pP3/8/8/8/4K3 w - - 0 2"},
+      {Variant::Atomic, "4k3/3p4/8/3QP3/8/8/8/4K3 b - - 0 1", Move::make(sq("d7"), sq("d5")),
+       "4k3/8/8/4P3/8/8/8/4K3 w - - 0 2"},
       // Refused: an empty origin, the same square, a kind that does not exist, a drop onto a piece.
       {Variant::Standard, "4k3/8/8/8/8/8/8/4K3 w - - 0 1", Move::make(sq("e4"), sq("e5")), ""},
       {Variant::Standard, "4k3/8/8/8/8/8/8/4K3 w - - 0 1", Move::make(sq("e1"), sq("e1")), ""},
