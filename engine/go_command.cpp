@@ -85,6 +85,7 @@ tables::SearchLimits limits_for(const GoRequest& go, chess::Color side, const ta
   if (go.nodes) limits.max_nodes = std::max<std::uint64_t>(*go.nodes, 1);
   if (go.movetime) {
     limits.movetime_ms = std::max<std::int64_t>(*go.movetime, 1);
+    limits.use_all_time = true;
   } else if (auto budget = time_for_move(go, side); budget && !go.infinite) {
     limits.movetime_ms = *budget;
   } else if (!go.infinite && !go.depth && !go.mate && !go.nodes) {

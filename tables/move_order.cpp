@@ -1,6 +1,7 @@
 #include "tables/move_order.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 
 #include "tables/exchange.h"
@@ -16,17 +17,22 @@ void MoveHistory::clear() {
     for (auto& row : side) row.fill(0);
 }
 
-void MoveHistory::record_cutoff(const Position& pos, Move m, int ply, int depth) {
+void MoveHistory::adjust(Color c, Move m, int bonus) {
+  std::int32_t& h = history_[c][origin_index(m)][m.to()];
+  h += bonus - h * std::abs(bonus) / HISTORY_LIMIT;
+}
+
+void MoveHistory::record_cutoff(const Position& pos, Move m, int ply, int depth, const Move* failed,
+                                int failed_count) {
   if (ply <= MAX_PLY && killers_[ply][0] != m) {
     killers_[ply][1] = killers_[ply][0];
     killers_[ply][0] = m;
   }
-  std::int32_t& h = history_[pos.side_to_move()][origin_index(m)][m.to()];
-  h += depth * depth;
-  if (h > (1 << 20))  // keep room below the capture scores
-    for (auto& side : history_)
-      for (auto& row : side)
-        for (auto& v : row) v /= 2;
+  const int bonus = std::min(depth * depth * 16, HISTORY_LIMIT / 4);
+  const Color us = pos.side_to_move();
+  adjust(us, m, bonus);
+  for (int i = 0; i < failed_count; ++i)
+    if (failed[i] != m) adjust(us, failed[i], -bonus);
 }
 
 int MoveHistory::killer_rank(Move m, int ply) const {

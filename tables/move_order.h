@@ -18,8 +18,10 @@ constexpr int MAX_PLY = 128;
 class MoveHistory {
  public:
   void clear();
-  // A quiet move that cut the search off at this ply.
-  void record_cutoff(const chess::Position& pos, chess::Move m, int ply, int depth);
+  // A quiet move that cut the search off at this ply; the quiet moves tried
+  // before it, which did not, lose some of their standing.
+  void record_cutoff(const chess::Position& pos, chess::Move m, int ply, int depth,
+                     const chess::Move* failed = nullptr, int failed_count = 0);
   bool is_killer(chess::Move m, int ply) const { return killers_[ply][0] == m || killers_[ply][1] == m; }
   int killer_rank(chess::Move m, int ply) const;  // 2 first killer, 1 second, 0 none
   int history(chess::Color c, chess::Move m) const { return history_[c][origin_index(m)][m.to()]; }
@@ -27,6 +29,10 @@ class MoveHistory {
  private:
   // Drops have no origin; each dropped piece type gets an origin of its own.
   static int origin_index(chess::Move m) { return m.is_drop() ? 64 + m.drop_type() : m.from(); }
+  // Moves the score toward +-HISTORY_LIMIT by the bonus, less the nearer it
+  // already is, so that old lessons fade and no score overflows.
+  void adjust(chess::Color c, chess::Move m, int bonus);
+  static constexpr int HISTORY_LIMIT = 1 << 14;
   std::array<std::array<chess::Move, 2>, MAX_PLY + 1> killers_{};
   std::array<std::array<std::array<std::int32_t, 64>, 64 + 7>, 2> history_{};
 };

@@ -1,6 +1,8 @@
 #include "tables/search.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <optional>
 #include <random>
 
@@ -70,6 +72,18 @@ bool decisive_quiet(const Position& pos, Move m) {
   }
 }
 
+// How many plies less a quiet move tried late is searched: more the later it
+// comes and the deeper the node.
+int late_move_reduction(int depth, int tried) {
+  static const auto table = [] {
+    std::array<std::array<std::int8_t, 64>, 64> t{};
+    for (int d = 1; d < 64; ++d)
+      for (int n = 1; n < 64; ++n) t[d][n] = std::int8_t(0.7 + std::log(d) * std::log(n) / 2.3);
+    return t;
+  }();
+  return table[std::min(depth, 63)][std::min(tried, 63)];
+}
+
 int win_in(int ply) { return SCORE_WIN - ply; }
 int loss_in(int ply) { return -SCORE_WIN + ply; }
 
@@ -130,6 +144,14 @@ int Searcher::quiesce(const Position& pos, int alpha, int beta, int ply, int qde
   ++nodes_;
   if (out_of_budget()) return 0;
   pv_length_[ply] = 0;
+  const int alpha_start = alpha;
+  const std::uint64_t key = pos.key();
+  if (const TableEntry* e = table_.probe(key)) {
+    const int stored = score_from_table(e->score, ply);
+    if (e->bound == Bound::Exact || (e->bound == Bound::Lower && stored >= beta) ||
+        (e->bound == Bound::Upper && stored <= alpha))
+      return stored;
+  }
   MoveList& list = plies_[ply].list;
   list.clear();
   generate_legal_moves(pos, list);
@@ -143,7 +165,10 @@ int Searcher::quiesce(const Position& pos, int alpha, int beta, int ply, int qde
   int best = -INFINITE_SCORE;
   if (!in_check && !forced_capture) {
     best = evaluate(pos);
-    if (best >= beta) return best;
+    if (best >= beta) {
+      table_.store(key, Move::null(), score_to_table(best, ply), 0, Bound::Lower);
+      return best;
+    }
     alpha = std::max(alpha, best);
   }
   // Only these are ordered: with a full pocket most moves are quiet drops.
@@ -154,6 +179,7 @@ int Searcher::quiesce(const Position& pos, int alpha, int beta, int ply, int qde
       tactical.push(m);
   OrderedMoves& moves = plies_[ply].ordered;
   moves.fill(pos, tactical, Move::null(), order_, ply);
+  Move best_move;
   for (Move m = moves.next(); !m.is_null(); m = moves.next()) {
     // A capture that loses material once the exchange is played out is left
     // to the full search; here it only widens the tree.
@@ -168,13 +194,17 @@ int Searcher::quiesce(const Position& pos, int alpha, int beta, int ply, int qde
       best = score;
       if (score > alpha) {
         alpha = score;
+        best_move = m;
         if (alpha >= beta) break;
       }
     }
   }
   // Nothing tactical to try: the evaluation stands (only in check or under a
   // forced capture is best still unset here, and there every move was tried).
-  return best == -INFINITE_SCORE ? evaluate(pos) : best;
+  if (best == -INFINITE_SCORE) return evaluate(pos);
+  const Bound bound = best >= beta ? Bound::Lower : best > alpha_start ? Bound::Exact : Bound::Upper;
+  table_.store(key, best_move, score_to_table(best, ply), 0, bound);
+  return best;
 }
 
 int Searcher::negamax(const Position& pos, int alpha, int beta, int depth, int ply, bool pv_node, bool null_ok) {
@@ -212,6 +242,10 @@ int Searcher::negamax(const Position& pos, int alpha, int beta, int depth, int p
       return stored;
   }
 
+  // With no move from an earlier search to try first, this node's order is a
+  // guess: a shallower look costs less and fills the table for next time.
+  if (table_move.is_null() && depth >= 4) --depth;
+
   const bool prune_quiets = !pv_node && !in_check && depth <= 3 && quiet_pruning_sound(pos.variant());
   int static_eval = 0;
   if (prune_quiets) static_eval = evaluate(pos);
@@ -235,6 +269,8 @@ int Searcher::negamax(const Position& pos, int alpha, int beta, int depth, int p
   int best = -INFINITE_SCORE;
   Move best_move;
   int tried = 0;
+  std::array<Move, 64> quiets_tried;
+  int quiet_count = 0;
   for (Move m = moves.next(); !m.is_null(); m = moves.next()) {
     Position child = pos;
     child.play(m);
@@ -251,8 +287,13 @@ int Searcher::negamax(const Position& pos, int alpha, int beta, int depth, int p
       score = -negamax(child, -beta, -alpha, depth - 1, ply + 1, pv_node, true);
     } else {
       int reduction = 0;
-      if (depth >= 3 && tried >= 3 && quiet && !in_check && !child.in_check() && !order_.is_killer(m, ply))
-        reduction = tried >= 8 && depth >= 6 ? 2 : 1;
+      if (depth >= 3 && tried >= 2 && quiet && !in_check && !child.in_check()) {
+        reduction = late_move_reduction(depth, tried);
+        if (pv_node) --reduction;
+        if (order_.is_killer(m, ply)) --reduction;
+        reduction -= order_.history(pos.side_to_move(), m) / 6000;
+        reduction = std::clamp(reduction, 0, depth - 2);
+      }
       score = -negamax(child, -alpha - 1, -alpha, depth - 1 - reduction, ply + 1, false, true);
       if (score > alpha && reduction > 0)
         score = -negamax(child, -alpha - 1, -alpha, depth - 1, ply + 1, false, true);
@@ -261,6 +302,7 @@ int Searcher::negamax(const Position& pos, int alpha, int beta, int depth, int p
     }
     ++tried;
     if (stopped_) return 0;
+    if (quiet && quiet_count < int(quiets_tried.size()) && score < beta) quiets_tried[quiet_count++] = m;
     if (score > best) {
       best = score;
       best_move = m;
@@ -270,7 +312,7 @@ int Searcher::negamax(const Position& pos, int alpha, int beta, int depth, int p
         for (int i = 0; i < pv_length_[ply + 1]; ++i) pv_[ply][i + 1] = pv_[ply + 1][i];
         pv_length_[ply] = pv_length_[ply + 1] + 1;
         if (alpha >= beta) {
-          if (quiet) order_.record_cutoff(pos, m, ply, depth);
+          if (quiet) order_.record_cutoff(pos, m, ply, depth, quiets_tried.data(), quiet_count);
           break;
         }
       }
@@ -373,7 +415,7 @@ SearchReport Searcher::run(const Position& root, const SearchLimits& limits, con
     if (is_mate_score(score) && depth >= SCORE_WIN - std::abs(score) + 2) break;
     // The next depth takes several times as long as this one: past half the
     // time it would end as little more than a check of the same move.
-    if (limits.movetime_ms && report.time_ms * 2 > limits.movetime_ms) break;
+    if (limits.movetime_ms && !limits.use_all_time && report.time_ms * 2 > limits.movetime_ms) break;
     if (list.size() == 1 && limits.movetime_ms) break;
   }
   if (limits.random_margin > 0 && report.depth > 0 && !stopped_) {

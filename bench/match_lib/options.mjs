@@ -19,6 +19,8 @@ export const USAGE = `Plays velkaro-engine against fairy-stockfish, refereed by 
   --opening-plies N  random plies of each opening (default 4)
   --seed N           seed of the openings (default 1)
   --engine PATH      velkaro-engine (default build/bin/velkaro-engine)
+  --against PATH     play another velkaro-engine build instead of fairy-stockfish
+                     (an A/B test of a change: velkaro full against that build's full)
   --log FILE         append each game (players, result, moves) to FILE as a line
   --quick            smoke run: 2 games per variant against skill level 10 only
   --help             this text`;
@@ -46,6 +48,7 @@ export function parseOptions(argv) {
     openingPlies: 4,
     seed: 1,
     engine: join(repo, 'build', 'bin', 'velkaro-engine'),
+    against: null,
     log: null,
     help: false,
   };
@@ -65,6 +68,7 @@ export function parseOptions(argv) {
     else if (flag === '--opening-plies') o.openingPlies = whole(flag, value(), 0);
     else if (flag === '--seed') o.seed = whole(flag, value(), 0);
     else if (flag === '--engine') o.engine = value();
+    else if (flag === '--against') o.against = value();
     else if (flag === '--log') o.log = value();
     else if (flag === '--quick') Object.assign(o, { games: 2, levels: [10], casual: false });
     else if (flag === '--help') o.help = true;

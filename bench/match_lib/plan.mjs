@@ -44,6 +44,11 @@ export function wasmFairy(level) {
   return fairy(['node', '-r', join(here, 'no_fetch.cjs'), WASM_FAIRY_UCI], 'fairy-stockfish wasm', level);
 }
 
+// Another build of velkaro-engine at full strength, the opponent of an A/B test.
+export function otherVelkaro(enginePath) {
+  return { name: 'velkaro baseline', command: [enginePath], options: {} };
+}
+
 // The pairings of one variant. `opponent(level)` makes the fairy-stockfish at
 // that level, or is null when none plays this variant: then velkaro's two
 // settings meet each other instead. `withCasual` adds velkaro's casual
