@@ -1,5 +1,6 @@
 // What each variant adds to the common evaluation. All terms from white's view.
 #include <algorithm>
+#include <cstdlib>
 
 #include "chess/bitboard.h"
 #include "tables/attacks.h"
@@ -31,12 +32,24 @@ int atomic_terms(const Position& pos) {
   return white;
 }
 
+// The king's way to the hill: for each centre square, the king moves it
+// takes to get there, plus one for each enemy piece guarding it and one if a
+// piece of ours stands on it. The cheapest square counts.
 int king_of_the_hill_terms(const Position& pos) {
-  static constexpr int BY_DISTANCE[] = {400, 180, 80, 25};
+  static constexpr int BY_COST[] = {0, 400, 190, 90, 40, 15};
   int white = 0;
   for (Color c : {WHITE, BLACK}) {
     const Square k = pos.king_square(c);
-    if (k != SQ_NONE) white += sided(c, BY_DISTANCE[centre_distance(k)]);
+    if (k == SQ_NONE) continue;
+    int cheapest = 5;
+    for (Bitboard hill = CENTER_BB; hill;) {
+      const Square s = pop_lsb(hill);
+      const int steps = std::max(std::abs(file_of(s) - file_of(k)), std::abs(rank_of(s) - rank_of(k)));
+      if (steps >= cheapest) continue;
+      const int cost = steps + popcount(pos.attackers_to(s, ~c)) + ((pos.pieces(c) & square_bb(s)) ? 1 : 0);
+      cheapest = std::min(cheapest, cost);
+    }
+    white += sided(c, BY_COST[cheapest]);
   }
   return white;
 }
