@@ -84,6 +84,24 @@ int late_move_reduction(int depth, int tried) {
   return table[std::min(depth, 63)][std::min(tried, 63)];
 }
 
+// A move whose piece attacks the enemy king from where it lands (checks by
+// discovery are not looked for): cheap enough to ask of every drop.
+bool checks_directly(const Position& pos, Move m) {
+  const Square king = pos.king_square(~pos.side_to_move());
+  if (king == SQ_NONE || m.kind() == CASTLING) return false;
+  const PieceType t = m.is_drop() ? m.drop_type()
+                      : m.is_promotion() ? m.promotion_type()
+                                         : type_of(pos.piece_on(m.from()));
+  const Bitboard occupied = (pos.pieces() | square_bb(m.to())) & ~(m.is_drop() ? 0 : square_bb(m.from()));
+  const Bitboard reach = t == PAWN ? pawn_attacks(pos.side_to_move(), m.to()) : attacks_of(t, m.to(), occupied);
+  return reach & square_bb(king);
+}
+
+// Where each check counts toward the win, quiescence tries quiet checks at
+// its first ply. (In crazyhouse, where a check could be a mating drop, the
+// evasions by drops made that tree too wide: it played clearly worse.)
+bool checks_in_quiescence(Variant variant) { return variant == Variant::ThreeCheck; }
+
 int win_in(int ply) { return SCORE_WIN - ply; }
 int loss_in(int ply) { return -SCORE_WIN + ply; }
 
@@ -174,8 +192,10 @@ int Searcher::quiesce(const Position& pos, int alpha, int beta, int ply, int qde
   // Only these are ordered: with a full pocket most moves are quiet drops.
   MoveList& tactical = plies_[ply].tactical;
   tactical.clear();
+  const bool with_checks = qdepth == 0 && !in_check && checks_in_quiescence(pos.variant());
   for (Move m : list)
-    if (in_check || forced_capture || pos.is_capture(m) || m.promotion_type() == QUEEN || decisive_quiet(pos, m))
+    if (in_check || forced_capture || pos.is_capture(m) || m.promotion_type() == QUEEN || decisive_quiet(pos, m) ||
+        (with_checks && checks_directly(pos, m)))
       tactical.push(m);
   OrderedMoves& moves = plies_[ply].ordered;
   moves.fill(pos, tactical, Move::null(), order_, ply);

@@ -96,10 +96,23 @@ int three_check_terms(const Position& pos) {
 }
 
 // The horde wins by mass and by promoting; black by taking pawns while its
-// pieces are still there to do it.
+// pieces are still there to do it. A pawn no other pawn guards is one black's
+// pieces can pick off, and a pawn with no neighbour files stays that way.
 int horde_terms(const Position& pos) {
+  const Bitboard pawns = pos.pieces(WHITE, PAWN);
+  const Bitboard guarded = pawn_attacks_bb(WHITE, pawns);
+  const Bitboard hunted = attacked_by(pos, BLACK);
   int white = 0;
-  for (Bitboard b = pos.pieces(WHITE, PAWN); b;) white += 4 * relative_rank(WHITE, pop_lsb(b));
+  for (Bitboard b = pawns; b;) {
+    const Square s = pop_lsb(b);
+    const int rank = relative_rank(WHITE, s);
+    white += 4 * rank + (rank >= 5 ? 12 * (rank - 4) * (rank - 4) : 0);
+    if (guarded & square_bb(s)) white += 6;
+    else if (hunted & square_bb(s)) white -= 18;
+    const int f = file_of(s);
+    const Bitboard beside = (f > 0 ? file_bb(f - 1) : 0) | (f < 7 ? file_bb(f + 1) : 0);
+    if (!(beside & pawns)) white -= 12;
+  }
   white -= 25 * popcount(pos.pieces(BLACK) & ~pos.pieces(PAWN));
   return white;
 }
