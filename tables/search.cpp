@@ -297,8 +297,9 @@ int Searcher::negamax(const Position& pos, int alpha, int beta, int depth, int p
     const bool quiet = !pos.is_capture(m) && !m.is_promotion();
     // Near the horizon, a quiet move tried late, or one that cannot lift a
     // static score far below alpha up to it, is passed over, once a move that
-    // does not lose is in hand.
-    if (prune_quiets && quiet && tried > 0 && best > -SCORE_WIN_BOUND && !m.is_drop() && !child.in_check() &&
+    // does not lose is in hand. Drops count as quiet moves: with a full
+    // pocket they are most of the moves, and few of them matter.
+    if (prune_quiets && quiet && tried > 0 && best > -SCORE_WIN_BOUND && !child.in_check() &&
         !order_.is_killer(m, ply) && !decisive_quiet(pos, m) &&
         (tried >= 3 + 4 * depth || static_eval + 90 + 90 * depth <= alpha))
       continue;
