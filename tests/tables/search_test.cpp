@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 #include "chess/uci.h"
@@ -163,6 +164,20 @@ TEST(Search, TimeLimitEndsTheSearch) {
   SearchReport report = search(board.position(), limits);
   EXPECT_TRUE(board.is_legal(report.best));
   EXPECT_LT(report.depth, limits.max_depth);
+}
+
+// "go movetime" asks a UCI engine to think for that long: the search does not
+// stop early because its next depth looks unlikely to finish.
+TEST(Search, AllOfTheTimeIsUsedWhenAskedFor) {
+  Board board(Variant::Standard);
+  SearchLimits limits;
+  limits.movetime_ms = 300;
+  limits.use_all_time = true;
+  const auto started = std::chrono::steady_clock::now();
+  SearchReport report = search(board.position(), limits);
+  const auto spent = std::chrono::steady_clock::now() - started;
+  EXPECT_TRUE(board.is_legal(report.best));
+  EXPECT_GE(spent, std::chrono::milliseconds(300));
 }
 
 // However small the table, and however often a searcher is used again, the
