@@ -7,7 +7,7 @@ import { appendFileSync, existsSync } from 'node:fs';
 import { formatReport, Tally } from './match_lib/report.mjs';
 import { makeOpenings } from './match_lib/openings.mjs';
 import { parseOptions, USAGE } from './match_lib/options.mjs';
-import { debianFairy, otherVelkaro, pairingsFor, wasmFairy, wasmFairyInstalled } from './match_lib/plan.mjs';
+import { debianFairy, otherVelkaro, pairingsFor, velkaro, wasmFairy, wasmFairyInstalled } from './match_lib/plan.mjs';
 import { playGame } from './match_lib/play_game.mjs';
 import { loadFfish } from './match_lib/referee.mjs';
 import { killAllEngines, UciEngine } from './match_lib/uci_engine.mjs';
@@ -57,7 +57,7 @@ for (const variant of options.variants) {
   }
   const openings = makeOpenings(ffish, variant, options.games / 2, options.openingPlies, options.seed);
   const pairings = options.against
-    ? [{ variant, first: pairingsFor(variant, options.engine, null, [], false)[0].first, second: otherVelkaro(options.against) }]
+    ? [{ variant, first: velkaro(options.engine, false), second: otherVelkaro(options.against) }]
     : pairingsFor(variant, options.engine, opponent, options.levels, options.casual);
   for (const pairing of pairings) {
     const tally = new Tally(pairing);

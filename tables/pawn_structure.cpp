@@ -22,12 +22,12 @@ Bitboard ahead_span(Color c, Square s) {
   return files & ranks;
 }
 
+}  // namespace
+
 Bitboard neighbour_files(Square s) {
   const int f = file_of(s);
   return (f > 0 ? file_bb(f - 1) : 0) | (f < 7 ? file_bb(f + 1) : 0);
 }
-
-}  // namespace
 
 int pawn_structure(const Position& pos, Color c, int endgame) {
   static constexpr int FREE_BY_RANK[] = {0, 5, 10, 20, 35, 60, 100, 0};

@@ -10,4 +10,7 @@ namespace tables {
 // pawn count more as the pieces that could stop it come off.
 int pawn_structure(const chess::Position& pos, chess::Color c, int endgame);
 
+// The files on either side of the square's file.
+chess::Bitboard neighbour_files(chess::Square s);
+
 }  // namespace tables

@@ -323,7 +323,7 @@ int Searcher::negamax(const Position& pos, int alpha, int beta, int depth, int p
     }
     ++tried;
     if (stopped_) return 0;
-    if (quiet && quiet_count < int(quiets_tried.size()) && score < beta) quiets_tried[quiet_count++] = m;
+    if (quiet && quiet_count < int(quiets_tried.size())) quiets_tried[quiet_count++] = m;
     if (score > best) {
       best = score;
       best_move = m;

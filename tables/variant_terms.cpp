@@ -6,6 +6,7 @@
 #include "tables/attacks.h"
 #include "tables/crazyhouse_terms.h"
 #include "tables/evaluate.h"
+#include "tables/pawn_structure.h"
 #include "tables/piece_values.h"
 
 namespace tables {
@@ -109,9 +110,7 @@ int horde_terms(const Position& pos) {
     white += 4 * rank + (rank >= 5 ? 12 * (rank - 4) * (rank - 4) : 0);
     if (guarded & square_bb(s)) white += 6;
     else if (hunted & square_bb(s)) white -= 18;
-    const int f = file_of(s);
-    const Bitboard beside = (f > 0 ? file_bb(f - 1) : 0) | (f < 7 ? file_bb(f + 1) : 0);
-    if (!(beside & pawns)) white -= 12;
+    if (!(neighbour_files(s) & pawns)) white -= 12;
   }
   white -= 25 * popcount(pos.pieces(BLACK) & ~pos.pieces(PAWN));
   return white;
