@@ -34,6 +34,11 @@ struct ListSink {
   int size() const { return list.size(); }
 };
 
+// Collects every legal move except the drops.
+struct BoardMovesSink : ListSink {
+  void drops(PieceType, Bitboard) {}
+};
+
 struct CountSink {
   int n = 0;
   void add(Move) { ++n; }
@@ -368,6 +373,11 @@ Outcome variant_end(const Position& pos) {
 
 void generate_legal_moves(const Position& pos, MoveList& list) {
   ListSink sink{list};
+  generate(pos, sink);
+}
+
+void generate_legal_board_moves(const Position& pos, MoveList& list) {
+  BoardMovesSink sink{{list}};
   generate(pos, sink);
 }
 

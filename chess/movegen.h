@@ -46,6 +46,9 @@ class MoveList {
 // the same position. A position whose game has ended by a variant rule
 // (a king on the hill, three checks, an exploded king, a finished race) has none.
 void generate_legal_moves(const Position& pos, MoveList& list);
+// The same without the drops: the moves of the pieces on the board. (A search
+// looking only at captures has no use for a full pocket's many drops.)
+void generate_legal_board_moves(const Position& pos, MoveList& list);
 int count_legal_moves(const Position& pos);
 bool is_legal(const Position& pos, Move m);
 

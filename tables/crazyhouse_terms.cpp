@@ -61,7 +61,7 @@ int crazyhouse_terms(const Position& pos) {
   int white = 0;
   for (Color c : {WHITE, BLACK}) {
     int hand = 0;
-    for (PieceType t : DROPPABLE) hand += pos.pocket_count(c, t) * (piece_value(t) + 20);
+    for (PieceType t : DROPPABLE) hand += pos.pocket_count(c, t) * (piece_value(t, Variant::Crazyhouse) + 20);
     white += sided(c, hand - crazyhouse_king_danger(pos, c));
   }
   return white;

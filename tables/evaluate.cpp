@@ -20,7 +20,7 @@ int material_and_squares(const Position& pos, Color c, int endgame) {
   for (PieceType t : PIECE_TYPES)
     for (Bitboard b = pos.pieces(c, t); b;) {
       Square s = pop_lsb(b);
-      score += piece_value(t) + square_bonus(t, c, s, endgame);
+      score += piece_value(t, pos.variant()) + square_bonus(t, c, s, endgame);
     }
   return score;
 }

@@ -13,6 +13,7 @@ using namespace chess;
 
 void MoveHistory::clear() {
   for (auto& k : killers_) k = {};
+  for (auto& row : counters_) row = {};
   for (auto& side : history_)
     for (auto& row : side) row.fill(0);
 }
@@ -35,6 +36,15 @@ void MoveHistory::record_cutoff(const Position& pos, Move m, int ply, int depth,
     if (failed[i] != m) adjust(us, failed[i], -bonus);
 }
 
+Move MoveHistory::counter(const Position& pos, Move previous) const {
+  if (previous.is_null()) return Move::null();
+  return counters_[pos.piece_on(previous.to())][previous.to()];
+}
+
+void MoveHistory::record_counter(const Position& pos, Move previous, Move m) {
+  if (!previous.is_null()) counters_[pos.piece_on(previous.to())][previous.to()] = m;
+}
+
 int MoveHistory::killer_rank(Move m, int ply) const {
   if (ply > MAX_PLY) return 0;
   return killers_[ply][0] == m ? 2 : killers_[ply][1] == m ? 1 : 0;
@@ -54,7 +64,7 @@ constexpr int LOSING_CAPTURE = 1 << 22;  // after the killers, before quiet move
 }  // namespace
 
 void OrderedMoves::fill(const Position& pos, const MoveList& list, Move table_move, const MoveHistory& history,
-                        int ply) {
+                        int ply, Move counter) {
   size_ = taken_ = 0;
   const bool ordinary = exchanges_ordinary(pos.variant());
   for (Move m : list) {
@@ -64,6 +74,7 @@ void OrderedMoves::fill(const Position& pos, const MoveList& list, Move table_mo
       score = (ordinary && exchange_value(pos, m) < 0 ? LOSING_CAPTURE : CAPTURE) + capture_order(pos, m);
     else if (m.promotion_type() == QUEEN) score = CAPTURE;
     else if (int k = history.killer_rank(m, ply)) score = KILLER + k;
+    else if (m == counter) score = KILLER;
     else score = history.history(pos.side_to_move(), m);
     moves_[size_] = m;
     scores_[size_] = score;

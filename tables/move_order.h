@@ -1,7 +1,8 @@
 // The order in which a node tries its moves: the table's move, then captures
 // by most valuable victim and least valuable attacker, then the killers of
-// this ply, then captures that lose the exchange, then quiet moves by how
-// often they refuted before.
+// this ply, then the move that last refuted the opponent's move, then
+// captures that lose the exchange, then quiet moves by how often they refuted
+// before.
 #pragma once
 
 #include <array>
@@ -25,6 +26,10 @@ class MoveHistory {
   bool is_killer(chess::Move m, int ply) const { return killers_[ply][0] == m || killers_[ply][1] == m; }
   int killer_rank(chess::Move m, int ply) const;  // 2 first killer, 1 second, 0 none
   int history(chess::Color c, chess::Move m) const { return history_[c][origin_index(m)][m.to()]; }
+  // The quiet move that last refuted `previous`, the opponent's move that led
+  // to pos (null when none is known, or after a pass).
+  chess::Move counter(const chess::Position& pos, chess::Move previous) const;
+  void record_counter(const chess::Position& pos, chess::Move previous, chess::Move m);
 
  private:
   // Drops have no origin; each dropped piece type gets an origin of its own.
@@ -35,6 +40,8 @@ class MoveHistory {
   static constexpr int HISTORY_LIMIT = 1 << 14;
   std::array<std::array<chess::Move, 2>, MAX_PLY + 1> killers_{};
   std::array<std::array<std::array<std::int32_t, 64>, 64 + 7>, 2> history_{};
+  // By the piece that made the previous move and the square it went to.
+  std::array<std::array<chess::Move, 64>, 16> counters_{};
 };
 
 // How promising a capture is: victim first, then the cheaper attacker.
@@ -46,7 +53,7 @@ class OrderedMoves {
  public:
   // Takes the moves of a node, forgetting those of the last one.
   void fill(const chess::Position& pos, const chess::MoveList& list, chess::Move table_move,
-            const MoveHistory& history, int ply);
+            const MoveHistory& history, int ply, chess::Move counter = chess::Move::null());
   int size() const { return size_; }
   // The next best move, or the null move when all were handed out.
   chess::Move next();

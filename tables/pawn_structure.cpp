@@ -1,5 +1,8 @@
 #include "tables/pawn_structure.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "chess/bitboard.h"
 
 namespace tables {
@@ -22,6 +25,10 @@ Bitboard ahead_span(Color c, Square s) {
   return files & ranks;
 }
 
+int square_distance(Square a, Square b) {
+  return std::max(std::abs(file_of(a) - file_of(b)), std::abs(rank_of(a) - rank_of(b)));
+}
+
 }  // namespace
 
 Bitboard neighbour_files(Square s) {
@@ -36,8 +43,21 @@ int pawn_structure(const Position& pos, Color c, int endgame) {
   for (Bitboard b = ours; b;) {
     const Square s = pop_lsb(b);
     if (!(ahead_span(c, s) & theirs)) {
-      const int base = FREE_BY_RANK[relative_rank(c, s)];
+      const int rank = relative_rank(c, s);
+      const int base = FREE_BY_RANK[rank];
       score += base + base * endgame / 256;
+      if (rank >= 3) {
+        // In the ending a free pawn is run home by its own king and stopped
+        // by the other: the kings' distances to the square ahead weigh more
+        // the further the pawn has gone. A piece on that square slows it.
+        const Square stop = s + pawn_push(c);
+        const Square own_king = pos.king_square(c), their_king = pos.king_square(~c);
+        int near = 0;
+        if (their_king != SQ_NONE) near += 5 * square_distance(their_king, stop);
+        if (own_king != SQ_NONE) near -= 2 * square_distance(own_king, stop);
+        score += near * (rank - 2) * endgame / 256;
+        if (pos.piece_on(stop) != NO_PIECE) score -= base / 3;
+      }
     }
     if (!(neighbour_files(s) & ours)) score -= 12;
   }

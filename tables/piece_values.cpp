@@ -18,6 +18,18 @@ int piece_value(PieceType t) {
   }
 }
 
+int piece_value(PieceType t, Variant variant) {
+  if (variant != Variant::Crazyhouse) return piece_value(t);
+  switch (t) {
+    case PAWN: return 100;
+    case KNIGHT: return 230;
+    case BISHOP: return 240;
+    case ROOK: return 330;
+    case QUEEN: return 520;
+    default: return 0;
+  }
+}
+
 int centre_distance(Square s) {
   // Distance of a file or rank index to the nearer of the two middle ones (3 or 4).
   auto off = [](int i) { return i < 3 ? 3 - i : i > 4 ? i - 4 : 0; };

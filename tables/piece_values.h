@@ -9,6 +9,11 @@ namespace tables {
 // Value of a piece type in ordinary chess; kings count nothing here.
 int piece_value(chess::PieceType t);
 
+// Value of a piece type as the variant's material balance counts it. In
+// crazyhouse a piece taken changes sides and can land anywhere, so pawns
+// weigh more against the pieces than in ordinary chess.
+int piece_value(chess::PieceType t, chess::Variant variant);
+
 // Positional bonus for a piece of type t standing on s, seen from its own
 // side (the board is mirrored for black). `endgame` runs from 0 (all pieces
 // on) to 256 (bare kings and pawns) and blends the king's two tables.

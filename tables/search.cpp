@@ -172,12 +172,16 @@ int Searcher::quiesce(const Position& pos, int alpha, int beta, int ply, int qde
   }
   MoveList& list = plies_[ply].list;
   list.clear();
-  generate_legal_moves(pos, list);
+  const bool in_check = pos.in_check();
+  // Out of check no drop is tried here (a drop takes nothing), so only when
+  // the pieces on the board have no move must the drops be counted.
+  if (in_check) generate_legal_moves(pos, list);
+  else generate_legal_board_moves(pos, list);
+  if (list.empty() && !in_check) generate_legal_moves(pos, list);
   if (auto over = game_over_score(pos, ply, !list.empty())) return *over;
   // Long exchanges (crazyhouse's drops and retakes can go on) end on the evaluation.
   if (ply >= MAX_PLY - 1 || qdepth >= QUIESCENCE_DEPTH) return evaluate(pos);
 
-  const bool in_check = pos.in_check();
   bool forced_capture = false;
   if (pos.variant() == Variant::Suicide) forced_capture = pos.is_capture(list[0]);
   int best = -INFINITE_SCORE;
@@ -276,6 +280,7 @@ int Searcher::negamax(const Position& pos, int alpha, int beta, int depth, int p
     if (null_ok && depth >= 3 && static_eval >= beta && null_move_sound(pos)) {
       Position passed = pos;
       passed.play_null();
+      played_[ply] = Move::null();
       const int reduction = 2 + depth / 4;
       const int score = -negamax(passed, -beta, -beta + 1, depth - 1 - reduction, ply + 1, false, false);
       if (stopped_) return 0;
@@ -283,8 +288,10 @@ int Searcher::negamax(const Position& pos, int alpha, int beta, int depth, int p
     }
   }
 
+  const Move previous = ply > 0 ? played_[ply - 1] : Move::null();
   OrderedMoves& moves = plies_[ply].ordered;
-  moves.fill(pos, list, table_move, order_, ply);
+  const Move counter = order_.counter(pos, previous);
+  moves.fill(pos, list, table_move, order_, ply, counter);
   const int alpha_start = alpha;
   int best = -INFINITE_SCORE;
   Move best_move;
@@ -294,6 +301,7 @@ int Searcher::negamax(const Position& pos, int alpha, int beta, int depth, int p
   for (Move m = moves.next(); !m.is_null(); m = moves.next()) {
     Position child = pos;
     child.play(m);
+    played_[ply] = m;
     const bool quiet = !pos.is_capture(m) && !m.is_promotion();
     // Near the horizon, a quiet move tried late, or one that cannot lift a
     // static score far below alpha up to it, is passed over, once a move that
@@ -311,7 +319,7 @@ int Searcher::negamax(const Position& pos, int alpha, int beta, int depth, int p
       if (depth >= 3 && tried >= 2 && quiet && !in_check && !child.in_check()) {
         reduction = late_move_reduction(depth, tried);
         if (pv_node) --reduction;
-        if (order_.is_killer(m, ply)) --reduction;
+        if (order_.is_killer(m, ply) || m == counter) --reduction;
         reduction -= order_.history(pos.side_to_move(), m) / 6000;
         reduction = std::clamp(reduction, 0, depth - 2);
       }
@@ -333,7 +341,10 @@ int Searcher::negamax(const Position& pos, int alpha, int beta, int depth, int p
         for (int i = 0; i < pv_length_[ply + 1]; ++i) pv_[ply][i + 1] = pv_[ply + 1][i];
         pv_length_[ply] = pv_length_[ply + 1] + 1;
         if (alpha >= beta) {
-          if (quiet) order_.record_cutoff(pos, m, ply, depth, quiets_tried.data(), quiet_count);
+          if (quiet) {
+            order_.record_cutoff(pos, m, ply, depth, quiets_tried.data(), quiet_count);
+            order_.record_counter(pos, previous, m);
+          }
           break;
         }
       }
@@ -353,6 +364,7 @@ int Searcher::pick_casual(const Position& root, int depth, Move& chosen) {
   for (Move m : list) {
     Position child = root;
     child.play(m);
+    played_[0] = m;
     const int score = -negamax(child, -INFINITE_SCORE, INFINITE_SCORE, std::max(0, depth - 1), 1, true, true);
     if (stopped_) return 0;
     scored.push_back({score, m});

@@ -82,6 +82,7 @@ class Searcher {
   std::size_t root_index_ = 0;       // where the root's key stands in keys_
   std::array<std::array<chess::Move, MAX_PLY + 1>, MAX_PLY + 1> pv_{};
   std::array<int, MAX_PLY + 1> pv_length_{};
+  std::array<chess::Move, MAX_PLY + 1> played_{};  // the move made at each ply of the current line (null for a pass)
   // The moves of each ply of the current line. They are large, so they live
   // here rather than on the stack: the game searches on a worker thread,
   // whose stack may be small.

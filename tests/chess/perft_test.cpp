@@ -60,6 +60,29 @@ TEST_P(PerftTest, MatchesReferenceCounts) {
     EXPECT_EQ(perft(pos, int(depth)), c.counts[depth - 1]) << c.variant << " " << c.fen << " depth " << depth;
 }
 
+// Here and one move on: the moves of the pieces on the board are exactly the
+// legal moves that are not drops, in the same order.
+TEST_P(PerftTest, BoardMovesAreTheLegalMovesLessTheDrops) {
+  const Position root = setup(GetParam());
+  MoveList first;
+  generate_legal_moves(root, first);
+  std::vector<Position> positions{root};
+  for (Move m : first) {
+    positions.push_back(root);
+    positions.back().play(m);
+  }
+  for (const Position& pos : positions) {
+    MoveList all, board;
+    generate_legal_moves(pos, all);
+    generate_legal_board_moves(pos, board);
+    std::vector<Move> expected, got;
+    for (Move m : board) got.push_back(m);
+    for (Move m : all)
+      if (!m.is_drop()) expected.push_back(m);
+    ASSERT_EQ(got, expected) << GetParam().variant << " " << pos.fen();
+  }
+}
+
 std::string case_name(const testing::TestParamInfo<PerftCase>& info) {
   std::string name = info.param.variant + "_" + std::to_string(info.index);
   for (char& ch : name)

@@ -38,5 +38,19 @@ TEST(PawnStructure, AFreePawnCountsMoreAsPiecesComeOff) {
   EXPECT_GT(white_structure(fen, 256), white_structure(fen, 0));
 }
 
+TEST(PawnStructure, InTheEndingKingsNearTheFreePawnDecide) {
+  struct Pair {
+    const char* better;
+    const char* worse;
+  };
+  const Pair pairs[] = {
+      // Own king beside the square ahead of the pawn, the other far, not the reverse.
+      {"8/8/2K5/4P3/8/8/8/k7 w - - 0 1", "8/8/2k5/4P3/8/8/8/K7 w - - 0 1"},
+      // The same kings, the square ahead free rather than held by a piece.
+      {"8/8/3n4/4P3/8/8/8/K6k w - - 0 1", "8/8/4n3/4P3/8/8/8/K6k w - - 0 1"},
+  };
+  for (const Pair& p : pairs) EXPECT_GT(white_structure(p.better, 256), white_structure(p.worse, 256)) << p.better;
+}
+
 }  // namespace
 }  // namespace tables
