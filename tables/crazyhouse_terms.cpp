@@ -53,7 +53,7 @@ int crazyhouse_king_danger(const Position& pos, Color c) {
     const Bitboard from = t == PAWN ? pawn_attacks(c, k) : attacks_of(t, k, occupied);
     units += (attack_weight(t) + 1) * popcount(from & safe);
   }
-  return std::min(units * units, 1500);
+  return std::min(units * units * 3 / 2, 2400);
 }
 
 // Pieces in hand are worth more than on the board: they land anywhere.
