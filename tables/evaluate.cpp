@@ -20,7 +20,9 @@ int material_and_squares(const Position& pos, Color c, int endgame) {
   for (PieceType t : PIECE_TYPES)
     for (Bitboard b = pos.pieces(c, t); b;) {
       Square s = pop_lsb(b);
-      score += piece_value(t, pos.variant()) + square_bonus(t, c, s, endgame);
+      // On the hill the king is meant to walk to the centre from the start.
+      const int phase = t == KING && pos.variant() == Variant::KingOfTheHill ? 256 : endgame;
+      score += piece_value(t, pos.variant()) + square_bonus(t, c, s, phase);
     }
   return score;
 }
@@ -53,6 +55,19 @@ int king_safety(const Position& pos, Color c, int endgame) {
   return score * (256 - endgame) / 256;
 }
 
+// Without pawns, a side up by no more than a minor piece can seldom win
+// (king and bishop or knight against king, rook against minor piece, two
+// knights): its lead counts for little.
+bool hard_to_win(const Position& pos, Color strong) {
+  if (pos.pieces(strong, PAWN)) return false;
+  auto pieces = [&](Color c) {
+    int sum = 0;
+    for (PieceType t : {KNIGHT, BISHOP, ROOK, QUEEN}) sum += popcount(pos.pieces(c, t)) * piece_value(t);
+    return sum;
+  };
+  return pieces(strong) - pieces(~strong) <= piece_value(BISHOP);
+}
+
 }  // namespace
 
 int endgame_phase(const Position& pos) {
@@ -79,6 +94,7 @@ int evaluate(const Position& pos) {
     }
   }
   white += variant_terms(pos, endgame);
+  if (pos.variant() == Variant::Standard && white != 0 && hard_to_win(pos, white > 0 ? WHITE : BLACK)) white /= 8;
   int score = pos.side_to_move() == WHITE ? white : -white;
   return score + 10;  // the move in hand is worth a little
 }

@@ -11,7 +11,12 @@ using namespace chess;
 
 namespace {
 
-// Squares ahead of s on its own and both neighbouring files, seen from c.
+int square_distance(Square a, Square b) {
+  return std::max(std::abs(file_of(a) - file_of(b)), std::abs(rank_of(a) - rank_of(b)));
+}
+
+}  // namespace
+
 Bitboard ahead_span(Color c, Square s) {
   const int f = file_of(s), r = rank_of(s);
   Bitboard files = file_bb(f);
@@ -24,12 +29,6 @@ Bitboard ahead_span(Color c, Square s) {
     for (int k = r - 1; k >= 0; --k) ranks |= rank_bb(k);
   return files & ranks;
 }
-
-int square_distance(Square a, Square b) {
-  return std::max(std::abs(file_of(a) - file_of(b)), std::abs(rank_of(a) - rank_of(b)));
-}
-
-}  // namespace
 
 Bitboard neighbour_files(Square s) {
   const int f = file_of(s);

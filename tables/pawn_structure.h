@@ -10,6 +10,10 @@ namespace tables {
 // pawn count more as the pieces that could stop it come off.
 int pawn_structure(const chess::Position& pos, chess::Color c, int endgame);
 
+// Squares ahead of s, from c's side, on its own file and both neighbouring
+// ones: a pawn on s with no enemy pawn there is free to run.
+chess::Bitboard ahead_span(chess::Color c, chess::Square s);
+
 // The files on either side of the square's file.
 chess::Bitboard neighbour_files(chess::Square s);
 

@@ -9,6 +9,7 @@
 #include "chess/bitboard.h"
 #include "chess/movegen.h"
 #include "tables/exchange.h"
+#include "tables/piece_values.h"
 
 namespace tables {
 
@@ -70,6 +71,13 @@ bool decisive_quiet(const Position& pos, Move m) {
     }
     default: return false;
   }
+}
+
+// On the hill, a king step toward the centre is a threat however quiet: it
+// is neither passed over nor searched less deep.
+bool king_nears_hill(const Position& pos, Move m) {
+  if (pos.variant() != Variant::KingOfTheHill || m.is_drop() || m.kind() == CASTLING) return false;
+  return type_of(pos.piece_on(m.from())) == KING && centre_distance(m.to()) < centre_distance(m.from());
 }
 
 // How many plies less a quiet move tried late is searched: more the later it
@@ -308,15 +316,24 @@ int Searcher::negamax(const Position& pos, int alpha, int beta, int depth, int p
     // does not lose is in hand. Drops count as quiet moves: with a full
     // pocket they are most of the moves, and few of them matter.
     if (prune_quiets && quiet && tried > 0 && best > -SCORE_WIN_BOUND && !child.in_check() &&
-        !order_.is_killer(m, ply) && !decisive_quiet(pos, m) &&
+        !order_.is_killer(m, ply) && !decisive_quiet(pos, m) && !king_nears_hill(pos, m) &&
         (tried >= 3 + 4 * depth || static_eval + 90 + 90 * depth <= alpha))
+      continue;
+    // Near the horizon, a move that loses material once the exchange on its
+    // square is played out is passed over: the less depth is left, the
+    // smaller the loss that is enough. (Not in crazyhouse, where what is lost
+    // comes back to be dropped: there it played worse.)
+    if (!pv_node && !in_check && depth <= 4 && tried > 0 && best > -SCORE_WIN_BOUND &&
+        quiet_pruning_sound(pos.variant()) && pos.variant() != Variant::Crazyhouse && !m.is_promotion() &&
+        !child.in_check() && !decisive_quiet(pos, m) &&
+        exchange_value(pos, m) < (quiet ? -60 : -100) * depth)
       continue;
     int score;
     if (tried == 0) {
       score = -negamax(child, -beta, -alpha, depth - 1, ply + 1, pv_node, true);
     } else {
       int reduction = 0;
-      if (depth >= 3 && tried >= 2 && quiet && !in_check && !child.in_check()) {
+      if (depth >= 3 && tried >= 2 && quiet && !in_check && !child.in_check() && !king_nears_hill(pos, m)) {
         reduction = late_move_reduction(depth, tried);
         if (pv_node) --reduction;
         if (order_.is_killer(m, ply) || m == counter) --reduction;

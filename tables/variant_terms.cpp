@@ -1,5 +1,6 @@
 // What each variant adds to the common evaluation. All terms from white's view.
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 
 #include "chess/bitboard.h"
@@ -99,7 +100,7 @@ int three_check_terms(const Position& pos) {
 // The horde wins by mass and by promoting; black by taking pawns while its
 // pieces are still there to do it. A pawn no other pawn guards is one black's
 // pieces can pick off, and a pawn with no neighbour files stays that way.
-int horde_terms(const Position& pos) {
+int horde_terms(const Position& pos, int endgame) {
   const Bitboard pawns = pos.pieces(WHITE, PAWN);
   const Bitboard guarded = pawn_attacks_bb(WHITE, pawns);
   const Bitboard hunted = attacked_by(pos, BLACK);
@@ -113,6 +114,17 @@ int horde_terms(const Position& pos) {
     if (!(neighbour_files(s) & pawns)) white -= 12;
   }
   white -= 25 * popcount(pos.pieces(BLACK) & ~pos.pieces(PAWN));
+  // The leading pawn of a file with no black pawn ahead of it, there or on
+  // the files beside, runs to queen: more so as black's pieces come off.
+  static constexpr int FREE_BY_RANK[] = {0, 5, 10, 20, 35, 60, 100, 0};
+  const Bitboard black_pawns = pos.pieces(BLACK, PAWN);
+  for (int f = 0; f < 8; ++f) {
+    const Bitboard on_file = pawns & file_bb(f);
+    if (!on_file) continue;
+    const Square front = Square(63 - std::countl_zero(on_file));
+    if (ahead_span(WHITE, front) & black_pawns) continue;
+    white += FREE_BY_RANK[relative_rank(WHITE, front)] * endgame / 128;
+  }
   return white;
 }
 
@@ -132,13 +144,12 @@ int suicide_terms(const Position& pos) {
 }  // namespace
 
 int variant_terms(const Position& pos, int endgame) {
-  (void)endgame;
   switch (pos.variant()) {
     case Variant::Atomic: return atomic_terms(pos);
     case Variant::KingOfTheHill: return king_of_the_hill_terms(pos);
     case Variant::RacingKings: return racing_terms(pos);
     case Variant::ThreeCheck: return three_check_terms(pos);
-    case Variant::Horde: return horde_terms(pos);
+    case Variant::Horde: return horde_terms(pos, endgame);
     case Variant::Crazyhouse: return crazyhouse_terms(pos);
     case Variant::Suicide: return suicide_terms(pos);
     default: return 0;

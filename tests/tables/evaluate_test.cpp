@@ -47,6 +47,12 @@ const Comparison COMPARISONS[] = {
     {"fewer pieces left", Variant::Suicide, "8/8/8/8/8/8/8/1r1r3R w - - 0 1", "8/8/8/8/8/8/8/1r1r2RR w - - 0 1"},
     {"an enemy piece by its king under attack", Variant::Atomic, "1k6/2n5/8/8/8/8/7Q/K7 w - - 0 1",
      "1k6/2n5/8/8/8/7Q/8/K7 w - - 0 1"},
+    // Up a bishop and nothing else is seldom a win; a pawn more often is.
+    {"a pawn more rather than a lone bishop more", Variant::Standard, "4k3/8/8/8/8/8/4P3/4K3 w - - 0 1",
+     "4k3/8/8/8/8/8/8/2B1K3 w - - 0 1"},
+    // The same pawns; only the black one stands in the white one's way or not.
+    {"the horde's leading pawn free to queen", Variant::Horde, "7k/7p/P7/8/8/8/4P3/8 w - - 0 1",
+     "7k/p7/P7/8/8/8/4P3/8 w - - 0 1"},
     {"black keeping its pieces against the horde", Variant::Horde, "rnbqkbnr/8/8/8/8/PPPPPPPP/PPPPPPPP/8 b kq - 0 1",
      "1nbqkbn1/8/8/8/8/PPPPPPPP/PPPPPPPP/8 b - - 0 1"},
 };
