@@ -31,9 +31,9 @@ Square cheapest_attacker(const Position& pos, Square to, Color side, Bitboard oc
 bool exchanges_ordinary(Variant variant) { return variant != Variant::Atomic && variant != Variant::Suicide; }
 
 int exchange_value(const Position& pos, Move m) {
-  if (m.is_drop() || m.kind() == CASTLING) return 0;
+  if (m.kind() == CASTLING) return 0;
   const Square to = m.to();
-  Bitboard occupied = pos.pieces() ^ square_bb(m.from());
+  Bitboard occupied = m.is_drop() ? pos.pieces() : pos.pieces() ^ square_bb(m.from());
   int gain[40];
   int d = 0;
   if (m.kind() == EN_PASSANT) {
@@ -42,7 +42,7 @@ int exchange_value(const Position& pos, Move m) {
   } else {
     gain[0] = pos.is_capture(m) ? piece_value(type_of(pos.piece_on(to))) : 0;
   }
-  PieceType on_square = type_of(pos.piece_on(m.from()));
+  PieceType on_square = m.is_drop() ? m.drop_type() : type_of(pos.piece_on(m.from()));
   Color side = ~pos.side_to_move();
   for (;;) {
     ++d;

@@ -7,7 +7,7 @@
 namespace tables {
 
 // Centipawns the side to move comes out with after the exchange that m
-// starts; 0 for drops and castling.
+// starts (a dropped piece can only be lost); 0 for castling.
 int exchange_value(const chess::Position& pos, chess::Move m);
 
 // Whether exchanges count as in ordinary chess: not where captures explode

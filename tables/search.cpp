@@ -9,7 +9,6 @@
 #include "chess/bitboard.h"
 #include "chess/movegen.h"
 #include "tables/exchange.h"
-#include "tables/piece_values.h"
 
 namespace tables {
 
@@ -71,13 +70,6 @@ bool decisive_quiet(const Position& pos, Move m) {
     }
     default: return false;
   }
-}
-
-// On the hill, a king step toward the centre is a threat however quiet: it
-// is neither passed over nor searched less deep.
-bool king_nears_hill(const Position& pos, Move m) {
-  if (pos.variant() != Variant::KingOfTheHill || m.is_drop() || m.kind() == CASTLING) return false;
-  return type_of(pos.piece_on(m.from())) == KING && centre_distance(m.to()) < centre_distance(m.from());
 }
 
 // How many plies less a quiet move tried late is searched: more the later it
@@ -254,7 +246,10 @@ int Searcher::negamax(const Position& pos, int alpha, int beta, int depth, int p
     beta = std::min(beta, win_in(ply + 1));
     if (alpha >= beta) return alpha;
   }
-  if (in_check && ply < MAX_PLY / 2) ++depth;
+  // A side in check gets a ply more to answer it. Where a check is only a
+  // means, the checking move has already decided that (see below); where it
+  // is the goal or the rules turn on it, every check counts.
+  if (in_check && ply < MAX_PLY / 2 && (ply == 0 || !quiet_pruning_sound(pos.variant()))) ++depth;
   if (depth <= 0) return quiesce(pos, alpha, beta, ply, 0);
   ++nodes_;
 
@@ -311,12 +306,18 @@ int Searcher::negamax(const Position& pos, int alpha, int beta, int depth, int p
     child.play(m);
     played_[ply] = m;
     const bool quiet = !pos.is_capture(m) && !m.is_promotion();
+    // A check that does not give material away is searched a ply deeper.
+    const int next_depth = depth - 1 +
+                           (child.in_check() && ply < MAX_PLY / 2 - 1 && quiet_pruning_sound(pos.variant()) &&
+                                    exchange_value(pos, m) >= 0
+                                ? 1
+                                : 0);
     // Near the horizon, a quiet move tried late, or one that cannot lift a
     // static score far below alpha up to it, is passed over, once a move that
     // does not lose is in hand. Drops count as quiet moves: with a full
     // pocket they are most of the moves, and few of them matter.
     if (prune_quiets && quiet && tried > 0 && best > -SCORE_WIN_BOUND && !child.in_check() &&
-        !order_.is_killer(m, ply) && !decisive_quiet(pos, m) && !king_nears_hill(pos, m) &&
+        !order_.is_killer(m, ply) && !decisive_quiet(pos, m) &&
         (tried >= 3 + 4 * depth || static_eval + 90 + 90 * depth <= alpha))
       continue;
     // Near the horizon, a move that loses material once the exchange on its
@@ -330,21 +331,21 @@ int Searcher::negamax(const Position& pos, int alpha, int beta, int depth, int p
       continue;
     int score;
     if (tried == 0) {
-      score = -negamax(child, -beta, -alpha, depth - 1, ply + 1, pv_node, true);
+      score = -negamax(child, -beta, -alpha, next_depth, ply + 1, pv_node, true);
     } else {
       int reduction = 0;
-      if (depth >= 3 && tried >= 2 && quiet && !in_check && !child.in_check() && !king_nears_hill(pos, m)) {
+      if (depth >= 3 && tried >= 2 && quiet && !in_check && !child.in_check()) {
         reduction = late_move_reduction(depth, tried);
         if (pv_node) --reduction;
         if (order_.is_killer(m, ply) || m == counter) --reduction;
         reduction -= order_.history(pos.side_to_move(), m) / 6000;
         reduction = std::clamp(reduction, 0, depth - 2);
       }
-      score = -negamax(child, -alpha - 1, -alpha, depth - 1 - reduction, ply + 1, false, true);
+      score = -negamax(child, -alpha - 1, -alpha, next_depth - reduction, ply + 1, false, true);
       if (score > alpha && reduction > 0)
-        score = -negamax(child, -alpha - 1, -alpha, depth - 1, ply + 1, false, true);
+        score = -negamax(child, -alpha - 1, -alpha, next_depth, ply + 1, false, true);
       if (score > alpha && score < beta)
-        score = -negamax(child, -beta, -alpha, depth - 1, ply + 1, true, true);
+        score = -negamax(child, -beta, -alpha, next_depth, ply + 1, true, true);
     }
     ++tried;
     if (stopped_) return 0;

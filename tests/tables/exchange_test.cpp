@@ -36,6 +36,8 @@ TEST(Exchange, CountsEveryRecaptureCheapestFirst) {
       {"4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1", "e5d6", 100},
       // A drop takes nothing.
       {"4k3/8/8/8/8/8/8/4K3[N] w - - 0 1", "N@d4", 0},
+      // A piece dropped where a pawn takes it is lost.
+      {"4k3/8/8/4p3/8/8/8/4K3[N] w - - 0 1", "N@d4", -320},
   };
   for (const ExchangeCase& c : cases) {
     const Variant v = std::string(c.move).find('@') != std::string::npos ? Variant::Crazyhouse : Variant::Standard;
