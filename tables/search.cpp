@@ -72,6 +72,10 @@ bool decisive_quiet(const Position& pos, Move m) {
   }
 }
 
+// Checks are extended only when they give no material away where checks are
+// a means to an end, not the goal.
+bool safe_checks_only(Variant variant) { return quiet_pruning_sound(variant) && variant != Variant::KingOfTheHill; }
+
 // How many plies less a quiet move tried late is searched: more the later it
 // comes and the deeper the node.
 int late_move_reduction(int depth, int tried) {
@@ -249,7 +253,7 @@ int Searcher::negamax(const Position& pos, int alpha, int beta, int depth, int p
   // A side in check gets a ply more to answer it. Where a check is only a
   // means, the checking move has already decided that (see below); where it
   // is the goal or the rules turn on it, every check counts.
-  if (in_check && ply < MAX_PLY / 2 && (ply == 0 || !quiet_pruning_sound(pos.variant()))) ++depth;
+  if (in_check && ply < MAX_PLY / 2 && (ply == 0 || !safe_checks_only(pos.variant()))) ++depth;
   if (depth <= 0) return quiesce(pos, alpha, beta, ply, 0);
   ++nodes_;
 
@@ -308,7 +312,7 @@ int Searcher::negamax(const Position& pos, int alpha, int beta, int depth, int p
     const bool quiet = !pos.is_capture(m) && !m.is_promotion();
     // A check that does not give material away is searched a ply deeper.
     const int next_depth = depth - 1 +
-                           (child.in_check() && ply < MAX_PLY / 2 - 1 && quiet_pruning_sound(pos.variant()) &&
+                           (child.in_check() && ply < MAX_PLY / 2 - 1 && safe_checks_only(pos.variant()) &&
                                     exchange_value(pos, m) >= 0
                                 ? 1
                                 : 0);
@@ -325,7 +329,8 @@ int Searcher::negamax(const Position& pos, int alpha, int beta, int depth, int p
     // smaller the loss that is enough. (Not in crazyhouse, where what is lost
     // comes back to be dropped: there it played worse.)
     if (!pv_node && !in_check && depth <= 4 && tried > 0 && best > -SCORE_WIN_BOUND &&
-        quiet_pruning_sound(pos.variant()) && pos.variant() != Variant::Crazyhouse && !m.is_promotion() &&
+        quiet_pruning_sound(pos.variant()) && pos.variant() != Variant::Crazyhouse &&
+        pos.variant() != Variant::KingOfTheHill && !m.is_promotion() &&
         !child.in_check() && !decisive_quiet(pos, m) &&
         exchange_value(pos, m) < (quiet ? -60 : -100) * depth)
       continue;
