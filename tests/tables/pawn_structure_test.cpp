@@ -13,11 +13,13 @@ int white_structure(const char* fen, int endgame = 0) {
   return pawn_structure(board_from(fen, Variant::Standard).position(), WHITE, endgame);
 }
 
+// Two positions where the first is plainly the better for white.
+struct Pair {
+  const char* better;
+  const char* worse;
+};
+
 TEST(PawnStructure, RewardsFreePawnsAndThePairAndFaultsWeakPawns) {
-  struct Pair {
-    const char* better;
-    const char* worse;
-  };
   const Pair pairs[] = {
       // No black pawn ahead on its own or a neighbouring file...
       {"4k3/p7/8/8/4P3/8/8/4K3 w - - 0 1", "4k3/3p4/8/8/4P3/8/8/4K3 w - - 0 1"},
@@ -39,10 +41,6 @@ TEST(PawnStructure, AFreePawnCountsMoreAsPiecesComeOff) {
 }
 
 TEST(PawnStructure, InTheEndingKingsNearTheFreePawnDecide) {
-  struct Pair {
-    const char* better;
-    const char* worse;
-  };
   const Pair pairs[] = {
       // Own king beside the square ahead of the pawn, the other far, not the reverse.
       {"8/8/2K5/4P3/8/8/8/k7 w - - 0 1", "8/8/2k5/4P3/8/8/8/K7 w - - 0 1"},
