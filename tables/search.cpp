@@ -72,8 +72,9 @@ bool decisive_quiet(const Position& pos, Move m) {
   }
 }
 
-// Checks are extended only when they give no material away where checks are
-// a means to an end, not the goal.
+// Where a check is a means to an end rather than the goal, only a check that
+// gives no material away is searched deeper. (On the hill every check still
+// is: the narrower rule played no better there.)
 bool safe_checks_only(Variant variant) { return quiet_pruning_sound(variant) && variant != Variant::KingOfTheHill; }
 
 // How many plies less a quiet move tried late is searched: more the later it
@@ -327,7 +328,7 @@ int Searcher::negamax(const Position& pos, int alpha, int beta, int depth, int p
     // Near the horizon, a move that loses material once the exchange on its
     // square is played out is passed over: the less depth is left, the
     // smaller the loss that is enough. (Not in crazyhouse, where what is lost
-    // comes back to be dropped: there it played worse.)
+    // comes back to be dropped, nor on the hill: there it played worse.)
     if (!pv_node && !in_check && depth <= 4 && tried > 0 && best > -SCORE_WIN_BOUND &&
         quiet_pruning_sound(pos.variant()) && pos.variant() != Variant::Crazyhouse &&
         pos.variant() != Variant::KingOfTheHill && !m.is_promotion() &&
