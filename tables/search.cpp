@@ -328,7 +328,7 @@ int Searcher::negamax(const Position& pos, int alpha, int beta, int depth, int p
     // Near the horizon, a move that loses material once the exchange on its
     // square is played out is passed over: the less depth is left, the
     // smaller the loss that is enough. (Not in crazyhouse, where what is lost
-    // comes back to be dropped, nor on the hill: there it played worse.)
+    // comes back to be dropped, nor on the hill: there it played no better.)
     if (!pv_node && !in_check && depth <= 4 && tried > 0 && best > -SCORE_WIN_BOUND &&
         quiet_pruning_sound(pos.variant()) && pos.variant() != Variant::Crazyhouse &&
         pos.variant() != Variant::KingOfTheHill && !m.is_promotion() &&
