@@ -56,8 +56,8 @@ int king_safety(const Position& pos, Color c, int endgame) {
 }
 
 // Without pawns, a side up by no more than a minor piece can seldom win
-// (king and bishop or knight against king, rook against minor piece, two
-// knights): its lead counts for little.
+// (king and bishop or knight against king, rook against minor piece): its
+// lead counts for little.
 bool hard_to_win(const Position& pos, Color strong) {
   if (pos.pieces(strong, PAWN)) return false;
   auto pieces = [&](Color c) {

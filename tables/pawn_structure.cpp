@@ -35,15 +35,19 @@ Bitboard neighbour_files(Square s) {
   return (f > 0 ? file_bb(f - 1) : 0) | (f < 7 ? file_bb(f + 1) : 0);
 }
 
+int free_pawn_bonus(int relative_rank) {
+  static constexpr int BY_RANK[] = {0, 5, 10, 20, 35, 60, 100, 0};
+  return BY_RANK[relative_rank];
+}
+
 int pawn_structure(const Position& pos, Color c, int endgame) {
-  static constexpr int FREE_BY_RANK[] = {0, 5, 10, 20, 35, 60, 100, 0};
   const Bitboard ours = pos.pieces(c, PAWN), theirs = pos.pieces(~c, PAWN);
   int score = 0;
   for (Bitboard b = ours; b;) {
     const Square s = pop_lsb(b);
     if (!(ahead_span(c, s) & theirs)) {
       const int rank = relative_rank(c, s);
-      const int base = FREE_BY_RANK[rank];
+      const int base = free_pawn_bonus(rank);
       score += base + base * endgame / 256;
       if (rank >= 3) {
         // In the ending a free pawn is run home by its own king and stopped

@@ -14,6 +14,9 @@ int pawn_structure(const chess::Position& pos, chess::Color c, int endgame);
 // ones: a pawn on s with no enemy pawn there is free to run.
 chess::Bitboard ahead_span(chess::Color c, chess::Square s);
 
+// Bonus for a free pawn on the given rank, counted from its own side.
+int free_pawn_bonus(int relative_rank);
+
 // The files on either side of the square's file.
 chess::Bitboard neighbour_files(chess::Square s);
 

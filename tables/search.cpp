@@ -72,6 +72,12 @@ bool decisive_quiet(const Position& pos, Move m) {
   }
 }
 
+// Passing over moves that lose the exchange near the horizon: only where the
+// other quiet-move pruning is sound, and not in crazyhouse, where what is
+// lost comes back to be dropped (it played worse there), nor on the hill (no
+// better there).
+bool exchange_pruning_sound(Variant variant) { return variant == Variant::Standard || variant == Variant::Horde; }
+
 // Where a check is a means to an end rather than the goal, only a check that
 // gives no material away is searched deeper. (On the hill every check still
 // is: the narrower rule played no better there.)
@@ -180,9 +186,8 @@ int Searcher::quiesce(const Position& pos, int alpha, int beta, int ply, int qde
   const bool in_check = pos.in_check();
   // Out of check no drop is tried here (a drop takes nothing), so only when
   // the pieces on the board have no move must the drops be counted.
-  if (in_check) generate_legal_moves(pos, list);
-  else generate_legal_board_moves(pos, list);
-  if (list.empty() && !in_check) generate_legal_moves(pos, list);
+  if (!in_check) generate_legal_board_moves(pos, list);
+  if (list.empty()) generate_legal_moves(pos, list);
   if (auto over = game_over_score(pos, ply, !list.empty())) return *over;
   // Long exchanges (crazyhouse's drops and retakes can go on) end on the evaluation.
   if (ply >= MAX_PLY - 1 || qdepth >= QUIESCENCE_DEPTH) return evaluate(pos);
@@ -327,12 +332,9 @@ int Searcher::negamax(const Position& pos, int alpha, int beta, int depth, int p
       continue;
     // Near the horizon, a move that loses material once the exchange on its
     // square is played out is passed over: the less depth is left, the
-    // smaller the loss that is enough. (Not in crazyhouse, where what is lost
-    // comes back to be dropped, nor on the hill: there it played no better.)
+    // smaller the loss that is enough.
     if (!pv_node && !in_check && depth <= 4 && tried > 0 && best > -SCORE_WIN_BOUND &&
-        quiet_pruning_sound(pos.variant()) && pos.variant() != Variant::Crazyhouse &&
-        pos.variant() != Variant::KingOfTheHill && !m.is_promotion() &&
-        !child.in_check() && !decisive_quiet(pos, m) &&
+        exchange_pruning_sound(pos.variant()) && !m.is_promotion() && !child.in_check() && !decisive_quiet(pos, m) &&
         exchange_value(pos, m) < (quiet ? -60 : -100) * depth)
       continue;
     int score;

@@ -116,14 +116,13 @@ int horde_terms(const Position& pos, int endgame) {
   white -= 25 * popcount(pos.pieces(BLACK) & ~pos.pieces(PAWN));
   // The leading pawn of a file with no black pawn ahead of it, there or on
   // the files beside, runs to queen: more so as black's pieces come off.
-  static constexpr int FREE_BY_RANK[] = {0, 5, 10, 20, 35, 60, 100, 0};
   const Bitboard black_pawns = pos.pieces(BLACK, PAWN);
   for (int f = 0; f < 8; ++f) {
     const Bitboard on_file = pawns & file_bb(f);
     if (!on_file) continue;
     const Square front = Square(63 - std::countl_zero(on_file));
     if (ahead_span(WHITE, front) & black_pawns) continue;
-    white += FREE_BY_RANK[relative_rank(WHITE, front)] * endgame / 128;
+    white += free_pawn_bonus(relative_rank(WHITE, front)) * endgame / 128;
   }
   return white;
 }
