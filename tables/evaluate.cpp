@@ -4,6 +4,7 @@
 
 #include "chess/bitboard.h"
 #include "tables/pawn_structure.h"
+#include "tables/piece_play.h"
 #include "tables/piece_values.h"
 
 namespace tables {
@@ -43,14 +44,15 @@ int mobility(const Position& pos, Color c) {
 
 // Own pawns in front of the king, and enemy pieces bearing on the squares
 // around it; both matter less as pieces come off.
-int king_safety(const Position& pos, Color c, int endgame) {
+int king_safety(const Position& pos, Color c, int endgame, bool count_attackers) {
   const Square k = pos.king_square(c);
   if (k == SQ_NONE) return 0;
   const Bitboard zone = king_attacks(k);
   const Bitboard front = c == WHITE ? zone << 8 | zone : zone >> 8 | zone;
   int shield = popcount(front & pos.pieces(c, PAWN) & ~rank_bb(rank_of(k)));
   int attacked = 0;
-  for (Bitboard b = zone; b;) attacked += popcount(pos.attackers_to(pop_lsb(b), ~c));
+  if (count_attackers)
+    for (Bitboard b = zone; b;) attacked += popcount(pos.attackers_to(pop_lsb(b), ~c));
   int score = 12 * std::min(shield, 3) - 8 * attacked;
   return score * (256 - endgame) / 256;
 }
@@ -67,6 +69,10 @@ bool hard_to_win(const Position& pos, Color strong) {
   };
   return pieces(strong) - pieces(~strong) <= piece_value(BISHOP);
 }
+
+// Where pieces are weighed by what they threaten and how they bear on the
+// enemy king, rather than by the squares they reach alone.
+bool weighs_piece_play(Variant variant) { return variant == Variant::Standard; }
 
 }  // namespace
 
@@ -87,10 +93,12 @@ int evaluate(const Position& pos) {
   if (pos.variant() != Variant::Suicide && pos.variant() != Variant::RacingKings) {
     for (Color c : {WHITE, BLACK}) {
       const int sign = c == WHITE ? 1 : -1;
-      white += sign * (material_and_squares(pos, c, endgame) + mobility(pos, c));
+      const bool play = weighs_piece_play(pos.variant());
+      white += sign * material_and_squares(pos, c, endgame);
+      white += sign * (play ? piece_play(pos, c, endgame, pos.variant() != Variant::Crazyhouse) : mobility(pos, c));
       // The horde's mass of pawns has a structure of its own (see its terms).
       if (pos.variant() != Variant::Horde || c == BLACK)
-        white += sign * (king_safety(pos, c, endgame) + pawn_structure(pos, c, endgame));
+        white += sign * (king_safety(pos, c, endgame, !play) + pawn_structure(pos, c, endgame));
     }
   }
   white += variant_terms(pos, endgame);

@@ -1,0 +1,16 @@
+// How the pieces of one side stand and what they threaten: room to move
+// where no enemy pawn guards, rooks on open files, enemy pieces under attack
+// that the exchange would not save, and the weight of an attack on the
+// enemy king.
+#pragma once
+
+#include "chess/position.h"
+
+namespace tables {
+
+// Centipawns for side c, from c's view. `endgame` (0 to 256) fades what
+// matters less as the pieces come off. `king_attack` is false where the
+// variant weighs the attack on a king its own way.
+int piece_play(const chess::Position& pos, chess::Color c, int endgame, bool king_attack);
+
+}  // namespace tables
