@@ -72,7 +72,18 @@ bool hard_to_win(const Position& pos, Color strong) {
 
 // Where pieces are weighed by what they threaten and how they bear on the
 // enemy king, rather than by the squares they reach alone.
-bool weighs_piece_play(Variant variant) { return variant == Variant::Standard; }
+bool weighs_piece_play(Variant variant) {
+  switch (variant) {
+    case Variant::Standard:
+    case Variant::KingOfTheHill:
+    case Variant::ThreeCheck:
+    case Variant::Horde:
+    case Variant::Crazyhouse:
+      return true;
+    default:
+      return false;
+  }
+}
 
 }  // namespace
 
@@ -91,11 +102,12 @@ int evaluate(const Position& pos) {
   const int endgame = endgame_phase(pos);
   int white = 0;
   if (pos.variant() != Variant::Suicide && pos.variant() != Variant::RacingKings) {
+    const bool play = weighs_piece_play(pos.variant());
+    if (play) white += piece_play(pos, endgame, pos.variant() != Variant::Crazyhouse);
     for (Color c : {WHITE, BLACK}) {
       const int sign = c == WHITE ? 1 : -1;
-      const bool play = weighs_piece_play(pos.variant());
       white += sign * material_and_squares(pos, c, endgame);
-      white += sign * (play ? piece_play(pos, c, endgame, pos.variant() != Variant::Crazyhouse) : mobility(pos, c));
+      if (!play) white += sign * mobility(pos, c);
       // The horde's mass of pawns has a structure of its own (see its terms).
       if (pos.variant() != Variant::Horde || c == BLACK)
         white += sign * (king_safety(pos, c, endgame, !play) + pawn_structure(pos, c, endgame));

@@ -12,24 +12,6 @@ namespace {
 
 constexpr PieceType PIECES[] = {KNIGHT, BISHOP, ROOK, QUEEN};
 
-// What each side's pieces reach, by the kind of piece.
-struct Reach {
-  Bitboard by[PIECE_TYPE_NB]{};
-  Bitboard all = 0;
-};
-
-Reach reach_of(const Position& pos, Color c) {
-  Reach r;
-  const Bitboard occupied = pos.pieces();
-  r.by[PAWN] = pawn_attacks_bb(c, pos.pieces(c, PAWN));
-  for (PieceType t : PIECES)
-    for (Bitboard b = pos.pieces(c, t); b;) r.by[t] |= attacks_of(t, pop_lsb(b), occupied);
-  const Square k = pos.king_square(c);
-  if (k != SQ_NONE) r.by[KING] = king_attacks(k);
-  for (PieceType t : {PAWN, KNIGHT, BISHOP, ROOK, QUEEN, KING}) r.all |= r.by[t];
-  return r;
-}
-
 int mobility_weight(PieceType t, int endgame) {
   switch (t) {
     case KNIGHT: return 4;
@@ -41,6 +23,42 @@ int mobility_weight(PieceType t, int endgame) {
 
 // Weight of a piece that reaches the squares around the enemy king.
 int attack_weight(PieceType t) { return t == QUEEN ? 5 : t == ROOK ? 3 : 2; }
+
+// What one side's pieces reach, by the kind of piece, and what that is worth
+// in room to move and in weight on the enemy king.
+struct Reach {
+  Bitboard by[PIECE_TYPE_NB]{};
+  Bitboard all = 0;
+  int room = 0;
+  int king_attackers = 0;
+  int king_units = 0;
+};
+
+Reach reach_of(const Position& pos, Color c, Bitboard enemy_pawn_guard, int endgame) {
+  Reach r;
+  const Bitboard occupied = pos.pieces();
+  // Squares an enemy pawn guards are no room for a piece.
+  const Bitboard room = ~pos.pieces(c) & ~enemy_pawn_guard;
+  const Square their_king = pos.king_square(~c);
+  const Bitboard zone = their_king == SQ_NONE ? 0 : king_attacks(their_king) | square_bb(their_king);
+  r.by[PAWN] = pawn_attacks_bb(c, pos.pieces(c, PAWN));
+  for (PieceType t : PIECES) {
+    const int weight = mobility_weight(t, endgame);
+    for (Bitboard b = pos.pieces(c, t); b;) {
+      const Bitboard reach = attacks_of(t, pop_lsb(b), occupied);
+      r.by[t] |= reach;
+      r.room += weight * popcount(reach & room);
+      if (const Bitboard hits = reach & zone) {
+        ++r.king_attackers;
+        r.king_units += attack_weight(t) * popcount(hits);
+      }
+    }
+  }
+  const Square k = pos.king_square(c);
+  if (k != SQ_NONE) r.by[KING] = king_attacks(k);
+  for (PieceType t : {PAWN, KNIGHT, BISHOP, ROOK, QUEEN, KING}) r.all |= r.by[t];
+  return r;
+}
 
 int open_files(const Position& pos, Color c, int endgame) {
   const Bitboard own_pawns = pos.pieces(c, PAWN), all_pawns = pos.pieces(PAWN);
@@ -67,39 +85,22 @@ int threats(const Position& pos, Color c, const Reach& ours, const Reach& theirs
   return score;
 }
 
-// Pieces of ours that reach the enemy king's surroundings: one alone is
-// seldom dangerous, several together grow fast.
-int king_attack(const Position& pos, Color c, int endgame) {
-  const Square k = pos.king_square(~c);
-  if (k == SQ_NONE || !pos.pieces(c, QUEEN)) return 0;
-  const Bitboard zone = king_attacks(k) | square_bb(k);
-  const Bitboard occupied = pos.pieces();
-  int attackers = 0, units = 0;
-  for (PieceType t : PIECES)
-    for (Bitboard b = pos.pieces(c, t); b;) {
-      const Bitboard hits = attacks_of(t, pop_lsb(b), occupied) & zone;
-      if (!hits) continue;
-      ++attackers;
-      units += attack_weight(t) * popcount(hits);
-    }
-  if (attackers < 2) return 0;
-  return std::min(units * units / 3, 500) * (256 - endgame) / 256;
+// One piece near the enemy king is seldom dangerous; several together, with
+// the queen among them, grow fast.
+int king_attack(const Position& pos, Color c, const Reach& ours, int endgame) {
+  if (!pos.pieces(c, QUEEN) || ours.king_attackers < 2) return 0;
+  return std::min(ours.king_units * ours.king_units / 3, 500) * (256 - endgame) / 256;
 }
 
 }  // namespace
 
-int piece_play(const Position& pos, Color c, int endgame, bool with_king_attack) {
-  const Reach ours = reach_of(pos, c), theirs = reach_of(pos, ~c);
-  const Bitboard occupied = pos.pieces(), own = pos.pieces(c);
-  // Squares an enemy pawn guards are no room for a piece.
-  const Bitboard room = ~own & ~theirs.by[PAWN];
-  int score = 0;
-  for (PieceType t : PIECES) {
-    const int weight = mobility_weight(t, endgame);
-    for (Bitboard b = pos.pieces(c, t); b;) score += weight * popcount(attacks_of(t, pop_lsb(b), occupied) & room);
-  }
-  score += open_files(pos, c, endgame) + threats(pos, c, ours, theirs);
-  if (with_king_attack) score += king_attack(pos, c, endgame);
+int piece_play(const Position& pos, int endgame, bool with_king_attack) {
+  const Reach white = reach_of(pos, WHITE, pawn_attacks_bb(BLACK, pos.pieces(BLACK, PAWN)), endgame);
+  const Reach black = reach_of(pos, BLACK, white.by[PAWN], endgame);
+  int score = white.room - black.room;
+  score += open_files(pos, WHITE, endgame) - open_files(pos, BLACK, endgame);
+  score += threats(pos, WHITE, white, black) - threats(pos, BLACK, black, white);
+  if (with_king_attack) score += king_attack(pos, WHITE, white, endgame) - king_attack(pos, BLACK, black, endgame);
   return score;
 }
 

@@ -1,4 +1,4 @@
-// How the pieces of one side stand and what they threaten: room to move
+// How the pieces of each side stand and what they threaten: room to move
 // where no enemy pawn guards, rooks on open files, enemy pieces under attack
 // that the exchange would not save, and the weight of an attack on the
 // enemy king.
@@ -8,9 +8,9 @@
 
 namespace tables {
 
-// Centipawns for side c, from c's view. `endgame` (0 to 256) fades what
-// matters less as the pieces come off. `king_attack` is false where the
+// Centipawns for both sides, from white's view. `endgame` (0 to 256) fades
+// what matters less as the pieces come off. `king_attack` is false where the
 // variant weighs the attack on a king its own way.
-int piece_play(const chess::Position& pos, chess::Color c, int endgame, bool king_attack);
+int piece_play(const chess::Position& pos, int endgame, bool king_attack);
 
 }  // namespace tables
