@@ -71,14 +71,14 @@ bool hard_to_win(const Position& pos, Color strong) {
 }
 
 // Where pieces are weighed by what they threaten and how they bear on the
-// enemy king, rather than by the squares they reach alone.
+// enemy king, rather than by the squares they reach alone. (Not in
+// crazyhouse, where a piece lost comes back as a drop: it played worse.)
 bool weighs_piece_play(Variant variant) {
   switch (variant) {
     case Variant::Standard:
     case Variant::KingOfTheHill:
     case Variant::ThreeCheck:
     case Variant::Horde:
-    case Variant::Crazyhouse:
       return true;
     default:
       return false;
@@ -103,7 +103,7 @@ int evaluate(const Position& pos) {
   int white = 0;
   if (pos.variant() != Variant::Suicide && pos.variant() != Variant::RacingKings) {
     const bool play = weighs_piece_play(pos.variant());
-    if (play) white += piece_play(pos, endgame, pos.variant() != Variant::Crazyhouse);
+    if (play) white += piece_play(pos, endgame);
     for (Color c : {WHITE, BLACK}) {
       const int sign = c == WHITE ? 1 : -1;
       white += sign * material_and_squares(pos, c, endgame);

@@ -9,8 +9,8 @@
 namespace tables {
 
 // Centipawns for both sides, from white's view. `endgame` (0 to 256) fades
-// what matters less as the pieces come off. `king_attack` is false where the
-// variant weighs the attack on a king its own way.
-int piece_play(const chess::Position& pos, int endgame, bool king_attack);
+// what matters less as the pieces come off. Without `king_attack`, the
+// weight of the attack on each king is left out.
+int piece_play(const chess::Position& pos, int endgame, bool king_attack = true);
 
 }  // namespace tables
