@@ -78,6 +78,11 @@ bool decisive_quiet(const Position& pos, Move m) {
 // better there).
 bool exchange_pruning_sound(Variant variant) { return variant == Variant::Standard || variant == Variant::Horde; }
 
+// Bolder cuts above beta (a deeper futility test, a pass searched shallower
+// the further ahead the side is): they paid in ordinary chess, and played
+// worse on the hill, in the horde, in crazyhouse and in three-check.
+bool bold_cuts(Variant variant) { return variant == Variant::Standard; }
+
 // Where a check is a means to an end rather than the goal, only a check that
 // gives no material away is searched deeper. (On the hill every check still
 // is: the narrower rule played no better there.)
@@ -289,12 +294,13 @@ int Searcher::negamax(const Position& pos, int alpha, int beta, int depth, int p
   if (!pv_node && !in_check && std::abs(beta) < SCORE_WIN_BOUND && pos.variant() != Variant::Suicide) {
     if (!prune_quiets) static_eval = evaluate(pos);
     // Far above beta with little depth left: the opponent will not allow this.
-    if (depth <= 3 && static_eval - 120 * depth >= beta) return static_eval;
+    const bool bold = bold_cuts(pos.variant());
+    if (depth <= (bold ? 6 : 3) && static_eval - (bold ? 100 : 120) * depth >= beta) return static_eval;
     if (null_ok && depth >= 3 && static_eval >= beta && null_move_sound(pos)) {
       Position passed = pos;
       passed.play_null();
       played_[ply] = Move::null();
-      const int reduction = 2 + depth / 4;
+      const int reduction = bold ? 3 + depth / 4 + std::min((static_eval - beta) / 200, 2) : 2 + depth / 4;
       const int score = -negamax(passed, -beta, -beta + 1, depth - 1 - reduction, ply + 1, false, false);
       if (stopped_) return 0;
       if (score >= beta) return score > SCORE_WIN_BOUND ? beta : score;
