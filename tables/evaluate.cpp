@@ -42,8 +42,9 @@ int mobility(const Position& pos, Color c) {
   return score;
 }
 
-// Own pawns in front of the king, and enemy pieces bearing on the squares
-// around it; both matter less as pieces come off.
+// Own pawns in front of the king, and (unless the piece play weighs the
+// attack on it) enemy pieces bearing on the squares around it; both matter
+// less as pieces come off.
 int king_safety(const Position& pos, Color c, int endgame, bool count_attackers) {
   const Square k = pos.king_square(c);
   if (k == SQ_NONE) return 0;

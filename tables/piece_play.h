@@ -1,7 +1,7 @@
 // How the pieces of each side stand and what they threaten: room to move
-// where no enemy pawn guards, rooks on open files, enemy pieces under attack
-// that the exchange would not save, and the weight of an attack on the
-// enemy king.
+// where no enemy pawn guards, rooks on open files, enemy pieces attacked by
+// lesser ones or left unguarded, and the weight of an attack on the enemy
+// king.
 #pragma once
 
 #include "chess/position.h"
