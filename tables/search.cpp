@@ -41,14 +41,16 @@ bool null_move_sound(const Position& pos) {
 }
 
 // Passing over quiet moves near the horizon trusts that a quiet move that does
-// not give check changes little at once. Explosions, forced captures, the race
-// and the count of checks break that trust.
+// not give check changes little at once. Explosions, forced captures and the
+// race break that trust. (In three-check the checks themselves are never
+// passed over, so the trust holds.)
 bool quiet_pruning_sound(Variant variant) {
   switch (variant) {
     case Variant::Standard:
     case Variant::KingOfTheHill:
     case Variant::Horde:
     case Variant::Crazyhouse:
+    case Variant::ThreeCheck:
       return true;
     default:
       return false;
@@ -85,8 +87,11 @@ bool bold_cuts(Variant variant) { return variant == Variant::Standard; }
 
 // Where a check is a means to an end rather than the goal, only a check that
 // gives no material away is searched deeper. (On the hill every check still
-// is: the narrower rule played no better there.)
-bool safe_checks_only(Variant variant) { return quiet_pruning_sound(variant) && variant != Variant::KingOfTheHill; }
+// is: the narrower rule played no better there. In three-check every check is
+// a step to the goal.)
+bool safe_checks_only(Variant variant) {
+  return quiet_pruning_sound(variant) && variant != Variant::KingOfTheHill && variant != Variant::ThreeCheck;
+}
 
 // How many plies less a quiet move tried late is searched: more the later it
 // comes and the deeper the node.

@@ -73,23 +73,27 @@ int racing_terms(const Position& pos) {
   return white;
 }
 
-// Checks already given (the third wins), and squares from which a piece
-// could give one next.
+// Checks already given (the third wins), and checks to give next: a check
+// from a square the other side does not guard is nearly one more given.
 int three_check_terms(const Position& pos) {
   static constexpr int BY_CHECKS[] = {0, 220, 650, 650};
   int white = 0;
   const Bitboard occupied = pos.pieces();
   for (Color c : {WHITE, BLACK}) {
-    white += sided(c, BY_CHECKS[std::min(pos.checks_given(c), 3)]);
+    const int given = std::min(pos.checks_given(c), 2);
+    white += sided(c, BY_CHECKS[given]);
     const Square k = pos.king_square(~c);
     if (k == SQ_NONE) continue;
-    int available = 0;
+    const Bitboard guarded = attacked_by(pos, ~c);
+    int available = 0, safe = 0;
     for (PieceType t : {KNIGHT, BISHOP, ROOK, QUEEN})
       for (Bitboard b = pos.pieces(c, t); b;) {
         const Square s = pop_lsb(b);
-        if (attacks_of(t, s, occupied) & attacks_of(t, k, occupied) & ~pos.pieces(c)) ++available;
+        const Bitboard checks = attacks_of(t, s, occupied) & attacks_of(t, k, occupied) & ~pos.pieces(c);
+        if (checks) ++available;
+        safe += popcount(checks & ~guarded);
       }
-    white += sided(c, (20 + 15 * pos.checks_given(c)) * std::min(available, 4));
+    white += sided(c, (20 + 15 * given) * std::min(available, 4) + (25 + 35 * given) * std::min(safe, 3));
     // Open squares around our own king that the other side covers.
     if (const Square own = pos.king_square(c); own != SQ_NONE)
       white -= sided(c, 15 * popcount(king_attacks(own) & ~pos.pieces() & attacked_by(pos, ~c)));

@@ -34,6 +34,10 @@ const Comparison COMPARISONS[] = {
      "8/8/8/8/8/8/k7/4K3 w - - 0 1"},
     {"more checks given", Variant::ThreeCheck, "4k3/8/8/8/8/8/8/4K3 w - - 1+3 0 1",
      "4k3/8/8/8/8/8/8/4K3 w - - 3+3 0 1"},
+    // The black knight stands better on f6, but on c7 it guards a8, where the
+    // rook would check from.
+    {"a check to give from a square no enemy guards", Variant::ThreeCheck, "4k3/8/5n2/8/8/8/8/R3K3 w - - 3+3 0 1",
+     "4k3/2n5/8/8/8/8/8/R3K3 w - - 3+3 0 1"},
     {"a knight in hand", Variant::Crazyhouse, "4k3/8/8/8/8/8/8/4K3[N] w - - 0 1", "4k3/8/8/8/8/8/8/4K3[] w - - 0 1"},
     {"a queen in hand rather than a knight", Variant::Crazyhouse, "4k3/8/8/8/8/8/8/4K3[Q] w - - 0 1",
      "4k3/8/8/8/8/8/8/4K3[N] w - - 0 1"},
