@@ -78,7 +78,9 @@ bool decisive_quiet(const Position& pos, Move m) {
 // other quiet-move pruning is sound, and not in crazyhouse, where what is
 // lost comes back to be dropped (it played worse there), nor on the hill (no
 // better there).
-bool exchange_pruning_sound(Variant variant) { return variant == Variant::Standard || variant == Variant::Horde; }
+bool exchange_pruning_sound(Variant variant) {
+  return variant == Variant::Standard || variant == Variant::Horde || variant == Variant::ThreeCheck;
+}
 
 // Bolder cuts above beta (a deeper futility test, a pass searched shallower
 // the further ahead the side is): they paid in ordinary chess, and played
