@@ -94,9 +94,11 @@ int three_check_terms(const Position& pos) {
         safe += popcount(checks & ~guarded);
       }
     white += sided(c, (20 + 15 * given) * std::min(available, 4) + (25 + 35 * given) * std::min(safe, 3));
-    // Open squares around our own king that the other side covers.
+    // Open squares around our own king that the other side covers: worse the
+    // nearer that side is to its third check.
     if (const Square own = pos.king_square(c); own != SQ_NONE)
-      white -= sided(c, 15 * popcount(king_attacks(own) & ~pos.pieces() & attacked_by(pos, ~c)));
+      white -= sided(c, (12 + 12 * std::min(pos.checks_given(~c), 2)) *
+                            popcount(king_attacks(own) & ~pos.pieces() & attacked_by(pos, ~c)));
   }
   return white;
 }
