@@ -119,7 +119,10 @@ int horde_terms(const Position& pos, int endgame) {
     else if (hunted & square_bb(s)) white -= 18;
     if (!(neighbour_files(s) & pawns)) white -= 12;
   }
-  white -= 25 * popcount(pos.pieces(BLACK) & ~pos.pieces(PAWN));
+  // Against so many pawns black's pieces are worth less than their usual
+  // values: a piece is well given for two or three pawns. (Measured: each
+  // step down from a bonus for keeping them played better.)
+  white += 80 * popcount(pos.pieces(BLACK) & ~pos.pieces(PAWN));
   // The leading pawn of a file with no black pawn ahead of it, there or on
   // the files beside, runs to queen: more so as black's pieces come off.
   const Bitboard black_pawns = pos.pieces(BLACK, PAWN);

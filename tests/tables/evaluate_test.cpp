@@ -57,6 +57,8 @@ const Comparison COMPARISONS[] = {
     // The same pawns; only the black one stands in the white one's way or not.
     {"the horde's leading pawn free to queen", Variant::Horde, "7k/7p/P7/8/8/8/4P3/8 w - - 0 1",
      "7k/p7/P7/8/8/8/4P3/8 w - - 0 1"},
+    {"black giving a knight for three of the horde's pawns", Variant::Horde, "4k3/pppppppp/8/8/8/8/PPPPP3/8 b - - 0 1",
+     "1n2k3/pppppppp/8/8/8/8/PPPPPPPP/8 b - - 0 1"},
     {"black keeping its pieces against the horde", Variant::Horde, "rnbqkbnr/8/8/8/8/PPPPPPPP/PPPPPPPP/8 b kq - 0 1",
      "1nbqkbn1/8/8/8/8/PPPPPPPP/PPPPPPPP/8 b - - 0 1"},
 };
