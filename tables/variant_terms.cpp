@@ -82,23 +82,23 @@ int three_check_terms(const Position& pos) {
   for (Color c : {WHITE, BLACK}) {
     const int given = std::min(pos.checks_given(c), 2);
     white += sided(c, BY_CHECKS[given]);
+    const Bitboard covered = attacked_by(pos, ~c);  // what the other side guards
+    // Open squares around our own king that the other side covers: worse the
+    // nearer that side is to its third check.
+    if (const Square own = pos.king_square(c); own != SQ_NONE)
+      white -= sided(c, (12 + 12 * std::min(pos.checks_given(~c), 2)) *
+                            popcount(king_attacks(own) & ~occupied & covered));
     const Square k = pos.king_square(~c);
     if (k == SQ_NONE) continue;
-    const Bitboard guarded = attacked_by(pos, ~c);
     int available = 0, safe = 0;
     for (PieceType t : {KNIGHT, BISHOP, ROOK, QUEEN})
       for (Bitboard b = pos.pieces(c, t); b;) {
         const Square s = pop_lsb(b);
         const Bitboard checks = attacks_of(t, s, occupied) & attacks_of(t, k, occupied) & ~pos.pieces(c);
         if (checks) ++available;
-        safe += popcount(checks & ~guarded);
+        safe += popcount(checks & ~covered);
       }
     white += sided(c, (20 + 15 * given) * std::min(available, 4) + (25 + 35 * given) * std::min(safe, 3));
-    // Open squares around our own king that the other side covers: worse the
-    // nearer that side is to its third check.
-    if (const Square own = pos.king_square(c); own != SQ_NONE)
-      white -= sided(c, (12 + 12 * std::min(pos.checks_given(~c), 2)) *
-                            popcount(king_attacks(own) & ~pos.pieces() & attacked_by(pos, ~c)));
   }
   return white;
 }
