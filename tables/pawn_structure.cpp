@@ -1,6 +1,7 @@
 #include "tables/pawn_structure.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 
 #include "chess/bitboard.h"
@@ -18,16 +19,25 @@ int square_distance(Square a, Square b) {
 }  // namespace
 
 Bitboard ahead_span(Color c, Square s) {
-  const int f = file_of(s), r = rank_of(s);
-  Bitboard files = file_bb(f);
-  if (f > 0) files |= file_bb(f - 1);
-  if (f < 7) files |= file_bb(f + 1);
-  Bitboard ranks = 0;
-  if (c == WHITE)
-    for (int k = r + 1; k < 8; ++k) ranks |= rank_bb(k);
-  else
-    for (int k = r - 1; k >= 0; --k) ranks |= rank_bb(k);
-  return files & ranks;
+  // Asked for every pawn at every evaluation: worked out once.
+  static const auto spans = [] {
+    std::array<std::array<Bitboard, 64>, 2> t{};
+    for (Color side : {WHITE, BLACK})
+      for (Square sq = 0; sq < 64; ++sq) {
+        const int f = file_of(sq), r = rank_of(sq);
+        Bitboard files = file_bb(f);
+        if (f > 0) files |= file_bb(f - 1);
+        if (f < 7) files |= file_bb(f + 1);
+        Bitboard ranks = 0;
+        if (side == WHITE)
+          for (int k = r + 1; k < 8; ++k) ranks |= rank_bb(k);
+        else
+          for (int k = r - 1; k >= 0; --k) ranks |= rank_bb(k);
+        t[side][sq] = files & ranks;
+      }
+    return t;
+  }();
+  return spans[c][s];
 }
 
 Bitboard neighbour_files(Square s) {

@@ -13,13 +13,19 @@ void TranspositionTable::resize(std::size_t megabytes) {
 
 void TranspositionTable::clear() { std::fill(slots_.begin(), slots_.end(), TableEntry{}); }
 
+// The key's place among the slots: the high half of a 64 by 64 bit product
+// spreads keys as evenly as a remainder would, without a division per probe.
+std::size_t TranspositionTable::index_of(std::uint64_t key) const {
+  return std::size_t((unsigned __int128)key * slots_.size() >> 64);
+}
+
 const TableEntry* TranspositionTable::probe(std::uint64_t key) const {
-  const TableEntry& e = slots_[key % slots_.size()];
+  const TableEntry& e = slots_[index_of(key)];
   return e.bound != Bound::None && e.key == key ? &e : nullptr;
 }
 
 void TranspositionTable::store(std::uint64_t key, chess::Move move, int score, int depth, Bound bound) {
-  TableEntry& e = slots_[key % slots_.size()];
+  TableEntry& e = slots_[index_of(key)];
   // Keep deeper work of this search about another position.
   if (e.key != key && e.age == age_ && e.depth > depth && e.bound != Bound::None) return;
   // Keep the old best move when this visit found none.

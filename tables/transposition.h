@@ -36,6 +36,7 @@ class TranspositionTable {
   std::size_t entries() const { return slots_.size(); }
 
  private:
+  std::size_t index_of(std::uint64_t key) const;
   std::vector<TableEntry> slots_;
   std::uint8_t age_ = 0;
 };
