@@ -187,12 +187,7 @@ int Searcher::quiesce(const Position& pos, int alpha, int beta, int ply, int qde
   pv_length_[ply] = 0;
   const int alpha_start = alpha;
   const std::uint64_t key = pos.key();
-  if (const TableEntry* e = table_.probe(key)) {
-    const int stored = score_from_table(e->score, ply);
-    if (e->bound == Bound::Exact || (e->bound == Bound::Lower && stored >= beta) ||
-        (e->bound == Bound::Upper && stored <= alpha))
-      return stored;
-  }
+  table_.prefetch(key);  // probed once the moves are generated
   MoveList& list = plies_[ply].list;
   list.clear();
   const bool in_check = pos.in_check();
@@ -201,6 +196,12 @@ int Searcher::quiesce(const Position& pos, int alpha, int beta, int ply, int qde
   if (!in_check) generate_legal_board_moves(pos, list);
   if (list.empty()) generate_legal_moves(pos, list);
   if (auto over = game_over_score(pos, ply, !list.empty())) return *over;
+  if (const TableEntry* e = table_.probe(key)) {
+    const int stored = score_from_table(e->score, ply);
+    if (e->bound == Bound::Exact || (e->bound == Bound::Lower && stored >= beta) ||
+        (e->bound == Bound::Upper && stored <= alpha))
+      return stored;
+  }
   // Long exchanges (crazyhouse's drops and retakes can go on) end on the evaluation.
   if (ply >= MAX_PLY - 1 || qdepth >= QUIESCENCE_DEPTH) return evaluate(pos);
 
@@ -257,6 +258,7 @@ int Searcher::negamax(const Position& pos, int alpha, int beta, int depth, int p
   pv_length_[ply] = 0;
   if (out_of_budget()) return 0;
   const std::uint64_t key = pos.key();
+  table_.prefetch(key);  // probed once the moves are generated
   keys_[root_index_ + ply] = key;
   const bool in_check = pos.in_check();
 
