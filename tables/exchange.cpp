@@ -11,10 +11,11 @@ using namespace chess;
 
 namespace {
 
-// The cheapest piece of `side` that can take on `to`, or SQ_NONE. A king may
-// not take a piece the other side still guards.
-Square cheapest_attacker(const Position& pos, Square to, Color side, Bitboard occupied, PieceType& type) {
-  const Bitboard attackers = pos.attackers_to(to, side, occupied);
+// The cheapest piece of `side` among the attackers that can take on `to`, or
+// SQ_NONE. A king may not take a piece the other side still guards.
+Square cheapest_attacker(const Position& pos, Square to, Color side, Bitboard attackers, Bitboard occupied,
+                         PieceType& type) {
+  attackers &= pos.pieces(side);
   for (PieceType t : {PAWN, KNIGHT, BISHOP, ROOK, QUEEN, KING}) {
     const Bitboard of_type = attackers & pos.pieces(t);
     if (!of_type) continue;
@@ -43,6 +44,9 @@ int exchange_value(const Position& pos, Move m) {
     gain[0] = pos.is_capture(m) ? piece_value(type_of(pos.piece_on(to))) : 0;
   }
   PieceType on_square = m.is_drop() ? m.drop_type() : type_of(pos.piece_on(m.from()));
+  const Bitboard diagonal = pos.pieces(BISHOP) | pos.pieces(QUEEN), straight = pos.pieces(ROOK) | pos.pieces(QUEEN);
+  // Both sides' pieces that bear on the square; updated as they take in turn.
+  Bitboard attackers = pos.attackers_to(to, WHITE, occupied) | pos.attackers_to(to, BLACK, occupied);
   Color side = ~pos.side_to_move();
   for (;;) {
     ++d;
@@ -50,9 +54,12 @@ int exchange_value(const Position& pos, Move m) {
     gain[d] = piece_value(on_square) - gain[d - 1];
     if (std::max(-gain[d - 1], gain[d]) < 0 || d + 1 >= int(std::size(gain))) break;
     PieceType type;
-    const Square from = cheapest_attacker(pos, to, side, occupied, type);
+    const Square from = cheapest_attacker(pos, to, side, attackers, occupied, type);
     if (from == SQ_NONE) break;
     occupied ^= square_bb(from);
+    // A piece gone from the line may uncover a slider behind it.
+    attackers = (attackers | (bishop_attacks(to, occupied) & diagonal) | (rook_attacks(to, occupied) & straight)) &
+                occupied;
     on_square = type;
     side = ~side;
   }

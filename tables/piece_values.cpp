@@ -9,51 +9,20 @@ namespace tables {
 
 using namespace chess;
 
-int piece_value(PieceType t) {
-  switch (t) {
-    case PAWN: return 100;
-    case KNIGHT: return 320;
-    case BISHOP: return 330;
-    case ROOK: return 500;
-    case QUEEN: return 900;
-    default: return 0;
-  }
-}
+namespace {
 
-int piece_value(PieceType t, Variant variant) {
-  if (variant != Variant::Crazyhouse) return piece_value(t);
-  switch (t) {
-    case PAWN: return 100;
-    case KNIGHT: return 230;
-    case BISHOP: return 240;
-    case ROOK: return 330;
-    case QUEEN: return 520;
-    default: return 0;
-  }
-}
-
-int centre_distance(Square s) {
+constexpr int distance_to_centre(Square s) {
   // Distance of a file or rank index to the nearer of the two middle ones (3 or 4).
   auto off = [](int i) { return i < 3 ? 3 - i : i > 4 ? i - 4 : 0; };
   return std::max(off(file_of(s)), off(rank_of(s)));
 }
 
-namespace {
-
-// A square's bonus for a piece, in parts that do not depend on how far the
-// game has gone: worked out once, since every evaluation asks for every piece.
-struct SquareParts {
-  std::int16_t fixed = 0;    // all pieces but the king; a pawn's part that never changes
-  std::int16_t advance = 0;  // a pawn's steps from its second rank
-  std::int16_t shelter = 0;  // the king while pieces are about
-  std::int16_t active = 0;   // the king once they are gone
-};
-
-SquareParts parts_of(PieceType t, Color c, Square s) {
+// Built while the program is compiled, so it is ready before any code runs.
+constexpr detail::SquareParts parts_of(PieceType t, Color c, Square s) {
   const int rank = relative_rank(c, s);
   const int file = file_of(s);
-  const int central = 3 - centre_distance(s);  // 3 on the centre, 0 on the rim
-  SquareParts p;
+  const int central = 3 - distance_to_centre(s);  // 3 on the centre, 0 on the rim
+  detail::SquareParts p;
   switch (t) {
     case PAWN: {
       // Advance, most of all in the middle files and in the endgame.
@@ -77,25 +46,20 @@ SquareParts parts_of(PieceType t, Color c, Square s) {
   return p;
 }
 
-using SquareTable = std::array<std::array<std::array<SquareParts, 64>, 2>, PIECE_TYPE_NB>;
-
-SquareTable make_square_table() {
-  SquareTable all{};
+constexpr detail::SquareTable make_square_table() {
+  detail::SquareTable all{};
   for (PieceType type : {PAWN, KNIGHT, BISHOP, ROOK, QUEEN, KING})
     for (Color side : {WHITE, BLACK})
       for (Square sq = 0; sq < 64; ++sq) all[type][side][sq] = parts_of(type, side, sq);
   return all;
 }
 
-const SquareTable square_table = make_square_table();
-
 }  // namespace
 
-int square_bonus(PieceType t, Color c, Square s, int endgame) {
-  const SquareParts& p = square_table[t][c][s];
-  if (t == PAWN) return p.fixed + p.advance * (4 + 6 * endgame / 256);
-  if (t == KING) return (p.shelter * (256 - endgame) + p.active * endgame) / 256;
-  return p.fixed;
-}
+int centre_distance(Square s) { return distance_to_centre(s); }
+
+namespace detail {
+constexpr SquareTable square_table = make_square_table();
+}  // namespace detail
 
 }  // namespace tables
