@@ -168,14 +168,6 @@ void Position::set_castling(Color c, bool king_side, Square rook) {
   castling_mask_[rook] |= std::uint8_t(1 << i);
 }
 
-bool Position::is_capture(Move m) const {
-  if (m.is_drop() || m.is_null()) return false;
-  MoveKind k = m.kind();
-  if (k == EN_PASSANT) return true;
-  if (k == CASTLING) return false;
-  return board_[m.to()] != NO_PIECE && color_of(board_[m.to()]) != color_of(board_[m.from()]);
-}
-
 Bitboard Position::blast_area(Square to) const {
   return king_attacks(to) & pieces() & ~by_type_[PAWN];
 }

@@ -190,4 +190,13 @@ class Position {
   bool chess960_ = false;
 };
 
+// Asked of nearly every move a search looks at: inlined.
+inline bool Position::is_capture(Move m) const {
+  if (m.is_drop() || m.is_null()) return false;
+  const MoveKind k = m.kind();
+  if (k == EN_PASSANT) return true;
+  if (k == CASTLING) return false;
+  return board_[m.to()] != NO_PIECE && color_of(board_[m.to()]) != color_of(board_[m.from()]);
+}
+
 }  // namespace chess
