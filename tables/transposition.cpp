@@ -13,12 +13,6 @@ void TranspositionTable::resize(std::size_t megabytes) {
 
 void TranspositionTable::clear() { std::fill(slots_.begin(), slots_.end(), TableEntry{}); }
 
-// The key's place among the slots: the high half of a 64 by 64 bit product
-// spreads keys as evenly as a remainder would, without a division per probe.
-std::size_t TranspositionTable::index_of(std::uint64_t key) const {
-  return std::size_t((unsigned __int128)key * slots_.size() >> 64);
-}
-
 const TableEntry* TranspositionTable::probe(std::uint64_t key) const {
   const TableEntry& e = slots_[index_of(key)];
   return e.bound != Bound::None && e.key == key ? &e : nullptr;
