@@ -16,29 +16,30 @@ int square_distance(Square a, Square b) {
   return std::max(std::abs(file_of(a) - file_of(b)), std::abs(rank_of(a) - rank_of(b)));
 }
 
+// Asked for every pawn at every evaluation: built while the program is compiled.
+constexpr std::array<std::array<Bitboard, 64>, 2> make_ahead_spans() {
+  std::array<std::array<Bitboard, 64>, 2> spans{};
+  for (Color c : {WHITE, BLACK})
+    for (Square s = 0; s < 64; ++s) {
+      const int f = file_of(s), r = rank_of(s);
+      Bitboard files = file_bb(f);
+      if (f > 0) files |= file_bb(f - 1);
+      if (f < 7) files |= file_bb(f + 1);
+      Bitboard ranks = 0;
+      if (c == WHITE)
+        for (int k = r + 1; k < 8; ++k) ranks |= rank_bb(k);
+      else
+        for (int k = r - 1; k >= 0; --k) ranks |= rank_bb(k);
+      spans[c][s] = files & ranks;
+    }
+  return spans;
+}
+
+constexpr auto AHEAD_SPANS = make_ahead_spans();
+
 }  // namespace
 
-Bitboard ahead_span(Color c, Square s) {
-  // Asked for every pawn at every evaluation: worked out once.
-  static const auto spans = [] {
-    std::array<std::array<Bitboard, 64>, 2> t{};
-    for (Color side : {WHITE, BLACK})
-      for (Square sq = 0; sq < 64; ++sq) {
-        const int f = file_of(sq), r = rank_of(sq);
-        Bitboard files = file_bb(f);
-        if (f > 0) files |= file_bb(f - 1);
-        if (f < 7) files |= file_bb(f + 1);
-        Bitboard ranks = 0;
-        if (side == WHITE)
-          for (int k = r + 1; k < 8; ++k) ranks |= rank_bb(k);
-        else
-          for (int k = r - 1; k >= 0; --k) ranks |= rank_bb(k);
-        t[side][sq] = files & ranks;
-      }
-    return t;
-  }();
-  return spans[c][s];
-}
+Bitboard ahead_span(Color c, Square s) { return AHEAD_SPANS[c][s]; }
 
 Bitboard neighbour_files(Square s) {
   const int f = file_of(s);

@@ -11,7 +11,8 @@ using namespace chess;
 
 namespace {
 
-constexpr int distance_to_centre(Square s) {
+// Steps from s to the nearest of the four centre squares (0 on the centre).
+constexpr int centre_distance(Square s) {
   // Distance of a file or rank index to the nearer of the two middle ones (3 or 4).
   auto off = [](int i) { return i < 3 ? 3 - i : i > 4 ? i - 4 : 0; };
   return std::max(off(file_of(s)), off(rank_of(s)));
@@ -21,7 +22,7 @@ constexpr int distance_to_centre(Square s) {
 constexpr detail::SquareParts parts_of(PieceType t, Color c, Square s) {
   const int rank = relative_rank(c, s);
   const int file = file_of(s);
-  const int central = 3 - distance_to_centre(s);  // 3 on the centre, 0 on the rim
+  const int central = 3 - centre_distance(s);  // 3 on the centre, 0 on the rim
   detail::SquareParts p;
   switch (t) {
     case PAWN: {
@@ -55,8 +56,6 @@ constexpr detail::SquareTable make_square_table() {
 }
 
 }  // namespace
-
-int centre_distance(Square s) { return distance_to_centre(s); }
 
 namespace detail {
 constexpr SquareTable square_table = make_square_table();

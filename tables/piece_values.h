@@ -46,7 +46,4 @@ inline int square_bonus(chess::PieceType t, chess::Color c, chess::Square s, int
   return p.fixed;
 }
 
-// Steps from s to the nearest of the four centre squares (0 on the centre).
-int centre_distance(chess::Square s);
-
 }  // namespace tables

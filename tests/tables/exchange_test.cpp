@@ -24,6 +24,10 @@ TEST(Exchange, CountsEveryRecaptureCheapestFirst) {
       {"4k3/8/4p3/3p4/8/8/8/3RK3 w - - 0 1", "d1d5", 100 - 500},
       // Two rooks behind each other against one guard: the second one retakes.
       {"3rk3/8/8/3p4/8/8/3R4/3RK3 w - - 0 1", "d2d5", 100},
+      // A rook behind a rook that only retakes later: once the front one has
+      // gone, the one behind wins the last exchange, so taking with the knight
+      // wins the pawn (without it the knight would be lost).
+      {"3r3k/8/5n2/3p4/8/2N5/3R4/3R2K1 w - - 0 1", "c3d5", 100},
       // A knight taking a pawn guarded by a pawn.
       {"4k3/8/2p5/3p4/8/4N3/8/4K3 w - - 0 1", "e3d5", 100 - 320},
       // A pawn taking a queen, whatever follows.
