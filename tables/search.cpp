@@ -57,6 +57,30 @@ bool quiet_pruning_sound(Variant variant) {
   }
 }
 
+// A move whose piece attacks the enemy king from where it lands (checks by
+// discovery are not looked for): cheap enough to ask of every drop.
+bool checks_directly(const Position& pos, Move m) {
+  const Square king = pos.king_square(~pos.side_to_move());
+  if (king == SQ_NONE || m.kind() == CASTLING) return false;
+  const PieceType t = m.is_drop() ? m.drop_type()
+                      : m.is_promotion() ? m.promotion_type()
+                                         : type_of(pos.piece_on(m.from()));
+  const Bitboard occupied = (pos.pieces() | square_bb(m.to())) & ~(m.is_drop() ? 0 : square_bb(m.from()));
+  const Bitboard reach = t == PAWN ? pawn_attacks(pos.side_to_move(), m.to()) : attacks_of(t, m.to(), occupied);
+  return reach & square_bb(king);
+}
+
+// False only for a move that surely gives no check: it does not check
+// directly, and the piece leaves no line to the enemy king that it could
+// uncover. (Castling and en passant are left to the full test.)
+bool could_give_check(const Position& pos, Move m) {
+  if (m.kind() == CASTLING || m.kind() == EN_PASSANT || m.is_drop() || checks_directly(pos, m)) return true;
+  const Square king = pos.king_square(~pos.side_to_move());
+  if (king == SQ_NONE) return false;
+  const Bitboard seen = attacks_of(QUEEN, king, pos.pieces());
+  return seen & square_bb(m.from());
+}
+
 // Quiet moves that still change the outcome at once, searched past the horizon.
 bool decisive_quiet(const Position& pos, Move m) {
   const Color us = pos.side_to_move();
@@ -66,6 +90,7 @@ bool decisive_quiet(const Position& pos, Move m) {
     case Variant::RacingKings: return king_move && rank_of(m.to()) == 7;
     case Variant::ThreeCheck: {
       if (pos.checks_given(us) < 2) return false;
+      if (!could_give_check(pos, m)) return false;
       Position child = pos;
       child.play(m);
       return child.in_check();
@@ -105,19 +130,6 @@ int late_move_reduction(int depth, int tried) {
     return t;
   }();
   return table[std::min(depth, 63)][std::min(tried, 63)];
-}
-
-// A move whose piece attacks the enemy king from where it lands (checks by
-// discovery are not looked for): cheap enough to ask of every drop.
-bool checks_directly(const Position& pos, Move m) {
-  const Square king = pos.king_square(~pos.side_to_move());
-  if (king == SQ_NONE || m.kind() == CASTLING) return false;
-  const PieceType t = m.is_drop() ? m.drop_type()
-                      : m.is_promotion() ? m.promotion_type()
-                                         : type_of(pos.piece_on(m.from()));
-  const Bitboard occupied = (pos.pieces() | square_bb(m.to())) & ~(m.is_drop() ? 0 : square_bb(m.from()));
-  const Bitboard reach = t == PAWN ? pawn_attacks(pos.side_to_move(), m.to()) : attacks_of(t, m.to(), occupied);
-  return reach & square_bb(king);
 }
 
 // Where each check counts toward the win, quiescence tries quiet checks at
