@@ -86,9 +86,9 @@ int threats(const Position& pos, Color c, const Reach& ours, const Reach& theirs
 }
 
 // One piece near the enemy king is seldom dangerous; several together, with
-// the queen among them, grow fast.
-// In three-check any piece that reaches the king threatens a check that counts,
-// queen or not, and as much with few pieces left as with many.
+// the queen among them, grow fast. In three-check any piece that reaches the
+// king threatens a check that counts, queen or not, and as much with few
+// pieces left as with many.
 int king_attack(const Position& pos, Color c, const Reach& ours, int endgame) {
   if (pos.variant() == Variant::ThreeCheck) {
     if (ours.king_attackers < 1) return 0;

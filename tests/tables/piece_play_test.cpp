@@ -45,5 +45,18 @@ TEST(PiecePlay, SeveralPiecesAgainstTheKingCountTogetherAndFadeInTheEnding) {
   EXPECT_LT(white_play(together, 256) - white_play(together, 256, false), attack);
 }
 
+// In three-check a single piece, queen or not, that reaches the king
+// threatens a check that counts, and as much in the ending.
+TEST(PiecePlay, InThreeCheckOnePieceAgainstTheKingCountsToTheEnd) {
+  const char* rook = "6k1/5ppp/8/8/8/8/8/4K1R1 w - - 0 1";
+  auto attack = [&](Variant v, int endgame) {
+    const Board board = board_from(rook, v);
+    return piece_play(board.position(), endgame) - piece_play(board.position(), endgame, false);
+  };
+  EXPECT_EQ(attack(Variant::Standard, 0), 0);
+  EXPECT_GT(attack(Variant::ThreeCheck, 0), 0);
+  EXPECT_EQ(attack(Variant::ThreeCheck, 256), attack(Variant::ThreeCheck, 0));
+}
+
 }  // namespace
 }  // namespace tables

@@ -69,6 +69,18 @@ TEST(VariantTactics, SearchFindsTheWinAndItsDistance) {
   }
 }
 
+// Black has given two checks; whatever white plays, the knight steps off the
+// long diagonal and the bishop gives the third. At depth 1 that discovered
+// check lies past the horizon and must still be seen.
+TEST(VariantTactics, ADiscoveredThirdCheckIsSeenPastTheHorizon) {
+  Board board = board_from("b3k3/8/8/3n4/8/7p/P6P/6BK w - - 3+1 0 1", Variant::ThreeCheck);
+  SearchLimits limits;
+  limits.max_depth = 1;
+  SearchReport report = search(board.position(), limits);
+  ASSERT_TRUE(is_mate_score(report.score)) << report.score;
+  EXPECT_EQ(moves_to_mate(report.score), -1);
+}
+
 // Suicide: when a capture is possible every move the search gives is one,
 // even where taking loses.
 TEST(VariantTactics, SuicideSearchRespectsForcedCaptures) {
