@@ -1,4 +1,5 @@
 #include "chess/bitboard.h"
+#include "chess/magic_numbers.h"
 #include "chess/xorshift.h"
 
 #include <mutex>
@@ -38,9 +39,10 @@ Bitboard slide(Square s, Bitboard occupied, const int (*dirs)[2]) {
 const int ROOK_DIRS[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
 const int BISHOP_DIRS[4][2] = {{1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
 
-// Finds a magic multiplier per square by trial; the seed is fixed, so the
-// tables are the same on every run.
-void init_magics(tables::Magic* magics, Bitboard* table, const int (*dirs)[2]) {
+// Fills the attack tables from the known multipliers. Should one not fit (the
+// masks or the table layout changed), another is found by trial: the seed is
+// fixed, so the tables are the same on every run.
+void init_magics(tables::Magic* magics, Bitboard* table, const int (*dirs)[2], const Bitboard* known) {
   Xorshift64Star rng{0x9E3779B97F4A7C15ULL};
   std::vector<Bitboard> occupancy(4096), reference(4096);
   std::vector<int> epoch(4096, 0);
@@ -61,8 +63,10 @@ void init_magics(tables::Magic* magics, Bitboard* table, const int (*dirs)[2]) {
       ++size;
       b = (b - m.mask) & m.mask;
     } while (b);
-    for (int i = 0; i < size;) {
-      for (m.magic = 0; popcount((m.magic * m.mask) >> 56) < 6;) m.magic = rng.sparse();
+    m.magic = known[s];
+    for (int i = 0, tries = 0; i < size; ++tries) {
+      if (tries > 0)
+        for (m.magic = 0; popcount((m.magic * m.mask) >> 56) < 6;) m.magic = rng.sparse();
       ++attempt;
       for (i = 0; i < size; ++i) {
         unsigned idx = m.index(occupancy[i]);
@@ -94,8 +98,8 @@ void init_all() {
     }
     tables::knight_attacks[s] = n;
   }
-  init_magics(rook_magics, rook_table, ROOK_DIRS);
-  init_magics(bishop_magics, bishop_table, BISHOP_DIRS);
+  init_magics(rook_magics, rook_table, ROOK_DIRS, ROOK_MAGIC_NUMBERS);
+  init_magics(bishop_magics, bishop_table, BISHOP_DIRS, BISHOP_MAGIC_NUMBERS);
   for (Square a = 0; a < 64; ++a) {
     for (Square b = 0; b < 64; ++b) {
       between[a][b] = square_bb(b);
