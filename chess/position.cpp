@@ -44,6 +44,17 @@ constexpr ZobristKeys make_zobrist_keys() {
 // game's shared board) already hashes with the real keys.
 constexpr ZobristKeys zobrist = make_zobrist_keys();
 
+}  // namespace
+
+constexpr std::array<std::array<std::uint64_t, 64>, PIECE_NB> PIECE_SQUARE_KEYS = [] {
+  std::array<std::array<std::uint64_t, 64>, PIECE_NB> keys{};
+  for (int p = NO_PIECE + 1; p < PIECE_NB; ++p)  // an empty square adds nothing
+    for (int s = 0; s < 64; ++s) keys[std::size_t(p)][std::size_t(s)] = zobrist.piece[p][s];
+  return keys;
+}();
+
+namespace {
+
 // The squares that must be empty for the king on k to castle with the rook on r.
 Bitboard castling_path_between(Color c, bool king_side, Square k, Square r) {
   const Square kto = Position::castling_king_to(c, king_side), rto = Position::castling_rook_to(c, king_side);
@@ -354,11 +365,7 @@ void Position::play_null() {
 }
 
 std::uint64_t Position::key() const {
-  std::uint64_t k = side_ == BLACK ? zobrist.black_to_move : 0;
-  for (Bitboard b = pieces(); b;) {
-    Square s = pop_lsb(b);
-    k ^= zobrist.piece[board_[s]][s];
-  }
+  std::uint64_t k = board_key_ ^ (side_ == BLACK ? zobrist.black_to_move : 0);
   k ^= zobrist.castling[castling_];
   // The en-passant square only tells positions apart when the capture can really be made.
   if (ep_ != SQ_NONE) {
@@ -387,14 +394,17 @@ bool Position::is_consistent(std::string* why) const {
   };
   std::array<Bitboard, PIECE_TYPE_NB> types{};
   std::array<Bitboard, 2> colours{};
+  std::uint64_t board_key = 0;
   for (Square s = 0; s < 64; ++s) {
     const Piece p = board_[s];
     if (p == NO_PIECE) continue;
     if (!is_piece(p)) return fail("impossible piece " + std::to_string(int(p)) + " on " + square_name(s));
     types[type_of(p)] |= square_bb(s);
     colours[color_of(p)] |= square_bb(s);
+    board_key ^= PIECE_SQUARE_KEYS[p][s];
   }
   if (types != by_type_ || colours != by_color_) return fail("bitboards disagree with the squares");
+  if (board_key != board_key_) return fail("the hash disagrees with the squares");
   if (promoted_ & ~(pieces() & ~by_type_[PAWN] & ~by_type_[KING]))
     return fail("a promoted mark on an empty square, a pawn or a king");
   if (promoted_ && variant_ != Variant::Crazyhouse) return fail("promoted marks outside crazyhouse");

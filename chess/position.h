@@ -51,6 +51,10 @@ struct MoveDescription {
   std::vector<PlacedPiece> destroyed;
 };
 
+// A random key per piece on each square; a position keeps the sum of its
+// pieces' keys up to date as they come and go, for its hash.
+extern const std::array<std::array<std::uint64_t, 64>, PIECE_NB> PIECE_SQUARE_KEYS;
+
 class Position {
  public:
   Position();  // empty board, standard variant, white to move
@@ -155,12 +159,14 @@ class Position {
   friend struct FenReader;
   void put(Square s, Piece p) {
     board_[s] = p;
+    board_key_ ^= PIECE_SQUARE_KEYS[p][s];
     by_type_[type_of(p)] |= square_bb(s);
     by_color_[color_of(p)] |= square_bb(s);
   }
   void take(Square s) {
     Piece p = board_[s];
     board_[s] = NO_PIECE;
+    board_key_ ^= PIECE_SQUARE_KEYS[p][s];
     by_type_[type_of(p)] &= ~square_bb(s);
     by_color_[color_of(p)] &= ~square_bb(s);
   }
@@ -172,6 +178,7 @@ class Position {
   void check_after_change() const;
 
   std::array<Piece, 64> board_{};
+  std::uint64_t board_key_ = 0;  // the pieces' part of key()
   std::array<Bitboard, PIECE_TYPE_NB> by_type_{};
   std::array<Bitboard, 2> by_color_{};
   Bitboard checkers_ = 0;
