@@ -90,10 +90,7 @@ int threats(const Position& pos, Color c, const Reach& ours, const Reach& theirs
 // king threatens a check that counts, queen or not, and as much with few
 // pieces left as with many.
 int king_attack(const Position& pos, Color c, const Reach& ours, int endgame) {
-  if (pos.variant() == Variant::ThreeCheck) {
-    if (ours.king_attackers < 1) return 0;
-    return std::min(ours.king_units * ours.king_units / 3, 500);
-  }
+  if (pos.variant() == Variant::ThreeCheck) return std::min(ours.king_units * ours.king_units / 3, 500);
   if (!pos.pieces(c, QUEEN) || ours.king_attackers < 2) return 0;
   return std::min(ours.king_units * ours.king_units / 3, 500) * (256 - endgame) / 256;
 }
