@@ -39,6 +39,84 @@ struct BoardMovesSink : ListSink {
   void drops(PieceType, Bitboard) {}
 };
 
+// Keeps the captures, the promotions to a queen, the king steps onto the
+// chosen squares, the direct checks when asked and whatever else the chooser
+// accepts, in the order the moves come; counts every legal move it is shown.
+class ForcingSink {
+ public:
+  ForcingSink(const Position& pos, const ForcingMoves& which, MoveList& list)
+      : pos_(pos), which_(which), list_(list), victims_(pos.pieces(~pos.side_to_move())),
+        kings_(pos.pieces(pos.side_to_move(), KING)), their_king_(pos.king_square(~pos.side_to_move())) {
+    // Where each kind of piece would attack the enemy king from. (A piece
+    // moving away along a line through that king cannot open the line for
+    // itself: it would already be giving check.)
+    if (which.direct_checks && their_king_ != SQ_NONE)
+      for (PieceType t : {PAWN, KNIGHT, BISHOP, ROOK, QUEEN, KING})
+        checking_[t] = t == PAWN ? pawn_attacks(~pos.side_to_move(), their_king_)
+                                 : attacks_of(t, their_king_, pos.pieces());
+  }
+
+  void add(Move m) {
+    ++seen_;
+    if (wanted(m)) list_.push(m);
+  }
+  void targets(Square from, Bitboard to) {
+    seen_ += popcount(to);
+    const Bitboard sure = victims_ | (kings_ & square_bb(from) ? which_.king_goal : 0) |
+                          checking_[type_of(pos_.piece_on(from))];
+    keep(to, sure, [from](Square t) { return Move::make(from, t); });
+  }
+  void pawn_moves(Bitboard to, int delta) {
+    seen_ += popcount(to);
+    keep(to, victims_ | checking_[PAWN], [delta](Square t) { return Move::make(t - delta, t); });
+  }
+  void promotions(Bitboard to, int delta, int count) {
+    seen_ += popcount(to) * count;
+    while (to) {
+      const Square t = pop_lsb(to);
+      for (int i = 0; i < count; ++i) {
+        const Move m = Move::promotion(t - delta, t, PROMOTIONS[i]);
+        if (PROMOTIONS[i] == QUEEN || (victims_ & square_bb(t)) || checks_directly(m) || accepts(m)) list_.push(m);
+      }
+    }
+  }
+  void drops(PieceType, Bitboard) {}
+  int size() const { return seen_; }
+
+ private:
+  template <class MakeMove>
+  void keep(Bitboard to, Bitboard sure, MakeMove make) {
+    if (!which_.also) to &= sure;
+    while (to) {
+      const Square t = pop_lsb(to);
+      const Move m = make(t);
+      if ((sure & square_bb(t)) || accepts(m)) list_.push(m);
+    }
+  }
+  bool accepts(Move m) const { return which_.also && which_.also(pos_, m); }
+  // The moved (or promoted) piece attacks the enemy king from where it lands.
+  bool checks_directly(Move m) const {
+    if (!which_.direct_checks || their_king_ == SQ_NONE || m.kind() == CASTLING) return false;
+    const PieceType t = m.is_promotion() ? m.promotion_type() : type_of(pos_.piece_on(m.from()));
+    const Bitboard occupied = (pos_.pieces() ^ square_bb(m.from())) | square_bb(m.to());
+    const Bitboard reach = t == PAWN ? pawn_attacks(pos_.side_to_move(), m.to()) : attacks_of(t, m.to(), occupied);
+    return reach & square_bb(their_king_);
+  }
+  bool wanted(Move m) const {
+    if (pos_.is_capture(m) || m.promotion_type() == QUEEN) return true;
+    if (m.kind() != CASTLING && (kings_ & square_bb(m.from())) && (which_.king_goal & square_bb(m.to()))) return true;
+    return checks_directly(m) || accepts(m);
+  }
+
+  const Position& pos_;
+  const ForcingMoves& which_;
+  MoveList& list_;
+  const Bitboard victims_, kings_;
+  const Square their_king_;
+  Bitboard checking_[PIECE_TYPE_NB] = {};
+  int seen_ = 0;
+};
+
 struct CountSink {
   int n = 0;
   void add(Move) { ++n; }
@@ -379,6 +457,12 @@ void generate_legal_moves(const Position& pos, MoveList& list) {
 void generate_legal_board_moves(const Position& pos, MoveList& list) {
   BoardMovesSink sink{{list}};
   generate(pos, sink);
+}
+
+bool generate_forcing_board_moves(const Position& pos, const ForcingMoves& which, MoveList& list) {
+  ForcingSink sink(pos, which, list);
+  generate(pos, sink);
+  return sink.size() > 0;
 }
 
 int count_legal_moves(const Position& pos) {

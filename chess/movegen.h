@@ -49,6 +49,17 @@ void generate_legal_moves(const Position& pos, MoveList& list);
 // The same without the drops: the moves of the pieces on the board. (A search
 // looking only at captures has no use for a full pocket's many drops.)
 void generate_legal_board_moves(const Position& pos, MoveList& list);
+
+// Which of the moves of the pieces on the board a search past its horizon
+// looks at, besides the captures and the promotions to a queen.
+struct ForcingMoves {
+  Bitboard king_goal = 0;                         // a king's step onto these squares
+  bool direct_checks = false;                     // a move whose piece attacks the enemy king from where it lands
+  bool (*also)(const Position&, Move) = nullptr;  // any other move this accepts
+};
+// Appends those moves, in the order generate_legal_board_moves gives them, and
+// returns whether the side to move has any legal move on the board at all.
+bool generate_forcing_board_moves(const Position& pos, const ForcingMoves& which, MoveList& list);
 int count_legal_moves(const Position& pos);
 bool is_legal(const Position& pos, Move m);
 

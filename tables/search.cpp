@@ -137,6 +137,22 @@ int late_move_reduction(int depth, int tried) {
 // evasions by drops made that tree too wide: it played clearly worse.)
 bool checks_in_quiescence(Variant variant) { return variant == Variant::ThreeCheck; }
 
+// The quiet moves quiescence looks at besides captures and promotions to a
+// queen: those that end the game at once, and where each check counts
+// toward the win, direct checks at its first ply.
+ForcingMoves forcing_moves(const Position& pos, int qdepth) {
+  switch (pos.variant()) {
+    case Variant::KingOfTheHill: return {CENTER_BB, false, nullptr};
+    case Variant::RacingKings: return {RANK_8_BB, false, nullptr};
+    case Variant::ThreeCheck: {
+      // With two checks given, any check wins (the test for it finds direct checks too).
+      const bool deciding = pos.checks_given(pos.side_to_move()) >= 2;
+      return {0, !deciding && qdepth == 0 && checks_in_quiescence(pos.variant()), deciding ? decisive_quiet : nullptr};
+    }
+    default: return {};
+  }
+}
+
 int win_in(int ply) { return SCORE_WIN - ply; }
 int loss_in(int ply) { return -SCORE_WIN + ply; }
 
@@ -199,26 +215,33 @@ int Searcher::quiesce(const Position& pos, int alpha, int beta, int ply, int qde
   pv_length_[ply] = 0;
   const int alpha_start = alpha;
   const std::uint64_t key = pos.key();
-  table_.prefetch(key);  // probed once the moves are generated
-  MoveList& list = plies_[ply].list;
-  list.clear();
-  const bool in_check = pos.in_check();
-  // Out of check no drop is tried here (a drop takes nothing), so only when
-  // the pieces on the board have no move must the drops be counted.
-  if (!in_check) generate_legal_board_moves(pos, list);
-  if (list.empty()) generate_legal_moves(pos, list);
-  if (auto over = game_over_score(pos, ply, !list.empty())) return *over;
+  // Probed before the moves are generated, which a cut-off spares: a
+  // position whose game is over never has an entry.
   if (const TableEntry* e = table_.probe(key)) {
     const int stored = score_from_table(e->score, ply);
     if (e->bound == Bound::Exact || (e->bound == Bound::Lower && stored >= beta) ||
         (e->bound == Bound::Upper && stored <= alpha))
       return stored;
   }
+  // In check every move is tried. Out of check only the moves that take,
+  // promote or decide at once, and no drop (a drop takes nothing): so only
+  // when the pieces on the board have no move must the drops be counted.
+  MoveList& tactical = plies_[ply].tactical;
+  tactical.clear();
+  const bool in_check = pos.in_check();
+  bool has_moves;
+  if (in_check) {
+    generate_legal_moves(pos, tactical);
+    has_moves = !tactical.empty();
+  } else {
+    has_moves = generate_forcing_board_moves(pos, forcing_moves(pos, qdepth), tactical) || count_legal_moves(pos) > 0;
+  }
+  if (auto over = game_over_score(pos, ply, has_moves)) return *over;
   // Long exchanges (crazyhouse's drops and retakes can go on) end on the evaluation.
   if (ply >= MAX_PLY - 1 || qdepth >= QUIESCENCE_DEPTH) return evaluate(pos);
 
-  bool forced_capture = false;
-  if (pos.variant() == Variant::Suicide) forced_capture = pos.is_capture(list[0]);
+  // Where a capture is possible, suicide allows nothing else: all of them are tried.
+  const bool forced_capture = pos.variant() == Variant::Suicide && !tactical.empty() && pos.is_capture(tactical[0]);
   int best = -INFINITE_SCORE;
   if (!in_check && !forced_capture) {
     best = evaluate(pos);
@@ -228,14 +251,6 @@ int Searcher::quiesce(const Position& pos, int alpha, int beta, int ply, int qde
     }
     alpha = std::max(alpha, best);
   }
-  // Only these are ordered: with a full pocket most moves are quiet drops.
-  MoveList& tactical = plies_[ply].tactical;
-  tactical.clear();
-  const bool with_checks = qdepth == 0 && !in_check && checks_in_quiescence(pos.variant());
-  for (Move m : list)
-    if (in_check || forced_capture || pos.is_capture(m) || m.promotion_type() == QUEEN || decisive_quiet(pos, m) ||
-        (with_checks && checks_directly(pos, m)))
-      tactical.push(m);
   OrderedMoves& moves = plies_[ply].ordered;
   moves.fill(pos, tactical, Move::null(), order_, ply);
   Move best_move;
@@ -270,7 +285,6 @@ int Searcher::negamax(const Position& pos, int alpha, int beta, int depth, int p
   pv_length_[ply] = 0;
   if (out_of_budget()) return 0;
   const std::uint64_t key = pos.key();
-  table_.prefetch(key);  // probed once the moves are generated
   keys_[root_index_ + ply] = key;
   const bool in_check = pos.in_check();
 
@@ -289,14 +303,12 @@ int Searcher::negamax(const Position& pos, int alpha, int beta, int depth, int p
   if (depth <= 0) return quiesce(pos, alpha, beta, ply, 0);
   ++nodes_;
 
-  MoveList& list = plies_[ply].list;
-  list.clear();
-  generate_legal_moves(pos, list);
-  if (auto over = game_over_score(pos, ply, !list.empty())) return *over;
-  if (ply > 0 && pos.halfmove_clock() >= 100) return 0;
-
+  // The table is asked before the moves are generated, which a cut-off
+  // spares: a position whose game is over never has an entry. (Past the
+  // fifty-move limit an entry stored earlier in the game no longer holds.)
   Move table_move;
-  if (const TableEntry* e = table_.probe(key)) {
+  const bool fifty_moves = ply > 0 && pos.halfmove_clock() >= 100;
+  if (const TableEntry* e = fifty_moves ? nullptr : table_.probe(key)) {
     table_move = Move(e->move);
     const int stored = score_from_table(e->score, ply);
     if (!pv_node && e->depth >= depth &&
@@ -304,6 +316,11 @@ int Searcher::negamax(const Position& pos, int alpha, int beta, int depth, int p
          (e->bound == Bound::Upper && stored <= alpha)))
       return stored;
   }
+  MoveList& list = plies_[ply].list;
+  list.clear();
+  generate_legal_moves(pos, list);
+  if (auto over = game_over_score(pos, ply, !list.empty())) return *over;
+  if (fifty_moves) return 0;
 
   // With no move from an earlier search to try first, this node's order is a
   // guess: a shallower look costs less and fills the table for next time.

@@ -34,7 +34,6 @@ class TranspositionTable {
   const TableEntry* probe(std::uint64_t key) const;
   // Asks for the key's slot to be brought into the cache while other work
   // goes on: a probe of a large table otherwise waits for memory.
-  void prefetch(std::uint64_t key) const { __builtin_prefetch(&slots_[index_of(key)]); }
   void store(std::uint64_t key, chess::Move move, int score, int depth, Bound bound);
   std::size_t entries() const { return slots_.size(); }
 

@@ -83,6 +83,48 @@ TEST_P(PerftTest, BoardMovesAreTheLegalMovesLessTheDrops) {
   }
 }
 
+// A search past its horizon asks for some of the board moves only: they are
+// exactly those, in the same order, and the answer says whether there is any
+// board move at all. Here and one move on, for three ways of choosing.
+TEST_P(PerftTest, ForcingMovesAreTheChosenBoardMoves) {
+  const Position root = setup(GetParam());
+  MoveList first;
+  generate_legal_moves(root, first);
+  std::vector<Position> positions{root};
+  for (Move m : first) {
+    positions.push_back(root);
+    positions.back().play(m);
+  }
+  auto to_light_square = [](const Position&, Move m) { return (rank_of(m.to()) + file_of(m.to())) % 2 == 1; };
+  const ForcingMoves choices[] = {{}, {CENTER_BB, true, nullptr}, {RANK_8_BB, false, to_light_square}};
+  for (const Position& pos : positions) {
+    MoveList board;
+    generate_legal_board_moves(pos, board);
+    const Color us = pos.side_to_move();
+    const Square their_king = pos.king_square(~us);
+    for (const ForcingMoves& which : choices) {
+      std::vector<Move> expected, got;
+      for (Move m : board) {
+        bool king_step = m.kind() != CASTLING && type_of(pos.piece_on(m.from())) == KING;
+        bool checks = false;
+        if (which.direct_checks && their_king != SQ_NONE && m.kind() != CASTLING && !pos.is_capture(m)) {
+          Position child = pos;
+          child.play(m);
+          checks = child.attackers_to(their_king, us) & square_bb(m.to());
+        }
+        if (pos.is_capture(m) || m.promotion_type() == QUEEN || (king_step && (which.king_goal & square_bb(m.to()))) ||
+            checks || (which.also && which.also(pos, m)))
+          expected.push_back(m);
+      }
+      MoveList forcing;
+      const bool any = generate_forcing_board_moves(pos, which, forcing);
+      for (Move m : forcing) got.push_back(m);
+      ASSERT_EQ(got, expected) << GetParam().variant << " " << pos.fen();
+      ASSERT_EQ(any, !board.empty()) << GetParam().variant << " " << pos.fen();
+    }
+  }
+}
+
 std::string case_name(const testing::TestParamInfo<PerftCase>& info) {
   std::string name = info.param.variant + "_" + std::to_string(info.index);
   for (char& ch : name)
