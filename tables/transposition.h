@@ -32,8 +32,7 @@ class TranspositionTable {
 
   // The entry for the key, or nothing.
   const TableEntry* probe(std::uint64_t key) const;
-  // Asks for the key's slot to be brought into the cache while other work
-  // goes on: a probe of a large table otherwise waits for memory.
+  // Keeps what a search found, unless the slot holds deeper work of this search.
   void store(std::uint64_t key, chess::Move move, int score, int depth, Bound bound);
   std::size_t entries() const { return slots_.size(); }
 
