@@ -132,40 +132,23 @@ int late_move_reduction(int depth, int tried) {
   return table[std::min(depth, 63)][std::min(tried, 63)];
 }
 
-// King moves from a square to the centre on the hill: the farther of the
-// file and rank distances to the two middle files and ranks.
-int hill_distance(Square s) {
-  auto to_middle = [](int i) { return i < 3 ? 3 - i : i > 4 ? i - 4 : 0; };
-  return std::max(to_middle(file_of(s)), to_middle(rank_of(s)));
-}
-
-// On the hill a king's step nearer the centre is a step toward the win: it is
-// neither passed over nor searched shallower for coming late.
-bool steps_toward_hill(const Position& pos, Move m) {
-  if (pos.variant() != Variant::KingOfTheHill || m.is_drop() || m.kind() == CASTLING) return false;
-  return type_of(pos.piece_on(m.from())) == KING && hill_distance(m.to()) < hill_distance(m.from());
-}
-
 // Whether a node that scores no better than two plies before (the side to
 // move is not improving) is cut and reduced harder. That paid in three-check;
-// on the hill it played worse.
+// on the hill it played worse, in the horde no better.
 bool weighs_improvement(Variant variant) { return variant == Variant::ThreeCheck; }
 constexpr int NO_SCORE = -INFINITE_SCORE - 1;  // no evaluation kept (the side was in check)
 
-// Where each check counts toward the win, and on the hill, where the kings
-// walk out into the open, quiescence tries quiet checks at its first ply.
-// (In crazyhouse, where a check could be a mating drop, the evasions by drops
-// made that tree too wide: it played clearly worse.)
-bool checks_in_quiescence(Variant variant) {
-  return variant == Variant::ThreeCheck || variant == Variant::KingOfTheHill;
-}
+// Where each check counts toward the win, quiescence tries quiet checks at
+// its first ply. (In crazyhouse, where a check could be a mating drop, the
+// evasions by drops made that tree too wide: it played clearly worse.)
+bool checks_in_quiescence(Variant variant) { return variant == Variant::ThreeCheck; }
 
 // The quiet moves quiescence looks at besides captures and promotions to a
-// queen: those that end the game at once, and where checks are tried, direct
-// checks at its first ply.
+// queen: those that end the game at once, and where each check counts
+// toward the win, direct checks at its first ply.
 ForcingMoves forcing_moves(const Position& pos, int qdepth) {
   switch (pos.variant()) {
-    case Variant::KingOfTheHill: return {CENTER_BB, qdepth == 0 && checks_in_quiescence(pos.variant()), nullptr};
+    case Variant::KingOfTheHill: return {CENTER_BB, false, nullptr};
     case Variant::RacingKings: return {RANK_8_BB, false, nullptr};
     case Variant::ThreeCheck: {
       // With two checks given, any check wins (the test for it finds direct checks too).
@@ -404,7 +387,7 @@ int Searcher::negamax(const Position& pos, int alpha, int beta, int depth, int p
     // does not lose is in hand. Drops count as quiet moves: with a full
     // pocket they are most of the moves, and few of them matter.
     if (prune_quiets && quiet && tried > 0 && best > -SCORE_WIN_BOUND && !child.in_check() &&
-        !order_.is_killer(m, ply) && !decisive_quiet(pos, m) && !steps_toward_hill(pos, m) &&
+        !order_.is_killer(m, ply) && !decisive_quiet(pos, m) &&
         (tried >= (improving ? 3 + 4 * depth : 2 + 3 * depth) || static_eval + 90 + 90 * depth <= alpha))
       continue;
     // Near the horizon, a move that loses material once the exchange on its
@@ -419,7 +402,7 @@ int Searcher::negamax(const Position& pos, int alpha, int beta, int depth, int p
       score = -negamax(child, -beta, -alpha, next_depth, ply + 1, pv_node, true);
     } else {
       int reduction = 0;
-      if (depth >= 3 && tried >= 2 && quiet && !in_check && !child.in_check() && !steps_toward_hill(pos, m)) {
+      if (depth >= 3 && tried >= 2 && quiet && !in_check && !child.in_check()) {
         reduction = late_move_reduction(depth, tried);
         if (pv_node) --reduction;
         if (order_.is_killer(m, ply) || m == counter) --reduction;
