@@ -132,12 +132,6 @@ int late_move_reduction(int depth, int tried) {
   return table[std::min(depth, 63)][std::min(tried, 63)];
 }
 
-// Whether a node that scores no better than two plies before (the side to
-// move is not improving) is cut and reduced harder. That paid in three-check;
-// on the hill it played worse, in the horde no better.
-bool weighs_improvement(Variant variant) { return variant == Variant::ThreeCheck; }
-constexpr int NO_SCORE = -INFINITE_SCORE - 1;  // no evaluation kept (the side was in check)
-
 // Where each check counts toward the win, quiescence tries quiet checks at
 // its first ply. (In crazyhouse, where a check could be a mating drop, the
 // evasions by drops made that tree too wide: it played clearly worse.)
@@ -333,23 +327,13 @@ int Searcher::negamax(const Position& pos, int alpha, int beta, int depth, int p
   if (table_move.is_null() && depth >= 4) --depth;
 
   const bool prune_quiets = !pv_node && !in_check && depth <= 3 && quiet_pruning_sound(pos.variant());
-  const bool by_improvement = weighs_improvement(pos.variant());
   int static_eval = 0;
-  bool improving = true;
-  if (by_improvement) {
-    static_eval = in_check ? NO_SCORE : evaluate(pos);
-    static_scores_[ply] = static_eval;
-    const int before = ply >= 2 ? static_scores_[ply - 2] : NO_SCORE;
-    improving = !in_check && (before == NO_SCORE || static_eval > before);
-  } else if (prune_quiets) {
-    static_eval = evaluate(pos);
-  }
+  if (prune_quiets) static_eval = evaluate(pos);
   if (!pv_node && !in_check && std::abs(beta) < SCORE_WIN_BOUND && pos.variant() != Variant::Suicide) {
-    if (!prune_quiets && !by_improvement) static_eval = evaluate(pos);
+    if (!prune_quiets) static_eval = evaluate(pos);
     // Far above beta with little depth left: the opponent will not allow this.
     const bool bold = bold_cuts(pos.variant());
-    const int margin = (bold ? 100 : 120) * (depth - (by_improvement && improving ? 1 : 0));
-    if (depth <= (bold ? 6 : 3) && static_eval - margin >= beta) return static_eval;
+    if (depth <= (bold ? 6 : 3) && static_eval - (bold ? 100 : 120) * depth >= beta) return static_eval;
     if (null_ok && depth >= 3 && static_eval >= beta && null_move_sound(pos)) {
       Position passed = pos;
       passed.play_null();
@@ -388,7 +372,7 @@ int Searcher::negamax(const Position& pos, int alpha, int beta, int depth, int p
     // pocket they are most of the moves, and few of them matter.
     if (prune_quiets && quiet && tried > 0 && best > -SCORE_WIN_BOUND && !child.in_check() &&
         !order_.is_killer(m, ply) && !decisive_quiet(pos, m) &&
-        (tried >= (improving ? 3 + 4 * depth : 2 + 3 * depth) || static_eval + 90 + 90 * depth <= alpha))
+        (tried >= 3 + 4 * depth || static_eval + 90 + 90 * depth <= alpha))
       continue;
     // Near the horizon, a move that loses material once the exchange on its
     // square is played out is passed over: the less depth is left, the
@@ -406,7 +390,6 @@ int Searcher::negamax(const Position& pos, int alpha, int beta, int depth, int p
         reduction = late_move_reduction(depth, tried);
         if (pv_node) --reduction;
         if (order_.is_killer(m, ply) || m == counter) --reduction;
-        if (!improving) ++reduction;
         reduction -= order_.history(pos.side_to_move(), m) / 6000;
         reduction = std::clamp(reduction, 0, depth - 2);
       }

@@ -83,7 +83,6 @@ class Searcher {
   std::array<std::array<chess::Move, MAX_PLY + 1>, MAX_PLY + 1> pv_{};
   std::array<int, MAX_PLY + 1> pv_length_{};
   std::array<chess::Move, MAX_PLY + 1> played_{};  // the move made at each ply of the current line (null for a pass)
-  std::array<int, MAX_PLY + 1> static_scores_{};    // the evaluation at each ply of the current line, where kept
   // The moves of each ply of the current line. They are large, so they live
   // here rather than on the stack: the game searches on a worker thread,
   // whose stack may be small.
