@@ -53,6 +53,18 @@ Position setup(const PerftCase& c) {
 
 class PerftTest : public testing::TestWithParam<PerftCase> {};
 
+// The position and every position one legal move on.
+std::vector<Position> with_children(const Position& root) {
+  MoveList first;
+  generate_legal_moves(root, first);
+  std::vector<Position> positions{root};
+  for (Move m : first) {
+    positions.push_back(root);
+    positions.back().play(m);
+  }
+  return positions;
+}
+
 TEST_P(PerftTest, MatchesReferenceCounts) {
   const PerftCase& c = GetParam();
   Position pos = setup(c);
@@ -63,14 +75,7 @@ TEST_P(PerftTest, MatchesReferenceCounts) {
 // Here and one move on: the moves of the pieces on the board are exactly the
 // legal moves that are not drops, in the same order.
 TEST_P(PerftTest, BoardMovesAreTheLegalMovesLessTheDrops) {
-  const Position root = setup(GetParam());
-  MoveList first;
-  generate_legal_moves(root, first);
-  std::vector<Position> positions{root};
-  for (Move m : first) {
-    positions.push_back(root);
-    positions.back().play(m);
-  }
+  const std::vector<Position> positions = with_children(setup(GetParam()));
   for (const Position& pos : positions) {
     MoveList all, board;
     generate_legal_moves(pos, all);
@@ -87,14 +92,7 @@ TEST_P(PerftTest, BoardMovesAreTheLegalMovesLessTheDrops) {
 // exactly those, in the same order, and the answer says whether there is any
 // board move at all. Here and one move on, for three ways of choosing.
 TEST_P(PerftTest, ForcingMovesAreTheChosenBoardMoves) {
-  const Position root = setup(GetParam());
-  MoveList first;
-  generate_legal_moves(root, first);
-  std::vector<Position> positions{root};
-  for (Move m : first) {
-    positions.push_back(root);
-    positions.back().play(m);
-  }
+  const std::vector<Position> positions = with_children(setup(GetParam()));
   auto to_light_square = [](const Position&, Move m) { return (rank_of(m.to()) + file_of(m.to())) % 2 == 1; };
   const ForcingMoves choices[] = {{}, {CENTER_BB, true, nullptr}, {RANK_8_BB, false, to_light_square}};
   for (const Position& pos : positions) {
