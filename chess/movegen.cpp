@@ -46,14 +46,14 @@ class ForcingSink {
  public:
   ForcingSink(const Position& pos, const ForcingMoves& which, MoveList& list)
       : pos_(pos), which_(which), list_(list), victims_(pos.pieces(~pos.side_to_move())),
-        kings_(pos.pieces(pos.side_to_move(), KING)), their_king_(pos.king_square(~pos.side_to_move())) {
+        kings_(pos.pieces(pos.side_to_move(), KING)) {
     // Where each kind of piece would attack the enemy king from. (A piece
     // moving away along a line through that king cannot open the line for
     // itself: it would already be giving check.)
-    if (which.direct_checks && their_king_ != SQ_NONE)
+    const Square their_king = pos.king_square(~pos.side_to_move());
+    if (which.direct_checks && their_king != SQ_NONE)
       for (PieceType t : {PAWN, KNIGHT, BISHOP, ROOK, QUEEN, KING})
-        checking_[t] = t == PAWN ? pawn_attacks(~pos.side_to_move(), their_king_)
-                                 : attacks_of(t, their_king_, pos.pieces());
+        checking_[t] = t == PAWN ? pawn_attacks(~pos.side_to_move(), their_king) : attacks_of(t, their_king, pos.pieces());
   }
 
   void add(Move m) {
@@ -94,14 +94,7 @@ class ForcingSink {
     }
   }
   bool accepts(Move m) const { return which_.also && which_.also(pos_, m); }
-  // The moved (or promoted) piece attacks the enemy king from where it lands.
-  bool checks_directly(Move m) const {
-    if (!which_.direct_checks || their_king_ == SQ_NONE || m.kind() == CASTLING) return false;
-    const PieceType t = m.is_promotion() ? m.promotion_type() : type_of(pos_.piece_on(m.from()));
-    const Bitboard occupied = (pos_.pieces() ^ square_bb(m.from())) | square_bb(m.to());
-    const Bitboard reach = t == PAWN ? pawn_attacks(pos_.side_to_move(), m.to()) : attacks_of(t, m.to(), occupied);
-    return reach & square_bb(their_king_);
-  }
+  bool checks_directly(Move m) const { return which_.direct_checks && chess::checks_directly(pos_, m); }
   bool wanted(Move m) const {
     if (pos_.is_capture(m) || m.promotion_type() == QUEEN) return true;
     if (m.kind() != CASTLING && (kings_ & square_bb(m.from())) && (which_.king_goal & square_bb(m.to()))) return true;
@@ -112,7 +105,6 @@ class ForcingSink {
   const ForcingMoves& which_;
   MoveList& list_;
   const Bitboard victims_, kings_;
-  const Square their_king_;
   Bitboard checking_[PIECE_TYPE_NB] = {};
   int seen_ = 0;
 };
@@ -457,6 +449,17 @@ void generate_legal_moves(const Position& pos, MoveList& list) {
 void generate_legal_board_moves(const Position& pos, MoveList& list) {
   BoardMovesSink sink{{list}};
   generate(pos, sink);
+}
+
+bool checks_directly(const Position& pos, Move m) {
+  const Square king = pos.king_square(~pos.side_to_move());
+  if (king == SQ_NONE || m.kind() == CASTLING) return false;
+  const PieceType t = m.is_drop() ? m.drop_type()
+                      : m.is_promotion() ? m.promotion_type()
+                                         : type_of(pos.piece_on(m.from()));
+  const Bitboard occupied = (pos.pieces() | square_bb(m.to())) & ~(m.is_drop() ? 0 : square_bb(m.from()));
+  const Bitboard reach = t == PAWN ? pawn_attacks(pos.side_to_move(), m.to()) : attacks_of(t, m.to(), occupied);
+  return reach & square_bb(king);
 }
 
 bool generate_forcing_board_moves(const Position& pos, const ForcingMoves& which, MoveList& list) {

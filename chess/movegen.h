@@ -60,6 +60,10 @@ struct ForcingMoves {
 // Appends those moves, in the order generate_legal_board_moves gives them, and
 // returns whether the side to move has any legal move on the board at all.
 bool generate_forcing_board_moves(const Position& pos, const ForcingMoves& which, MoveList& list);
+// Whether the moved, promoted or dropped piece attacks the enemy king from
+// where it lands (a check by discovery is not looked for): cheap enough to ask
+// of every drop. Castling never counts.
+bool checks_directly(const Position& pos, Move m);
 int count_legal_moves(const Position& pos);
 bool is_legal(const Position& pos, Move m);
 

@@ -57,19 +57,6 @@ bool quiet_pruning_sound(Variant variant) {
   }
 }
 
-// A move whose piece attacks the enemy king from where it lands (checks by
-// discovery are not looked for): cheap enough to ask of every drop.
-bool checks_directly(const Position& pos, Move m) {
-  const Square king = pos.king_square(~pos.side_to_move());
-  if (king == SQ_NONE || m.kind() == CASTLING) return false;
-  const PieceType t = m.is_drop() ? m.drop_type()
-                      : m.is_promotion() ? m.promotion_type()
-                                         : type_of(pos.piece_on(m.from()));
-  const Bitboard occupied = (pos.pieces() | square_bb(m.to())) & ~(m.is_drop() ? 0 : square_bb(m.from()));
-  const Bitboard reach = t == PAWN ? pawn_attacks(pos.side_to_move(), m.to()) : attacks_of(t, m.to(), occupied);
-  return reach & square_bb(king);
-}
-
 // False only for a move that surely gives no check: it does not check
 // directly, and the piece leaves no line to the enemy king that it could
 // uncover. (Castling and en passant are left to the full test.)
