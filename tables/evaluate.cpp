@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "chess/bitboard.h"
+#include "tables/eval_weights.h"
 #include "tables/pawn_structure.h"
 #include "tables/piece_play.h"
 #include "tables/piece_values.h"
@@ -16,14 +17,15 @@ namespace {
 constexpr PieceType PIECE_TYPES[] = {PAWN, KNIGHT, BISHOP, ROOK, QUEEN, KING};
 
 // Material and squares of one side, from that side's view.
-int material_and_squares(const Position& pos, Color c, int endgame) {
+int material_and_squares(const Position& pos, const EvalWeights& w, Color c, int endgame) {
+  const int value[PIECE_TYPE_NB] = {0, 100, w.knight, w.bishop, w.rook, w.queen, 0};
   int score = 0;
   for (PieceType t : PIECE_TYPES)
     for (Bitboard b = pos.pieces(c, t); b;) {
       Square s = pop_lsb(b);
       // On the hill the king is meant to walk to the centre from the start.
       const int phase = t == KING && pos.variant() == Variant::KingOfTheHill ? 256 : endgame;
-      score += piece_value(t, pos.variant()) + square_bonus(t, c, s, phase);
+      score += value[t] + square_bonus(t, c, s, phase);
     }
   return score;
 }
@@ -45,7 +47,7 @@ int mobility(const Position& pos, Color c) {
 // Own pawns in front of the king, and (unless the piece play weighs the
 // attack on it) enemy pieces bearing on the squares around it; both matter
 // less as pieces come off.
-int king_safety(const Position& pos, Color c, int endgame, bool count_attackers) {
+int king_safety(const Position& pos, const EvalWeights& w, Color c, int endgame, bool count_attackers) {
   const Square k = pos.king_square(c);
   if (k == SQ_NONE) return 0;
   const Bitboard zone = king_attacks(k);
@@ -54,7 +56,7 @@ int king_safety(const Position& pos, Color c, int endgame, bool count_attackers)
   int attacked = 0;
   if (count_attackers)
     for (Bitboard b = zone; b;) attacked += popcount(pos.attackers_to(pop_lsb(b), ~c));
-  int score = 12 * std::min(shield, 3) - 8 * attacked;
+  int score = w.shield * std::min(shield, 3) - 8 * attacked;
   return score * (256 - endgame) / 256;
 }
 
@@ -103,15 +105,16 @@ int evaluate(const Position& pos) {
   const int endgame = endgame_phase(pos);
   int white = 0;
   if (pos.variant() != Variant::Suicide && pos.variant() != Variant::RacingKings) {
+    const EvalWeights& w = weights_for(pos.variant());
     const bool play = weighs_piece_play(pos.variant());
     if (play) white += piece_play(pos, endgame);
     for (Color c : {WHITE, BLACK}) {
       const int sign = c == WHITE ? 1 : -1;
-      white += sign * material_and_squares(pos, c, endgame);
+      white += sign * material_and_squares(pos, w, c, endgame);
       if (!play) white += sign * mobility(pos, c);
       // The horde's mass of pawns has a structure of its own (see its terms).
       if (pos.variant() != Variant::Horde || c == BLACK)
-        white += sign * (king_safety(pos, c, endgame, !play) + pawn_structure(pos, c, endgame));
+        white += sign * (king_safety(pos, w, c, endgame, !play) + pawn_structure(pos, c, endgame));
     }
   }
   white += variant_terms(pos, endgame);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "chess/bitboard.h"
+#include "tables/eval_weights.h"
 
 namespace tables {
 
@@ -52,6 +53,7 @@ int free_pawn_bonus(int relative_rank) {
 }
 
 int pawn_structure(const Position& pos, Color c, int endgame) {
+  const EvalWeights& w = weights_for(pos.variant());
   const Bitboard ours = pos.pieces(c, PAWN), theirs = pos.pieces(~c, PAWN);
   int score = 0;
   for (Bitboard b = ours; b;) {
@@ -73,13 +75,13 @@ int pawn_structure(const Position& pos, Color c, int endgame) {
         if (pos.piece_on(stop) != NO_PIECE) score -= base / 3;
       }
     }
-    if (!(neighbour_files(s) & ours)) score -= 12;
+    if (!(neighbour_files(s) & ours)) score -= w.isolated_pawn;
   }
   for (int f = 0; f < 8; ++f) {
     const int on_file = popcount(ours & file_bb(f));
-    if (on_file > 1) score -= 15 * (on_file - 1);
+    if (on_file > 1) score -= w.doubled_pawn * (on_file - 1);
   }
-  if (popcount(pos.pieces(c, BISHOP)) >= 2) score += 30;
+  if (popcount(pos.pieces(c, BISHOP)) >= 2) score += w.bishop_pair;
   return score;
 }
 

@@ -36,22 +36,25 @@ int atomic_terms(const Position& pos) {
 
 // The king's way to the hill: for each centre square, the king moves it
 // takes to get there, plus one for each enemy piece guarding it and one if a
-// piece of ours stands on it. The cheapest square counts.
+// piece of ours stands on it. The cheapest square counts, and besides it
+// each step the king stands nearer the centre.
 int king_of_the_hill_terms(const Position& pos) {
-  static constexpr int BY_COST[] = {0, 400, 190, 90, 40, 15};
+  static constexpr int BY_COST[] = {0, 753, 203, 69, 47, 27};
+  static constexpr int PER_STEP_NEARER = 33;
   int white = 0;
   for (Color c : {WHITE, BLACK}) {
     const Square k = pos.king_square(c);
     if (k == SQ_NONE) continue;
-    int cheapest = 5;
+    int cheapest = 5, nearest = 7;
     for (Bitboard hill = CENTER_BB; hill;) {
       const Square s = pop_lsb(hill);
       const int steps = std::max(std::abs(file_of(s) - file_of(k)), std::abs(rank_of(s) - rank_of(k)));
+      nearest = std::min(nearest, steps);
       if (steps >= cheapest) continue;
       const int cost = steps + popcount(pos.attackers_to(s, ~c)) + ((pos.pieces(c) & square_bb(s)) ? 1 : 0);
       cheapest = std::min(cheapest, cost);
     }
-    white += sided(c, BY_COST[cheapest]);
+    white += sided(c, BY_COST[cheapest] + PER_STEP_NEARER * (3 - nearest));
   }
   return white;
 }
@@ -76,17 +79,17 @@ int racing_terms(const Position& pos) {
 // Checks already given (the third wins), and checks to give next: a check
 // from a square the other side does not guard is nearly one more given.
 int three_check_terms(const Position& pos) {
-  static constexpr int BY_CHECKS[] = {0, 220, 650, 650};
+  static constexpr int BY_CHECKS[] = {0, 214, 1097, 1097};
   int white = 0;
   const Bitboard occupied = pos.pieces();
   for (Color c : {WHITE, BLACK}) {
     const int given = std::min(pos.checks_given(c), 2);
     white += sided(c, BY_CHECKS[given]);
     const Bitboard covered = attacked_by(pos, ~c);  // what the other side guards
-    // Open squares around our own king that the other side covers: worse the
-    // nearer that side is to its third check.
+    // Open squares around our own king that the other side covers. Once that
+    // side has checks in hand its checks to give (below) tell more.
     if (const Square own = pos.king_square(c); own != SQ_NONE)
-      white -= sided(c, (12 + 12 * std::min(pos.checks_given(~c), 2)) *
+      white -= sided(c, (72 - 42 * std::min(pos.checks_given(~c), 2)) *
                             popcount(king_attacks(own) & ~occupied & covered));
     const Square k = pos.king_square(~c);
     if (k == SQ_NONE) continue;
@@ -98,7 +101,7 @@ int three_check_terms(const Position& pos) {
         if (checks) ++available;
         safe += popcount(checks & ~covered);
       }
-    white += sided(c, (20 + 15 * given) * std::min(available, 4) + (25 + 35 * given) * std::min(safe, 3));
+    white += sided(c, (98 + 292 * given) * std::min(available, 4) + (194 + 53 * given) * std::min(safe, 3));
   }
   return white;
 }

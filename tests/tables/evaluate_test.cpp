@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <sstream>
+
 #include "chess/xorshift.h"
 #include "tables/tables.h"
 #include "test_boards.h"
@@ -100,6 +103,47 @@ TEST(Evaluate, StaysAboveTheFloorAndLeavesTheBoardAsItWas) {
         EXPECT_EQ(snapshot(board), before);
         MoveList moves = board.legal_moves();
         if (moves.empty() || board.outcome().over()) break;
+        board.push(moves[int(random.next() % unsigned(moves.size()))]);
+      }
+    }
+  }
+}
+
+// The same position with the colours swapped and the board turned over.
+std::string colours_swapped(const std::string& fen) {
+  auto swap_case = [](std::string text) {
+    for (char& ch : text) ch = char(std::isupper(ch) ? std::tolower(ch) : std::toupper(ch));
+    return text;
+  };
+  std::istringstream in(fen);
+  std::string board, side, castling, ep, word;
+  in >> board >> side >> castling >> ep;
+  std::string pocket;
+  if (auto open = board.find('['); open != std::string::npos) pocket = board.substr(open), board.resize(open);
+  std::string turned;
+  for (std::istringstream ranks(board); std::getline(ranks, word, '/');) turned = turned.empty() ? word : word + '/' + turned;
+  std::string out = swap_case(turned) + swap_case(pocket) + (side == "w" ? " b " : " w ") + swap_case(castling) + ' ';
+  out += ep == "-" ? ep : std::string{ep[0], ep[1] == '3' ? '6' : '3'};
+  while (in >> word) {
+    if (auto plus = word.find('+'); plus != std::string::npos) word = word.substr(plus + 1) + '+' + word.substr(0, plus);
+    out += ' ' + word;
+  }
+  return out;
+}
+
+// Every term counts the same for either side: turning the board over and
+// swapping the colours leaves the score of the side to move as it was.
+TEST(Evaluate, ScoresBothColoursAlike) {
+  Xorshift64Star random{0x77aa11u};
+  for (Variant v : {Variant::Standard, Variant::Suicide, Variant::Atomic, Variant::KingOfTheHill, Variant::ThreeCheck,
+                    Variant::Crazyhouse}) {
+    for (int game = 0; game < 4; ++game) {
+      Board board(v);
+      for (int ply = 0; ply < 100; ++ply) {
+        MoveList moves = board.legal_moves();
+        if (moves.empty() || board.outcome().over()) break;
+        const std::string swapped = colours_swapped(board.fen());
+        EXPECT_EQ(evaluate_board(board), evaluate_board(board_from(swapped, v))) << board.fen() << " / " << swapped;
         board.push(moves[int(random.next() % unsigned(moves.size()))]);
       }
     }
