@@ -107,8 +107,11 @@ int three_check_terms(const Position& pos) {
 }
 
 // The horde wins by mass and by promoting; black by taking pawns while its
-// pieces are still there to do it. A pawn no other pawn guards is one black's
-// pieces can pick off, and a pawn with no neighbour files stays that way.
+// pieces are still there to do it. A pawn black attacks that no other pawn
+// guards is as good as lost. The weights were fitted, as those of the common
+// terms in three-check and king of the hill were (see eval_weights.cpp); a
+// pawn with no pawn on the files beside it came out a gain, not a loss: such
+// pawns are mostly those that have broken away towards the queening rank.
 int horde_terms(const Position& pos, int endgame) {
   const Bitboard pawns = pos.pieces(WHITE, PAWN);
   const Bitboard guarded = pawn_attacks_bb(WHITE, pawns);
@@ -117,10 +120,10 @@ int horde_terms(const Position& pos, int endgame) {
   for (Bitboard b = pawns; b;) {
     const Square s = pop_lsb(b);
     const int rank = relative_rank(WHITE, s);
-    white += 4 * rank + (rank >= 5 ? 12 * (rank - 4) * (rank - 4) : 0);
-    if (guarded & square_bb(s)) white += 6;
-    else if (hunted & square_bb(s)) white -= 18;
-    if (!(neighbour_files(s) & pawns)) white -= 12;
+    white += 5 * rank + (rank >= 5 ? 20 * (rank - 4) * (rank - 4) : 0);
+    if (guarded & square_bb(s)) white += 7;
+    else if (hunted & square_bb(s)) white -= 102;
+    if (!(neighbour_files(s) & pawns)) white += 34;
   }
   // Against so many pawns black's pieces are worth less than their usual
   // values: a piece is well given for two or three pawns. (Measured: each
@@ -134,9 +137,11 @@ int horde_terms(const Position& pos, int endgame) {
     if (!on_file) continue;
     const Square front = Square(63 - std::countl_zero(on_file));
     if (ahead_span(WHITE, front) & black_pawns) continue;
-    white += free_pawn_bonus(relative_rank(WHITE, front)) * endgame / 128;
+    white += free_pawn_bonus(relative_rank(WHITE, front)) * endgame * 7 / 1024;
   }
-  return white;
+  // Summed, the terms rate the horde some seven pawns higher than its chances
+  // are: taken off here, so that a draw on the board is weighed rightly.
+  return white - 720;
 }
 
 // Whoever loses all pieces first wins: fewer pieces is better, and pieces the
