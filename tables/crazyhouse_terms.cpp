@@ -4,7 +4,6 @@
 
 #include "chess/bitboard.h"
 #include "tables/attacks.h"
-#include "tables/piece_values.h"
 
 namespace tables {
 
@@ -14,15 +13,47 @@ namespace {
 
 constexpr PieceType DROPPABLE[] = {PAWN, KNIGHT, BISHOP, ROOK, QUEEN};
 
-// How much a piece in hand adds to an attack on a king, and how much a check
-// it can give by a drop weighs.
-int attack_weight(PieceType t) {
+constexpr CrazyhouseWeights WEIGHTS = {
+    .knight_room = 4, .bishop_room = 4, .rook_room = 2, .queen_room = 1,
+    .zone_attack = 8,
+    .hand_pawn = 120, .hand_knight = 250, .hand_bishop = 260, .hand_rook = 350, .hand_queen = 540,
+    .zone_attacked = 2, .zone_unguarded = 3, .invite = 50, .hand_cap = 6,
+    .hand_attack_pawn = 1, .hand_attack_knight = 3, .hand_attack_bishop = 2, .hand_attack_rook = 3,
+    .hand_attack_queen = 5,
+    .drop_check_pawn = 2, .drop_check_knight = 4, .drop_check_bishop = 3, .drop_check_rook = 4,
+    .drop_check_queen = 6,
+    .danger_scale = 96, .danger_cap = 2400,
+};
+
+int hand_value(const CrazyhouseWeights& w, PieceType t) {
   switch (t) {
-    case PAWN: return 1;
-    case KNIGHT: return 3;
-    case BISHOP: return 2;
-    case ROOK: return 3;
-    case QUEEN: return 5;
+    case PAWN: return w.hand_pawn;
+    case KNIGHT: return w.hand_knight;
+    case BISHOP: return w.hand_bishop;
+    case ROOK: return w.hand_rook;
+    case QUEEN: return w.hand_queen;
+    default: return 0;
+  }
+}
+
+int hand_attack(const CrazyhouseWeights& w, PieceType t) {
+  switch (t) {
+    case PAWN: return w.hand_attack_pawn;
+    case KNIGHT: return w.hand_attack_knight;
+    case BISHOP: return w.hand_attack_bishop;
+    case ROOK: return w.hand_attack_rook;
+    case QUEEN: return w.hand_attack_queen;
+    default: return 0;
+  }
+}
+
+int drop_check(const CrazyhouseWeights& w, PieceType t) {
+  switch (t) {
+    case PAWN: return w.drop_check_pawn;
+    case KNIGHT: return w.drop_check_knight;
+    case BISHOP: return w.drop_check_bishop;
+    case ROOK: return w.drop_check_rook;
+    case QUEEN: return w.drop_check_queen;
     default: return 0;
   }
 }
@@ -31,37 +62,41 @@ int sided(Color c, int score) { return c == WHITE ? score : -score; }
 
 }  // namespace
 
+const CrazyhouseWeights& crazyhouse_weights() { return WEIGHTS; }
+
 int crazyhouse_king_danger(const Position& pos, Color c) {
   const Square k = pos.king_square(c);
   if (k == SQ_NONE) return 0;
+  const CrazyhouseWeights& w = crazyhouse_weights();
   const Color them = ~c;
   const Bitboard occupied = pos.pieces();
   const Bitboard ours = attacked_by_pieces(pos, c), theirs = attacked_by(pos, them);
   const Bitboard zone = king_attacks(k);
 
   int hand = 0;
-  for (PieceType t : DROPPABLE) hand += pos.pocket_count(them, t) * attack_weight(t);
+  for (PieceType t : DROPPABLE) hand += pos.pocket_count(them, t) * hand_attack(w, t);
 
-  int units = 2 * popcount(zone & theirs) + 3 * popcount(zone & theirs & ~ours);
+  int units = w.zone_attacked * popcount(zone & theirs) + w.zone_unguarded * popcount(zone & theirs & ~ours);
   // Empty squares by the king that no piece of ours guards invite drops.
-  units += popcount(zone & ~occupied & ~ours) * std::min(hand, 6) / 2;
+  units += popcount(zone & ~occupied & ~ours) * std::min(hand, w.hand_cap) * w.invite / 100;
   // Checks by a drop on a square we cannot take back on (the king may take
   // only what is not supported).
   const Bitboard safe = ~occupied & ~ours & (~zone | theirs);
   for (PieceType t : DROPPABLE) {
     if (!pos.pocket_count(them, t)) continue;
     const Bitboard from = t == PAWN ? pawn_attacks(c, k) : attacks_of(t, k, occupied);
-    units += (attack_weight(t) + 1) * popcount(from & safe);
+    units += drop_check(w, t) * popcount(from & safe);
   }
-  return std::min(units * units * 3 / 2, 2400);
+  return std::min(units * units * w.danger_scale / 64, w.danger_cap);
 }
 
 // Pieces in hand are worth more than on the board: they land anywhere.
 int crazyhouse_terms(const Position& pos) {
+  const CrazyhouseWeights& w = crazyhouse_weights();
   int white = 0;
   for (Color c : {WHITE, BLACK}) {
     int hand = 0;
-    for (PieceType t : DROPPABLE) hand += pos.pocket_count(c, t) * (piece_value(t, Variant::Crazyhouse) + 20);
+    for (PieceType t : DROPPABLE) hand += pos.pocket_count(c, t) * hand_value(w, t);
     white += sided(c, hand - crazyhouse_king_danger(pos, c));
   }
   return white;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "chess/bitboard.h"
+#include "tables/crazyhouse_terms.h"
 #include "tables/eval_weights.h"
 #include "tables/pawn_structure.h"
 #include "tables/piece_play.h"
@@ -30,12 +31,28 @@ int material_and_squares(const Position& pos, const EvalWeights& w, Color c, int
   return score;
 }
 
+// The plain room and king terms, used where the piece play is not: per
+// square a knight, bishop, rook or queen reaches, and per enemy attack next
+// to the king. Crazyhouse has its own.
+struct PlainWeights {
+  int room[PIECE_TYPE_NB];
+  int zone_attack;
+};
+
+constexpr PlainWeights PLAIN = {{0, 0, 4, 4, 2, 1, 0}, 8};
+
+PlainWeights plain_weights(Variant variant) {
+  if (variant != Variant::Crazyhouse) return PLAIN;
+  const CrazyhouseWeights& w = crazyhouse_weights();
+  return {{0, 0, w.knight_room, w.bishop_room, w.rook_room, w.queen_room, 0}, w.zone_attack};
+}
+
 // Squares the pieces of one side reach that its own pieces do not hold.
-int mobility(const Position& pos, Color c) {
+int mobility(const Position& pos, const PlainWeights& plain, Color c) {
   const Bitboard occupied = pos.pieces(), own = pos.pieces(c);
   int score = 0;
   for (PieceType t : {KNIGHT, BISHOP, ROOK, QUEEN}) {
-    const int weight = t == QUEEN ? 1 : t == ROOK ? 2 : 4;
+    const int weight = plain.room[t];
     for (Bitboard b = pos.pieces(c, t); b;) {
       Square s = pop_lsb(b);
       score += weight * popcount(attacks_of(t, s, occupied) & ~own);
@@ -47,7 +64,8 @@ int mobility(const Position& pos, Color c) {
 // Own pawns in front of the king, and (unless the piece play weighs the
 // attack on it) enemy pieces bearing on the squares around it; both matter
 // less as pieces come off.
-int king_safety(const Position& pos, const EvalWeights& w, Color c, int endgame, bool count_attackers) {
+int king_safety(const Position& pos, const EvalWeights& w, const PlainWeights& plain, Color c, int endgame,
+                bool count_attackers) {
   const Square k = pos.king_square(c);
   if (k == SQ_NONE) return 0;
   const Bitboard zone = king_attacks(k);
@@ -56,7 +74,7 @@ int king_safety(const Position& pos, const EvalWeights& w, Color c, int endgame,
   int attacked = 0;
   if (count_attackers)
     for (Bitboard b = zone; b;) attacked += popcount(pos.attackers_to(pop_lsb(b), ~c));
-  int score = w.shield * std::min(shield, 3) - 8 * attacked;
+  int score = w.shield * std::min(shield, 3) - plain.zone_attack * attacked;
   return score * (256 - endgame) / 256;
 }
 
@@ -107,14 +125,15 @@ int evaluate(const Position& pos) {
   if (pos.variant() != Variant::Suicide && pos.variant() != Variant::RacingKings) {
     const EvalWeights& w = weights_for(pos.variant());
     const bool play = weighs_piece_play(pos.variant());
+    const PlainWeights plain = plain_weights(pos.variant());
     if (play) white += piece_play(pos, endgame);
     for (Color c : {WHITE, BLACK}) {
       const int sign = c == WHITE ? 1 : -1;
       white += sign * material_and_squares(pos, w, c, endgame);
-      if (!play) white += sign * mobility(pos, c);
+      if (!play) white += sign * mobility(pos, plain, c);
       // The horde's mass of pawns has a structure of its own (see its terms).
       if (pos.variant() != Variant::Horde || c == BLACK)
-        white += sign * (king_safety(pos, w, c, endgame, !play) + pawn_structure(pos, c, endgame));
+        white += sign * (king_safety(pos, w, plain, c, endgame, !play) + pawn_structure(pos, c, endgame));
     }
   }
   white += variant_terms(pos, endgame);
