@@ -23,6 +23,7 @@ constexpr CrazyhouseWeights WEIGHTS = {
     .drop_check_pawn = 2, .drop_check_knight = 4, .drop_check_bishop = 3, .drop_check_rook = 4,
     .drop_check_queen = 6,
     .danger_scale = 96, .danger_cap = 2400,
+    .tempo = 10,
 };
 
 int hand_value(const CrazyhouseWeights& w, PieceType t) {

@@ -25,6 +25,8 @@ struct CrazyhouseWeights {
   int drop_check_pawn, drop_check_knight, drop_check_bishop, drop_check_rook, drop_check_queen;
   // The danger counts units² × danger_scale / 64 centipawns, up to danger_cap.
   int danger_scale, danger_cap;
+  // What having the move is worth.
+  int tempo;
 };
 
 const CrazyhouseWeights& crazyhouse_weights();

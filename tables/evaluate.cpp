@@ -139,7 +139,9 @@ int evaluate(const Position& pos) {
   white += variant_terms(pos, endgame);
   if (pos.variant() == Variant::Standard && white != 0 && hard_to_win(pos, white > 0 ? WHITE : BLACK)) white /= 8;
   int score = pos.side_to_move() == WHITE ? white : -white;
-  return score + 10;  // the move in hand is worth a little
+  // The move in hand is worth a little; in crazyhouse, where every move can
+  // drop a piece, more.
+  return score + (pos.variant() == Variant::Crazyhouse ? crazyhouse_weights().tempo : 10);
 }
 
 }  // namespace tables
