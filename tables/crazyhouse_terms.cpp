@@ -13,17 +13,24 @@ namespace {
 
 constexpr PieceType DROPPABLE[] = {PAWN, KNIGHT, BISHOP, ROOK, QUEEN};
 
+// Fitted with the crazyhouse set of the common weights (eval_weights.cpp),
+// on positions from played games, to the win chances a deeper search gives
+// them, and taken halfway as that set was. The weight of an attack next to
+// the king stays as in chess: the fitted one, many times larger, foretold
+// the positions better but played clearly worse (every quiet move near a
+// king swung the score by hundreds). Having the move counts for much: it
+// may be a drop anywhere.
 constexpr CrazyhouseWeights WEIGHTS = {
-    .knight_room = 4, .bishop_room = 4, .rook_room = 2, .queen_room = 1,
+    .knight_room = 22, .bishop_room = 30, .rook_room = 20, .queen_room = 10,
     .zone_attack = 8,
-    .hand_pawn = 120, .hand_knight = 250, .hand_bishop = 260, .hand_rook = 350, .hand_queen = 540,
-    .zone_attacked = 2, .zone_unguarded = 3, .invite = 50, .hand_cap = 6,
-    .hand_attack_pawn = 1, .hand_attack_knight = 3, .hand_attack_bishop = 2, .hand_attack_rook = 3,
-    .hand_attack_queen = 5,
-    .drop_check_pawn = 2, .drop_check_knight = 4, .drop_check_bishop = 3, .drop_check_rook = 4,
-    .drop_check_queen = 6,
-    .danger_scale = 96, .danger_cap = 2400,
-    .tempo = 10,
+    .hand_pawn = 110, .hand_knight = 314, .hand_bishop = 320, .hand_rook = 484, .hand_queen = 606,
+    .zone_attacked = 2, .zone_unguarded = 2, .invite = 45, .hand_cap = 7,
+    .hand_attack_pawn = 3, .hand_attack_knight = 2, .hand_attack_bishop = 1, .hand_attack_rook = 3,
+    .hand_attack_queen = 4,
+    .drop_check_pawn = 6, .drop_check_knight = 8, .drop_check_bishop = 4, .drop_check_rook = 4,
+    .drop_check_queen = 5,
+    .danger_scale = 90, .danger_cap = 1800,
+    .tempo = 63,
 };
 
 int hand_value(const CrazyhouseWeights& w, PieceType t) {

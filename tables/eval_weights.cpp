@@ -20,14 +20,6 @@ constexpr EvalWeights STANDARD = {
     .open_file = 25, .half_open_file = 12,
 };
 
-// Pieces at their crazyhouse values (see piece_value).
-constexpr EvalWeights CRAZYHOUSE = [] {
-  EvalWeights w = STANDARD;
-  const auto& v = detail::CRAZYHOUSE_VALUES;
-  w.knight = v[KNIGHT], w.bishop = v[BISHOP], w.rook = v[ROOK], w.queen = v[QUEEN];
-  return w;
-}();
-
 // The sets below were fitted to positions from played games of their
 // variant: the weights that let the evaluation (after the captures settle)
 // best foretell the win chances a far deeper search gives each position.
@@ -55,6 +47,20 @@ constexpr EvalWeights KING_OF_THE_HILL = {
     .isolated_pawn = 6, .doubled_pawn = 36, .bishop_pair = 44,
     .open_file = 119, .half_open_file = 62,
 };
+
+// Crazyhouse, fitted in the same way together with its own terms (see
+// crazyhouse_terms), then taken only halfway from the hand-set weights it
+// had toward the fitted ones: the whole step foretold positions best but
+// played worse than before, half of it clearly better. A piece on the board
+// is worth less by itself and more by the squares it reaches than in chess;
+// isolated pawns weigh more and, the fit found, a second pawn on a file
+// counts for its side rather than against it.
+constexpr EvalWeights CRAZYHOUSE = [] {
+  EvalWeights w = STANDARD;
+  w.knight = 235, w.bishop = 172, w.rook = 280, w.queen = 539;
+  w.isolated_pawn = 79, w.doubled_pawn = -61, w.bishop_pair = 28;
+  return w;
+}();
 
 }  // namespace
 

@@ -9,7 +9,8 @@
 namespace tables {
 
 struct EvalWeights {
-  // Material on the board, pawn = 100 (crazyhouse counts its own values).
+  // Material on the board, pawn = 100 (crazyhouse: pieces in hand count their
+  // own values, see crazyhouse_terms).
   int knight, bishop, rook, queen;
   // Per square a piece reaches that neither its own pieces hold nor enemy
   // pawns guard. Rooks and queens gain one more (rook two) in the ending.

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <functional>
 
+#include "chess/movegen.h"
 #include "tables/exchange.h"
 #include "tables/piece_values.h"
 
@@ -60,13 +61,19 @@ namespace {
 constexpr int TABLE_MOVE = 1 << 28;
 constexpr int CAPTURE = 1 << 26;
 constexpr int KILLER = 1 << 24;
-constexpr int LOSING_CAPTURE = 1 << 22;  // after the killers, before quiet moves by history
+constexpr int QUIET_CHECK = KILLER - 1;  // in crazyhouse: after the killers
+constexpr int LOSING_CAPTURE = 1 << 22;  // after those, before quiet moves by history
+
+// In crazyhouse a check, most often by a drop, is where an attack on the
+// king starts and how one is met: such moves are tried before the rest.
+bool checks_first(Variant variant) { return variant == Variant::Crazyhouse; }
 }  // namespace
 
 void OrderedMoves::fill(const Position& pos, const MoveList& list, Move table_move, const MoveHistory& history,
                         int ply, Move counter) {
   size_ = taken_ = 0;
   const bool ordinary = exchanges_ordinary(pos.variant());
+  const bool checks = checks_first(pos.variant());
   for (Move m : list) {
     int score;
     if (m == table_move) score = TABLE_MOVE;
@@ -75,6 +82,7 @@ void OrderedMoves::fill(const Position& pos, const MoveList& list, Move table_mo
     else if (m.promotion_type() == QUEEN) score = CAPTURE;
     else if (int k = history.killer_rank(m, ply)) score = KILLER + k;
     else if (m == counter) score = KILLER;
+    else if (checks && checks_directly(pos, m)) score = QUIET_CHECK;
     else score = history.history(pos.side_to_move(), m);
     moves_[size_] = m;
     scores_[size_] = score;

@@ -1,7 +1,8 @@
 // The order in which a node tries its moves: the table's move, then captures
 // by most valuable victim and least valuable attacker, then the killers of
-// this ply, then the move that last refuted the opponent's move, then
-// captures that lose the exchange, then quiet moves by how often they refuted
+// this ply, then the move that last refuted the opponent's move, then (in
+// crazyhouse) the other moves that give check, then captures that lose the
+// exchange, then quiet moves by how often they refuted
 // before.
 #pragma once
 

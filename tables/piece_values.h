@@ -12,7 +12,6 @@ namespace tables {
 // Asked for at every node, so kept in the header to be inlined.
 namespace detail {
 constexpr std::array<int, chess::PIECE_TYPE_NB> VALUES = {0, 100, 320, 330, 500, 900, 0};
-constexpr std::array<int, chess::PIECE_TYPE_NB> CRAZYHOUSE_VALUES = {0, 100, 230, 240, 330, 520, 0};
 
 // A square's bonus for a piece, in parts that do not depend on how far the
 // game has gone: worked out once, since every evaluation asks for every piece.
@@ -28,13 +27,6 @@ extern const SquareTable square_table;
 
 // Value of a piece type in ordinary chess; kings count nothing here.
 inline int piece_value(chess::PieceType t) { return detail::VALUES[t]; }
-
-// Value of a piece type as the variant's material balance counts it. In
-// crazyhouse a piece taken changes sides and can land anywhere, so pawns
-// weigh more against the pieces than in ordinary chess.
-inline int piece_value(chess::PieceType t, chess::Variant variant) {
-  return variant == chess::Variant::Crazyhouse ? detail::CRAZYHOUSE_VALUES[t] : detail::VALUES[t];
-}
 
 // Positional bonus for a piece of type t standing on s, seen from its own
 // side (the board is mirrored for black). `endgame` runs from 0 (all pieces

@@ -94,6 +94,11 @@ bool exchange_pruning_sound(Variant variant) {
   return variant == Variant::Standard || variant == Variant::Horde || variant == Variant::ThreeCheck;
 }
 
+// How far a quiet move may swing the score, as a multiple of the margins
+// that hold in chess: in crazyhouse a drop lands anywhere, and its
+// evaluation weighs room and what is in hand heavily.
+int quiet_swing(Variant variant) { return variant == Variant::Crazyhouse ? 2 : 1; }
+
 // Bolder cuts above beta (a deeper futility test, a pass searched shallower
 // the further ahead the side is): they paid in ordinary chess, and played
 // worse on the hill, in the horde, in crazyhouse and in three-check.
@@ -313,6 +318,7 @@ int Searcher::negamax(const Position& pos, int alpha, int beta, int depth, int p
   // guess: a shallower look costs less and fills the table for next time.
   if (table_move.is_null() && depth >= 4) --depth;
 
+  const int swing = quiet_swing(pos.variant());
   const bool prune_quiets = !pv_node && !in_check && depth <= 3 && quiet_pruning_sound(pos.variant());
   int static_eval = 0;
   if (prune_quiets) static_eval = evaluate(pos);
@@ -320,7 +326,7 @@ int Searcher::negamax(const Position& pos, int alpha, int beta, int depth, int p
     if (!prune_quiets) static_eval = evaluate(pos);
     // Far above beta with little depth left: the opponent will not allow this.
     const bool bold = bold_cuts(pos.variant());
-    if (depth <= (bold ? 6 : 3) && static_eval - (bold ? 100 : 120) * depth >= beta) return static_eval;
+    if (depth <= (bold ? 6 : 3) && static_eval - (bold ? 100 : 120) * swing * depth >= beta) return static_eval;
     if (null_ok && depth >= 3 && static_eval >= beta && null_move_sound(pos)) {
       Position passed = pos;
       passed.play_null();
@@ -359,7 +365,7 @@ int Searcher::negamax(const Position& pos, int alpha, int beta, int depth, int p
     // pocket they are most of the moves, and few of them matter.
     if (prune_quiets && quiet && tried > 0 && best > -SCORE_WIN_BOUND && !child.in_check() &&
         !order_.is_killer(m, ply) && !decisive_quiet(pos, m) &&
-        (tried >= 3 + 4 * depth || static_eval + 90 + 90 * depth <= alpha))
+        (tried >= 3 + 4 * depth || static_eval + (90 + 90 * depth) * swing <= alpha))
       continue;
     // Near the horizon, a move that loses material once the exchange on its
     // square is played out is passed over: the less depth is left, the

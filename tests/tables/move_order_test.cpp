@@ -43,5 +43,32 @@ TEST(MoveOrder, HandsOutEveryMoveOnceTableMoveThenCapturesThenQuietMoves) {
   EXPECT_EQ(handed, list.size());
 }
 
+// In crazyhouse an attack on the king starts with a check, most often by a
+// drop: the quiet moves that give one are tried before the other quiet moves.
+TEST(MoveOrder, CrazyhouseTriesQuietChecksBeforeOtherQuietMoves) {
+  Board board = board_from("r1bq1rk1/ppp2ppp/2n2n2/3pp3/1b1PP3/2N2N2/PPP2PPP/R1BQKB1R[QNPrbp] w KQ - 0 1",
+                           Variant::Crazyhouse);
+  const Position& pos = board.position();
+  MoveList list;
+  generate_legal_moves(pos, list);
+  MoveHistory history;
+  history.clear();
+  OrderedMoves ordered;
+  ordered.fill(pos, list, Move::null(), history, 0);
+
+  int checks = 0, others = 0;
+  for (Move m = ordered.next(); !m.is_null(); m = ordered.next()) {
+    if (pos.is_capture(m)) continue;
+    if (checks_directly(pos, m)) {
+      ++checks;
+      EXPECT_EQ(others, 0) << "a check after a quiet move that gives none: " << m.raw();
+    } else {
+      ++others;
+    }
+  }
+  EXPECT_GE(checks, 3);  // N@e7 and N@h6 among them
+  EXPECT_GT(others, 50);
+}
+
 }  // namespace
 }  // namespace tables
