@@ -11,6 +11,13 @@ namespace {
 using namespace chess;
 using testing_support::board_from;
 
+// Orders the moves as a node does before any move has refuted anything.
+void fill_without_history(const Position& pos, const MoveList& list, Move table_move, OrderedMoves& ordered) {
+  MoveHistory history;
+  history.clear();
+  ordered.fill(pos, list, table_move, history, 0);
+}
+
 // A crazyhouse middle game with full pockets: far more moves than are picked
 // one by one, so the rest are handed out after one sort.
 TEST(MoveOrder, HandsOutEveryMoveOnceTableMoveThenCapturesThenQuietMoves) {
@@ -22,10 +29,8 @@ TEST(MoveOrder, HandsOutEveryMoveOnceTableMoveThenCapturesThenQuietMoves) {
   ASSERT_GT(list.size(), 100);
   const Move table_move = list[list.size() - 1];
   ASSERT_FALSE(pos.is_capture(table_move));
-  MoveHistory history;
-  history.clear();
   OrderedMoves ordered;
-  ordered.fill(pos, list, table_move, history, 0);
+  fill_without_history(pos, list, table_move, ordered);
 
   std::set<std::uint16_t> seen;
   bool quiet_seen = false;
@@ -51,10 +56,8 @@ TEST(MoveOrder, CrazyhouseTriesQuietChecksBeforeOtherQuietMoves) {
   const Position& pos = board.position();
   MoveList list;
   generate_legal_moves(pos, list);
-  MoveHistory history;
-  history.clear();
   OrderedMoves ordered;
-  ordered.fill(pos, list, Move::null(), history, 0);
+  fill_without_history(pos, list, Move::null(), ordered);
 
   int checks = 0, others = 0;
   for (Move m = ordered.next(); !m.is_null(); m = ordered.next()) {
