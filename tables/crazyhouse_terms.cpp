@@ -21,50 +21,15 @@ constexpr PieceType DROPPABLE[] = {PAWN, KNIGHT, BISHOP, ROOK, QUEEN};
 // king swung the score by hundreds). Having the move counts for much: it
 // may be a drop anywhere.
 constexpr CrazyhouseWeights WEIGHTS = {
-    .knight_room = 22, .bishop_room = 30, .rook_room = 20, .queen_room = 10,
+    .room = {0, 0, 22, 30, 20, 10, 0},
     .zone_attack = 8,
-    .hand_pawn = 110, .hand_knight = 314, .hand_bishop = 320, .hand_rook = 484, .hand_queen = 606,
+    .hand = {0, 110, 314, 320, 484, 606, 0},
     .zone_attacked = 2, .zone_unguarded = 2, .invite = 45, .hand_cap = 7,
-    .hand_attack_pawn = 3, .hand_attack_knight = 2, .hand_attack_bishop = 1, .hand_attack_rook = 3,
-    .hand_attack_queen = 4,
-    .drop_check_pawn = 6, .drop_check_knight = 8, .drop_check_bishop = 4, .drop_check_rook = 4,
-    .drop_check_queen = 5,
+    .hand_attack = {0, 3, 2, 1, 3, 4, 0},
+    .drop_check = {0, 6, 8, 4, 4, 5, 0},
     .danger_scale = 90, .danger_cap = 1800,
     .tempo = 63,
 };
-
-int hand_value(const CrazyhouseWeights& w, PieceType t) {
-  switch (t) {
-    case PAWN: return w.hand_pawn;
-    case KNIGHT: return w.hand_knight;
-    case BISHOP: return w.hand_bishop;
-    case ROOK: return w.hand_rook;
-    case QUEEN: return w.hand_queen;
-    default: return 0;
-  }
-}
-
-int hand_attack(const CrazyhouseWeights& w, PieceType t) {
-  switch (t) {
-    case PAWN: return w.hand_attack_pawn;
-    case KNIGHT: return w.hand_attack_knight;
-    case BISHOP: return w.hand_attack_bishop;
-    case ROOK: return w.hand_attack_rook;
-    case QUEEN: return w.hand_attack_queen;
-    default: return 0;
-  }
-}
-
-int drop_check(const CrazyhouseWeights& w, PieceType t) {
-  switch (t) {
-    case PAWN: return w.drop_check_pawn;
-    case KNIGHT: return w.drop_check_knight;
-    case BISHOP: return w.drop_check_bishop;
-    case ROOK: return w.drop_check_rook;
-    case QUEEN: return w.drop_check_queen;
-    default: return 0;
-  }
-}
 
 int sided(Color c, int score) { return c == WHITE ? score : -score; }
 
@@ -82,7 +47,7 @@ int crazyhouse_king_danger(const Position& pos, Color c) {
   const Bitboard zone = king_attacks(k);
 
   int hand = 0;
-  for (PieceType t : DROPPABLE) hand += pos.pocket_count(them, t) * hand_attack(w, t);
+  for (PieceType t : DROPPABLE) hand += pos.pocket_count(them, t) * w.hand_attack[t];
 
   int units = w.zone_attacked * popcount(zone & theirs) + w.zone_unguarded * popcount(zone & theirs & ~ours);
   // Empty squares by the king that no piece of ours guards invite drops.
@@ -93,7 +58,7 @@ int crazyhouse_king_danger(const Position& pos, Color c) {
   for (PieceType t : DROPPABLE) {
     if (!pos.pocket_count(them, t)) continue;
     const Bitboard from = t == PAWN ? pawn_attacks(c, k) : attacks_of(t, k, occupied);
-    units += drop_check(w, t) * popcount(from & safe);
+    units += w.drop_check[t] * popcount(from & safe);
   }
   return std::min(units * units * w.danger_scale / 64, w.danger_cap);
 }
@@ -104,7 +69,7 @@ int crazyhouse_terms(const Position& pos) {
   int white = 0;
   for (Color c : {WHITE, BLACK}) {
     int hand = 0;
-    for (PieceType t : DROPPABLE) hand += pos.pocket_count(c, t) * hand_value(w, t);
+    for (PieceType t : DROPPABLE) hand += pos.pocket_count(c, t) * w.hand[t];
     white += sided(c, hand - crazyhouse_king_danger(pos, c));
   }
   return white;

@@ -2,27 +2,32 @@
 // king from the pieces the other side can drop next to it.
 #pragma once
 
+#include <array>
+
 #include "chess/position.h"
 
 namespace tables {
 
+// A weight for each type of piece, indexed by type (pawn to queen; kings 0).
+using ByPieceType = std::array<int, chess::PIECE_TYPE_NB>;
+
 // What crazyhouse's own terms weigh, and the weights of the plain room and
 // king terms it uses in place of the piece play.
 struct CrazyhouseWeights {
-  // Per square a piece reaches that its own pieces do not hold.
-  int knight_room, bishop_room, rook_room, queen_room;
+  // Per square a knight, bishop, rook or queen reaches that its own pieces
+  // do not hold.
+  ByPieceType room;
   // Per enemy attack on a square next to the king, while pieces are about.
   int zone_attack;
-  // A piece in hand, by type (pawn to queen).
-  int hand_pawn, hand_knight, hand_bishop, hand_rook, hand_queen;
+  // A piece in hand.
+  ByPieceType hand;
   // The danger to a king, in units: squares next to it the enemy attacks,
   // those of them we guard with no piece, and empty unguarded ones there
   // (each worth invite/100 of the enemy's hand, counted up to hand_cap).
   int zone_attacked, zone_unguarded, invite, hand_cap;
   // What a piece in the enemy's hand adds to that hand, and per safe square
   // from which it could be dropped with check.
-  int hand_attack_pawn, hand_attack_knight, hand_attack_bishop, hand_attack_rook, hand_attack_queen;
-  int drop_check_pawn, drop_check_knight, drop_check_bishop, drop_check_rook, drop_check_queen;
+  ByPieceType hand_attack, drop_check;
   // The danger counts units² × danger_scale / 64 centipawns, up to danger_cap.
   int danger_scale, danger_cap;
   // What having the move is worth.

@@ -35,7 +35,7 @@ int material_and_squares(const Position& pos, const EvalWeights& w, Color c, int
 // square a knight, bishop, rook or queen reaches, and per enemy attack next
 // to the king. Crazyhouse has its own.
 struct PlainWeights {
-  int room[PIECE_TYPE_NB];
+  ByPieceType room;
   int zone_attack;
 };
 
@@ -44,7 +44,7 @@ constexpr PlainWeights PLAIN = {{0, 0, 4, 4, 2, 1, 0}, 8};
 PlainWeights plain_weights(Variant variant) {
   if (variant != Variant::Crazyhouse) return PLAIN;
   const CrazyhouseWeights& w = crazyhouse_weights();
-  return {{0, 0, w.knight_room, w.bishop_room, w.rook_room, w.queen_room, 0}, w.zone_attack};
+  return {w.room, w.zone_attack};
 }
 
 // Squares the pieces of one side reach that its own pieces do not hold.
