@@ -87,12 +87,19 @@ void UciEngine::read_output() {
       // the one to the n-th request; one nobody asked for is passed over.
       ++answers_;
       last_answer_ = *line;
+      if (answers_ == requests_ && wake_) wake_();
     }
     changed_.notify_all();
   }
   std::lock_guard lock(mutex_);
   ended_ = true;
   changed_.notify_all();
+  if (wake_) wake_();
+}
+
+void UciEngine::set_answer_waker(std::function<void()> wake) {
+  std::lock_guard lock(mutex_);
+  wake_ = std::move(wake);
 }
 
 void UciEngine::request_move(const chess::Board& board) {
@@ -140,6 +147,10 @@ std::optional<EngineAnswer> UciEngine::poll() {
 }
 
 void UciEngine::stop() {
+  {
+    std::lock_guard lock(mutex_);
+    wake_ = nullptr;
+  }
   if (!process_) return;
   if (process_->running()) {
     process_->write_line("quit");
