@@ -8,7 +8,10 @@
 // "go" searches on a thread of its own, so that "stop" and "isready" are
 // answered while it thinks; it reports each finished depth in an "info" line
 // and ends with "bestmove". A search without end ("infinite", "ponder") waits
-// for "stop" before it gives its move. "go perft N" counts moves instead.
+// for "stop" before it gives its move. "go perft N" counts moves instead, on
+// the same thread: each move's count as it is known, then the total; "stop"
+// cuts it short with an "info string" of what was counted, and no total.
+// Every line goes out whole and flushed under one lock, from either thread.
 #pragma once
 
 #include <atomic>
@@ -52,6 +55,9 @@ class UciSession {
   const std::optional<chess::Position>& position() const { return pos_; }
   // Blocks until a search that ends by itself has given its move.
   void wait_for_search();
+  // The input has ended without "quit": a perft is let finish, as one piped
+  // in expects, and a search is stopped.
+  void end_of_input();
 
  private:
   void say(const std::string& text);  // one whole answer, flushed, never interleaved
@@ -60,7 +66,7 @@ class UciSession {
   void cmd_setoption(const std::vector<std::string_view>& words);
   void cmd_position(const std::vector<std::string_view>& words);
   void cmd_go(const std::vector<std::string_view>& words);
-  void perft(int depth);
+  void perft(int depth);  // on the search thread
   void reset_position();
   void no_position(const std::string& why);
   void no_move(const std::string& why);
@@ -79,6 +85,7 @@ class UciSession {
   tables::Searcher& searcher_;
   std::thread search_thread_;
   std::atomic<bool> stop_{false};
+  bool counting_ = false;  // what search_thread_ runs is a perft
 };
 
 }  // namespace engine
