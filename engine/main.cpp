@@ -14,6 +14,6 @@ int main() {
   std::string line;
   while (std::getline(std::cin, line))
     if (!session.handle(line)) return 0;
-  session.end_of_input();
+  session.finish_perft_or_stop_search();
   return 0;
 }

@@ -106,7 +106,7 @@ void UciSession::wait_for_search() {
   if (search_thread_.joinable()) search_thread_.join();
 }
 
-void UciSession::end_of_input() {
+void UciSession::finish_perft_or_stop_search() {
   if (counting_) wait_for_search();
   else stop_search();
 }
@@ -131,8 +131,9 @@ bool UciSession::handle(std::string_view line) {
     stop_search();
     return false;
   }
-  // Commands that change what is searched end the running search first.
-  if (cmd == "setoption" || cmd == "ucinewgame" || cmd == "position" || cmd == "go") stop_search();
+  // Commands that change what is searched end the running search first, and
+  // wait for a perft, as they did when it was counted before reading on.
+  if (cmd == "setoption" || cmd == "ucinewgame" || cmd == "position" || cmd == "go") finish_perft_or_stop_search();
   if (cmd == "uci") cmd_uci();
   else if (cmd == "isready") say("readyok\n");
   else if (cmd == "setoption") cmd_setoption(words);

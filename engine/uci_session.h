@@ -10,7 +10,8 @@
 // and ends with "bestmove". A search without end ("infinite", "ponder") waits
 // for "stop" before it gives its move. "go perft N" counts moves instead, on
 // the same thread: each move's count as it is known, then the total; "stop"
-// cuts it short with an "info string" of what was counted, and no total.
+// and "quit" cut it short ("stop" with an "info string" of what was counted,
+// and no total).
 // Every line goes out whole and flushed under one lock, from either thread.
 #pragma once
 
@@ -55,9 +56,11 @@ class UciSession {
   const std::optional<chess::Position>& position() const { return pos_; }
   // Blocks until a search that ends by itself has given its move.
   void wait_for_search();
-  // The input has ended without "quit": a perft is let finish, as one piped
-  // in expects, and a search is stopped.
-  void end_of_input();
+  // Ends what the search thread does: a perft is counted to the end (only
+  // "stop", "quit" and the session's end cut it short), a search is stopped.
+  // Before a command that changes what is searched, and at the end of input,
+  // so that commands piped in one after another are each answered whole.
+  void finish_perft_or_stop_search();
 
  private:
   void say(const std::string& text);  // one whole answer, flushed, never interleaved

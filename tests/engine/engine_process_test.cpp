@@ -193,16 +193,18 @@ TEST(EngineProcess, DeepPerftAnswersIsreadyAndStopsWhenTold) {
   EXPECT_TRUE(engine.ends_within(2000ms)) << "quit waited for the perft";
 }
 
-// Commands piped in whole: a perft still counting when the input ends is
-// counted to the end, a search is stopped.
-TEST(EngineProcess, AtTheEndOfInputAPerftFinishes) {
+// Commands piped in one after another: a perft still counting when the next
+// position comes, or when the input ends, is counted to the end.
+TEST(EngineProcess, PipedPerftsAreEachCountedWhole) {
   EngineProcess engine;
-  engine.send("position startpos");
-  engine.send("go perft 5");
+  for (const char* line : {"position startpos", "go perft 5", "position startpos moves e2e4", "go perft 5"})
+    engine.send(line);
   engine.close_input();
-  std::vector<std::string> got = engine.read_until("Nodes searched");
-  ASSERT_FALSE(got.empty()) << "the perft was cut short";
-  EXPECT_EQ(got.back(), "Nodes searched: 4865609");
+  for (const char* total : {"Nodes searched: 4865609", "Nodes searched: 9771632"}) {
+    std::vector<std::string> got = engine.read_until("Nodes searched");
+    ASSERT_FALSE(got.empty()) << "a perft was cut short";
+    EXPECT_EQ(got.back(), total);
+  }
   EXPECT_TRUE(engine.ends_within(2000ms));
 }
 
