@@ -32,6 +32,13 @@ for target in fen uci board server saved_game online; do
   rm -rf "$work" "$work.log"
 done
 
+# velkaro-engine under ThreadSanitizer (only the engine), in a session where
+# its two threads write at once.
+CC=clang CXX=clang++ cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELKARO_TESTS=OFF \
+  -DVELKARO_BENCH=OFF -DCMAKE_CXX_FLAGS=-fsanitize=thread -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread >/dev/null
+ninja -C build-tsan velkaro-engine >/dev/null
+bash tests/engine/tsan_session.sh build-tsan/bin/velkaro-engine
+
 # The rules library's tests again in a debug build, where every change of a
 # position asserts that the whole position is consistent.
 cmake -S . -B build-debug -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELKARO_TESTS=ON -DVELKARO_BENCH=OFF >/dev/null

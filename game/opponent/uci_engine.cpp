@@ -129,8 +129,13 @@ std::optional<EngineAnswer> UciEngine::poll() {
     std::lock_guard lock(mutex_);
     if (answers_ < requests_) {
       if (ended_) return failed(EngineFailure::Stopped, "the engine's output ended");
-      if (Clock::now() - std::max(last_line_at_, asked_at_) > options_.silence_limit)
-        return failed(EngineFailure::Stopped, "the engine went silent");
+      // Lines without end are no answer either: an engine that keeps
+      // printing but gives no move is given up as one silent so long.
+      const auto now = Clock::now();
+      if (now - asked_at_ > options_.silence_limit)
+        return failed(EngineFailure::Stopped, now - last_line_at_ > options_.silence_limit
+                                                  ? "the engine went silent"
+                                                  : "the engine printed lines but gave no move");
       return std::nullopt;
     }
     answer = last_answer_;

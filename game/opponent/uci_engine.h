@@ -28,7 +28,9 @@ const char* failure_sentence(EngineFailure failure);
 
 struct UciEngineOptions {
   std::chrono::milliseconds handshake_limit{10'000};  // from "uci" to "readyok", all told
-  std::chrono::milliseconds silence_limit{120'000};   // with a move asked for and not a line printed
+  // With a move asked for: the longest wait for it, whether the engine keeps
+  // silent or prints lines without end.
+  std::chrono::milliseconds silence_limit{120'000};
   std::chrono::milliseconds quit_grace{500};          // after "quit", before the engine is killed
 };
 
