@@ -6,6 +6,7 @@ namespace game {
 
 namespace {
 AudioOutput* current = nullptr;
+std::string cue_folder = "sounds/";  // the working directory's, until set_sound_folder() names another
 }  // namespace
 
 std::array<std::unique_ptr<SoundStream>, SOUND_SLOTS> handles;
@@ -15,6 +16,11 @@ void set_audio_output(AudioOutput* output) {
   current = output;
 }
 AudioOutput* audio_output() { return current; }
+
+void set_sound_folder(const std::filesystem::path& folder) {
+  const std::u8string utf8 = (folder / "").u8string();  // SDL reads paths as UTF-8 on every system
+  cue_folder.assign(utf8.begin(), utf8.end());
+}
 
 void play(const std::string& name) {
   // Only plain names inside sounds/: a name from the wire must not lead elsewhere.
@@ -29,7 +35,7 @@ void play(const std::string& name) {
     }
   if (!found) handles[0]->stop();
   // Opening may fail (missing or broken file): the slot then keeps what it held.
-  std::unique_ptr<SoundStream> stream = current->open("sounds/" + name, slot);
+  std::unique_ptr<SoundStream> stream = current->open(cue_folder + name, slot);
   stream->start();
   handles[slot] = std::move(stream);
 }
