@@ -399,6 +399,10 @@ TEST(WholeRun, PlaysWithoutItsOpeningBook) {
   const fs::path program = copy.path() / fs::path(VELKARO_PROGRAM).filename();
   fs::copy(VELKARO_PROGRAM, program);
   ASSERT_FALSE(fs::exists(copy.path() / "human.bin"));
+  // The game would take the book of a Velkaro installed where the build was
+  // configured to install.
+  if (fs::exists(fs::path(VELKARO_INSTALLED_DATA) / "human.bin"))
+    GTEST_SKIP() << "a book is installed in " << VELKARO_INSTALLED_DATA;
 
   velkaro_test::PrivateSpeechServer speech;
   PlayerRun run(speech, StartedFrom::another_folder, program);
