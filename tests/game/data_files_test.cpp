@@ -109,11 +109,11 @@ TEST_F(DataFolders, CuesOpenFromTheFolderFound) {
   set_sound_folder(relative_share / "sounds");
   play("tap.ogg");
   set_sound_folder("sounds");
-  EXPECT_EQ(platform.audio->events.front(), "open " + (relative_share / "sounds/tap.ogg").string() + " 0");
+  EXPECT_EQ(platform.audio->events.front(), "open " + (relative_share / "sounds" / "tap.ogg").string() + " 0");
 
   const fs::path log = work / "sounds.log";
   auto logged = log_sound_to_file(std::make_unique<game_test::RecordingAudio>(), log.string());
-  logged->open((relative_share / "sounds/tap.ogg").string(), 3);
+  logged->open((relative_share / "sounds" / "tap.ogg").string(), 3);
   std::ifstream in(log);
   std::string line;
   std::getline(in, line);
