@@ -18,7 +18,8 @@ void set_audio_output(AudioOutput* output) {
 AudioOutput* audio_output() { return current; }
 
 void set_sound_folder(const std::filesystem::path& folder) {
-  const std::u8string utf8 = (folder / "").u8string();  // SDL reads paths as UTF-8 on every system
+  // SDL reads paths as UTF-8 on every system, and takes "/" on Windows too.
+  const std::u8string utf8 = (folder / "").generic_u8string();
   cue_folder.assign(utf8.begin(), utf8.end());
 }
 

@@ -93,13 +93,13 @@ TEST_F(DataFolders, UnknownFoldersAreLeftOutAndNoneTwice) {
             (std::vector<fs::path>{program, relative_share, fs::path()}));
 }
 
-// The real program's folder is that of this test's executable, wherever the
-// test is run from, and the build puts the data files there.
+// The real program's folder is that of this test's executable, not the
+// working directory, and the build puts the data files there.
 TEST_F(DataFolders, ThisProgramsFolderHoldsTheBuildsDataFiles) {
-  const fs::path beside = fs::path(VELKARO_ENGINE).parent_path();  // the build's programs share a folder
-  EXPECT_TRUE(fs::equivalent(program_folder(), beside)) << program_folder();
-  EXPECT_TRUE(fs::equivalent(find_data_file("human.bin"), beside / "human.bin"));
-  EXPECT_TRUE(fs::equivalent(find_data_file("sounds"), beside / "sounds"));
+  const fs::path beside = program_folder();
+  EXPECT_TRUE(fs::exists(beside / "game_core_tests") || fs::exists(beside / "game_core_tests.exe")) << beside;
+  EXPECT_EQ(find_data_file("human.bin"), beside / "human.bin");
+  EXPECT_EQ(find_data_file("sounds"), beside / "sounds");
 }
 
 // Cues come from the folder set, and the sound log names them as
@@ -109,7 +109,7 @@ TEST_F(DataFolders, CuesOpenFromTheFolderFound) {
   set_sound_folder(relative_share / "sounds");
   play("tap.ogg");
   set_sound_folder("sounds");
-  EXPECT_EQ(platform.audio->events.front(), "open " + (relative_share / "sounds" / "tap.ogg").string() + " 0");
+  EXPECT_EQ(platform.audio->events.front(), "open " + (relative_share / "sounds/tap.ogg").generic_string() + " 0");
 
   const fs::path log = work / "sounds.log";
   auto logged = log_sound_to_file(std::make_unique<game_test::RecordingAudio>(), log.string());
