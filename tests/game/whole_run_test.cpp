@@ -258,7 +258,7 @@ class PlayerRun {
 
   // Closes the window with `close` (again every few seconds) and checks that
   // the program ended as it should: exit status 0, its settings written and
-  // no error logged, or, when `logged` is given, one that says it.
+  // nothing logged, or, when `logged` is given, an entry that says it.
   void expect_clean_exit(const std::function<void()>& close, const std::string& logged = "") {
     std::optional<int> status;
     for (int attempt = 0; attempt < 6 && !status; ++attempt) {
@@ -375,7 +375,7 @@ TEST(WholeRun, ExitsCleanlyAfterACueHasPlayed) {
   }
 }
 
-// Started from an empty folder, the game finds its opening book (no error
+// Started from an empty folder, the game finds its opening book (nothing
 // logged) and its cues beside the program or in its installation.
 TEST(WholeRun, StartedFromAnotherFolderFindsItsBookAndCues) {
   velkaro_test::PrivateSpeechServer speech;
@@ -388,8 +388,8 @@ TEST(WholeRun, StartedFromAnotherFolderFindsItsBookAndCues) {
 }
 
 // The program and its library and cues copied to a folder of their own,
-// without the opening book: the game says nothing of it, logs it, and the
-// computer plays from its search alone.
+// without the opening book: the game says nothing of it, logs it as a
+// warning (no report carries it), and the computer plays from its search alone.
 TEST(WholeRun, PlaysWithoutItsOpeningBook) {
   velkaro_test::TempFolder copy;
   const fs::path built = fs::path(VELKARO_PROGRAM).parent_path();
@@ -411,8 +411,8 @@ TEST(WholeRun, PlaysWithoutItsOpeningBook) {
   const auto cues = cues_of(run.sound_log());
   EXPECT_NE(std::find(cues.begin(), cues.end(), "sounds/select.ogg"), cues.end()) << run.story();
   run.expect_clean_exit([&] { run.display().ask_to_close(run.window()); },
-                        "cannot open opening book 'human.bin': No such file or directory; the computer plays "
-                        "without its opening book");
+                        "[warning] cannot open opening book 'human.bin': No such file or directory; the "
+                        "computer plays without its opening book");
 }
 
 }  // namespace
