@@ -46,6 +46,11 @@ ninja -C build-debug chess_tests >/dev/null
 echo "Rules library tests with consistency assertions"
 ./build-debug/bin/chess_tests --gtest_brief=1
 
+# The Debian package: its files, and the game unpacked from it started from
+# another folder (on Xvfb).
+package=$(bash scripts/package-linux.sh | tail -n 1)
+SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1280x1024x24" bash tests/package/check_deb.sh "$package" build/bin/whole_run_tests
+
 # Window tests need an X server: Xvfb, with a fresh display number.
 cd build
 export SDL_AUDIODRIVER=dummy
