@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "game/platform/folders.h"
+#include "game/platform/screen_reader.h"
 #include "game/platform/sdl_audio.h"
 #include "game/shell/output_log.h"
 
@@ -40,6 +41,7 @@ PlatformServices open_platform() {
   services.audio = std::make_unique<SdlAudioOutput>();
   if (const char* log = setting("VELKARO_SOUND_LOG")) services.audio = log_sound_to_file(std::move(services.audio), log);
   services.settings_folder = user_config_folder();
+  services.screen_reader = open_screen_reader_status();
   return services;
 }
 
