@@ -1,6 +1,7 @@
 #include "game/shell/listview.h"
 
 #include "game/platform/accessible.h"
+#include "game/shell/voiced_controls.h"
 
 namespace game {
 
@@ -18,11 +19,10 @@ void ListView::Send(wxEventType type, int index) {
   ProcessWindowEvent(event);
 }
 
-void ListView::VoiceFocus(wxFocusEvent& event) {
+void ListView::VoiceFocus() {
   const int focused = FocusedItem();
   voice(voice_.focused(ColumnHeading().utf8_string(), focused, ItemCount(),
                        focused >= 0 ? ItemText(focused).utf8_string() : std::string()));
-  event.Skip();
 }
 
 #if defined(__WXMSW__)
@@ -34,7 +34,7 @@ ListView::ListView(wxWindow* parent, const wxString& question)
   SetName(question);
   Bind(wxEVT_LIST_ITEM_ACTIVATED, [this](wxListEvent& e) { Send(EVT_LISTVIEW_ACTIVATED, int(e.GetIndex())); });
   Bind(wxEVT_LIST_ITEM_SELECTED, [this](wxListEvent& e) { Send(EVT_LISTVIEW_SELECTED, int(e.GetIndex())); });
-  Bind(wxEVT_SET_FOCUS, &ListView::VoiceFocus, this);
+  on_focus_settled(this, [this] { VoiceFocus(); });
 }
 void ListView::AddItem(const wxString& label) { InsertItem(GetItemCount(), label); }
 int ListView::ItemCount() const { return GetItemCount(); }
@@ -72,7 +72,7 @@ ListView::ListView(wxWindow* parent, const wxString& question)
   Bind(wxEVT_DATAVIEW_SELECTION_CHANGED, [this](wxDataViewEvent& e) {
     if (e.GetItem().IsOk()) Send(EVT_LISTVIEW_SELECTED, ItemToRow(e.GetItem()));
   });
-  Bind(wxEVT_SET_FOCUS, &ListView::VoiceFocus, this);
+  on_focus_settled(this, [this] { VoiceFocus(); });
 }
 void ListView::AddItem(const wxString& label) {
   wxVector<wxVariant> row;

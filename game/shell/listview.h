@@ -48,7 +48,7 @@ class ListView : public ListViewBase {
 
  private:
   void Send(wxEventType type, int index);
-  void VoiceFocus(wxFocusEvent& event);
+  void VoiceFocus();
   ListVoice voice_;
 };
 

@@ -16,24 +16,59 @@ Buttons buttons_of(long style) {
   return (style & wxCANCEL) ? Buttons::OkCancel : Buttons::Ok;
 }
 
+// The control whose focus was told last, by the number on_focus_settled gave
+// it: the toolkit reports some arrivals twice, with a loss between, and the
+// second is not told again. 0 once a message box or file dialog has been
+// in front, so that the control the focus comes back to is told.
+unsigned told_control = 0;
+unsigned last_control_id = 0;
+
+// A modal dialog other than the control's own window is open: the focus
+// there is passing by (the main window between two questions).
+bool focus_behind_dialog(wxWindow* control) {
+  wxWindow* own = wxGetTopLevelParent(control);
+  for (wxWindow* top : wxTopLevelWindows)
+    if (auto* dialog = dynamic_cast<wxDialog*>(top); dialog && dialog != own && dialog->IsModal()) return true;
+  return false;
+}
+
 }  // namespace
 
 int message_box(const wxString& message, const wxString& caption, long style, wxWindow* parent) {
   voice_shown(message_box_text(caption.utf8_string(), message.utf8_string(), buttons_of(style)));
-  return wxMessageBox(message, caption, style, parent);
+  const int answer = wxMessageBox(message, caption, style, parent);
+  told_control = 0;
+  return answer;
 }
 
 int show_file_dialog(wxFileDialog& dialog, bool saving) {
   voice_shown(file_dialog_text(dialog.GetMessage().utf8_string(), saving));
-  return dialog.ShowModal();
+  const int answer = dialog.ShowModal();
+  told_control = 0;
+  return answer;
+}
+
+void on_focus_settled(wxWindow* control, std::function<void()> say) {
+  const unsigned id = ++last_control_id;
+  control->Bind(wxEVT_SET_FOCUS, [control, id, say = std::move(say)](wxFocusEvent& event) {
+    event.Skip();
+    if (!self_voicing()) return;
+    // Told after the events already waiting: a screen change asked for
+    // before runs first, and a dialog being opened takes the focus first.
+    wxWeakRef<wxWindow> ref(control);
+    control->CallAfter([ref, id, say] {
+      if (!ref || told_control == id || wxWindow::FindFocus() != ref.get() || focus_behind_dialog(ref.get())) return;
+      told_control = id;
+      say();
+    });
+  });
 }
 
 void voice_focus(wxWindow* control, std::function<wxString()> text) {
   auto shown = std::make_shared<bool>(false);
-  control->Bind(wxEVT_SET_FOCUS, [shown, text = std::move(text)](wxFocusEvent& event) {
+  on_focus_settled(control, [shown, text = std::move(text)] {
     voice({text().utf8_string(), *shown});
     *shown = true;
-    event.Skip();
   });
 }
 

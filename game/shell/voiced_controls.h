@@ -18,6 +18,12 @@ int message_box(const wxString& message, const wxString& caption, long style, wx
 // the toolkit's: its folders and files are not voiced.
 int show_file_dialog(wxFileDialog& dialog, bool saving);
 
+// Calls `say` once the keyboard focus has settled on `control` after it came
+// there: not when the focus only passes by (the main window between two
+// dialogs, a screen about to be replaced), nor again while no other control
+// has been told since (toolkits report some arrivals twice).
+void on_focus_settled(wxWindow* control, std::function<void()> say);
+
 // `control` says text() each time it takes the keyboard focus: the first
 // time waiting behind what was said before (its screen appearing), later
 // cutting it off (the player came back to it).

@@ -239,7 +239,7 @@ class PlayerRun {
     const fs::path settings = config_ / "Brimholt Chess.dat";
     ASSERT_TRUE(fs::exists(settings)) << story();
     EXPECT_EQ(nlohmann::json::parse(read_text(settings)),
-              nlohmann::json::parse(R"({"engine": ["standard", "not set", 2, ""]})"));
+              nlohmann::json::parse(R"({"engine": ["standard", "not set", 2, ""], "options": {"self_voicing": "automatic"}})"));
     const fs::path error_log = data_ / "Velkaro" / "error.log";
     EXPECT_FALSE(fs::exists(error_log) && fs::file_size(error_log) > 0) << read_text(error_log);
   }
