@@ -139,15 +139,22 @@ const char* const MAIN_WINDOW_TITLE = "Velkaro. By Brimholt.";
 
 // One run of the game in a fresh folder of its own, and the player's hands on
 // its windows.
+// The game voices its own menus only where it knows no screen reader runs;
+// these runs say so in the settings file ("never") unless they are about it.
 class PlayerRun {
  public:
-  explicit PlayerRun(const velkaro_test::PrivateSpeechServer& speech)
+  // `self_voicing`: the option written into the settings file before the
+  // start, or none for no file (the default, "automatic"); `settings`:
+  // environment variables beyond the usual ones.
+  explicit PlayerRun(const velkaro_test::PrivateSpeechServer& speech, std::optional<std::string> self_voicing = "never",
+                     std::vector<std::string> settings = {})
       : config_(folder_.path() / "config"),
         data_(folder_.path() / "data"),
         speech_log_(folder_.path() / "speech.log"),
         sound_log_(folder_.path() / "sounds.log"),
         output_(folder_.path() / "output.log"),
-        game_(start(speech)) {}
+        self_voicing_(self_voicing.value_or("automatic")),
+        game_(start(speech, self_voicing, std::move(settings))) {}
 
   // The program's output and both logs, for failure messages.
   std::string story() {
@@ -239,27 +246,30 @@ class PlayerRun {
     const fs::path settings = config_ / "Brimholt Chess.dat";
     ASSERT_TRUE(fs::exists(settings)) << story();
     EXPECT_EQ(nlohmann::json::parse(read_text(settings)),
-              nlohmann::json::parse(R"({"engine": ["standard", "not set", 2, ""], "options": {"self_voicing": "automatic"}})"));
+              nlohmann::json({{"engine", {"standard", "not set", 2, ""}}, {"options", {{"self_voicing", self_voicing_}}}}));
     const fs::path error_log = data_ / "Velkaro" / "error.log";
     EXPECT_FALSE(fs::exists(error_log) && fs::file_size(error_log) > 0) << read_text(error_log);
   }
 
  private:
-  std::unique_ptr<GameProcess> start(const velkaro_test::PrivateSpeechServer& speech) {
+  std::unique_ptr<GameProcess> start(const velkaro_test::PrivateSpeechServer& speech,
+                                     const std::optional<std::string>& self_voicing, std::vector<std::string> settings) {
     fs::create_directories(config_);
     fs::create_directories(data_);
-    return std::make_unique<GameProcess>(
-        VELKARO_PROGRAM,
-        std::vector<std::string>{"SDL_AUDIODRIVER=dummy", "SPEECHD_ADDRESS=" + speech.address(),
-                                 "VELKARO_SPEECH_LOG=" + speech_log_.string(),
-                                 "VELKARO_SOUND_LOG=" + sound_log_.string(), "XDG_CONFIG_HOME=" + config_.string(),
-                                 "XDG_DATA_HOME=" + data_.string(),
-                                 "VELKARO_REPORT_URL=http://127.0.0.1:9/logerrors.php"},
-        output_);
+    if (self_voicing)
+      std::ofstream(config_ / "Brimholt Chess.dat") << nlohmann::json({{"options", {{"self_voicing", *self_voicing}}}});
+    std::vector<std::string> environment{"SDL_AUDIODRIVER=dummy", "SPEECHD_ADDRESS=" + speech.address(),
+                                         "VELKARO_SPEECH_LOG=" + speech_log_.string(),
+                                         "VELKARO_SOUND_LOG=" + sound_log_.string(), "XDG_CONFIG_HOME=" + config_.string(),
+                                         "XDG_DATA_HOME=" + data_.string(),
+                                         "VELKARO_REPORT_URL=http://127.0.0.1:9/logerrors.php"};
+    environment.insert(environment.end(), settings.begin(), settings.end());
+    return std::make_unique<GameProcess>(VELKARO_PROGRAM, environment, output_);
   }
 
   velkaro_test::TempFolder folder_;
   fs::path config_, data_, speech_log_, sound_log_, output_;
+  std::string self_voicing_;
   game_test::X11Display display_;
   std::unique_ptr<GameProcess> game_;
   unsigned long window_ = 0;
@@ -300,6 +310,30 @@ TEST(WholeRun, APlayerWalksTheBoardAndMovesAPawn) {
   EXPECT_EQ(std::vector<std::string>(cues.begin(), cues.begin() + 3),
             (std::vector<std::string>{"sounds/tap.ogg", "sounds/select.ogg", "sounds/select.ogg"}));
 
+  run.expect_clean_exit([&] { run.display().ask_to_close(run.window()); });
+}
+
+// The game as a player without a screen reader starts it (no session bus,
+// so no accessibility bus either; no settings file, so the option is
+// "automatic"): it speaks its own main menu and every question up to the
+// board, as the speech log hears it.
+TEST(WholeRun, WithoutAScreenReaderTheGameSpeaksItsMenus) {
+  velkaro_test::PrivateSpeechServer speech;
+  velkaro_test::TempFolder no_bus;
+  PlayerRun run(speech, std::nullopt,
+                {"DBUS_SESSION_BUS_ADDRESS=", "XDG_RUNTIME_DIR=" + no_bus.path().string()});
+  ASSERT_TRUE(run.window_up()) << run.story();
+  ASSERT_TRUE(run.hears("Main Menu. Offline Game. 1 of 5.")) << run.story();
+  ASSERT_TRUE(run.start_offline_game(1, "a1: white rook")) << run.story();
+  EXPECT_EQ(lines_of(run.speech_log()), (std::vector<std::string>{
+                                            "Main Menu. Offline Game. 1 of 5.",
+                                            "What colour would you like to be? black. 1 of 3.",
+                                            "! white. 2 of 3.",  // cutting off what went before
+                                            "Mode Selection. Standard Chess. 1 of 9.",
+                                            "Game info: You are white. Your move. OK.",
+                                            "a1: white rook",
+                                        }))
+      << run.story();
   run.expect_clean_exit([&] { run.display().ask_to_close(run.window()); });
 }
 
