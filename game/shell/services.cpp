@@ -8,6 +8,7 @@ namespace game {
 
 namespace {
 std::filesystem::path settings_folder;
+std::vector<std::string> notices;
 unsigned current_id = 0;  // the installation in use, 0 for none
 unsigned last_id = 0;
 }  // namespace
@@ -17,6 +18,7 @@ InstalledPlatform::InstalledPlatform(PlatformServices services) : services_(std:
   set_speech_output(services_.speech.get());
   set_screen_reader_status(services_.screen_reader.get());
   settings_folder = services_.settings_folder;
+  notices = std::move(services_.notices);
   current_id = id_;
 }
 
@@ -42,6 +44,7 @@ void InstalledPlatform::release() noexcept {
     set_speech_output(nullptr);
     set_screen_reader_status(nullptr);
     settings_folder.clear();
+    notices.clear();
     current_id = 0;
   }
   id_ = 0;
@@ -51,6 +54,8 @@ void InstalledPlatform::release() noexcept {
 }
 
 InstalledPlatform install_platform(PlatformServices services) { return InstalledPlatform(std::move(services)); }
+
+std::vector<std::string> take_platform_notices() { return std::exchange(notices, {}); }
 
 std::filesystem::path settings_path() {
   if (settings_folder.empty()) return {};

@@ -6,6 +6,8 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "game/platform/screen_reader.h"
 #include "game/shell/sound.h"
@@ -19,7 +21,9 @@ struct PlatformServices {
   std::filesystem::path settings_folder;  // where "Brimholt Chess.dat" lives; empty: nowhere
   // Whether a screen reader runs; none counts as one running, so that the
   // game voices its own controls only where it knows no reader does.
-  std::unique_ptr<ScreenReaderStatus> screen_reader;
+  std::unique_ptr<ScreenReaderStatus> screen_reader = {};
+  // Spoken once the main window is up: what the game goes on without.
+  std::vector<std::string> notices = {};
 };
 
 // Owns the installed services while it lives. It is a local of main (never
@@ -46,6 +50,9 @@ class InstalledPlatform {
 // use them until the result is destroyed or released. Installing anew while
 // other services are installed replaces them.
 InstalledPlatform install_platform(PlatformServices services);
+
+// The installed services' notices, once: later calls get none.
+std::vector<std::string> take_platform_notices();
 
 // The settings file in the installed settings folder; empty when none is installed.
 std::filesystem::path settings_path();
