@@ -65,9 +65,8 @@ SavedSettings read_settings_file(const fs::path& file) {
 
 std::optional<EngineRecord> read_settings(const fs::path& file) { return read_settings_file(file).engine; }
 
-bool write_settings(const fs::path& file, const EngineRecord& engine, const GameOptions& options,
-                    const std::string& kept) {
-  std::string bytes;
+std::optional<std::string> settings_text(const EngineRecord& engine, const GameOptions& options,
+                                         const std::string& kept) {
   try {
     nlohmann::json doc = nlohmann::json::object();
     if (!kept.empty()) {
@@ -77,11 +76,16 @@ bool write_settings(const fs::path& file, const EngineRecord& engine, const Game
     doc["engine"] = {engine.name, engine.skill, engine.depth, engine.path};
     if (!doc["options"].is_object()) doc["options"] = nlohmann::json::object();
     doc["options"]["self_voicing"] = self_voicing_name(options.self_voicing);
-    bytes = doc.dump() + '\n';  // throws on text that is not UTF-8
+    return doc.dump() + '\n';  // throws on text that is not UTF-8
   } catch (const std::exception&) {
-    return false;
+    return std::nullopt;
   }
-  return write_file_atomically(file, bytes);
+}
+
+bool write_settings(const fs::path& file, const EngineRecord& engine, const GameOptions& options,
+                    const std::string& kept) {
+  const std::optional<std::string> bytes = settings_text(engine, options, kept);
+  return bytes && write_file_atomically(file, *bytes);
 }
 
 bool engine_record_offered(const EngineRecord& engine) {

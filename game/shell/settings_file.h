@@ -37,6 +37,11 @@ SavedSettings read_settings_file(const std::filesystem::path& file);
 bool write_settings(const std::filesystem::path& file, const EngineRecord& engine, const GameOptions& options = {},
                     const std::string& kept = {});
 
+// The file's bytes as write_settings writes them; nothing for text that is
+// not UTF-8.
+std::optional<std::string> settings_text(const EngineRecord& engine, const GameOptions& options,
+                                         const std::string& kept = {});
+
 // Reads the engine record back (read_settings_file's engine).
 std::optional<EngineRecord> read_settings(const std::filesystem::path& file);
 
