@@ -150,7 +150,7 @@ int main(int argc, char** argv) {
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   auto speech = std::make_unique<StampingSpeech>();
   StampingSpeech* stamps = speech.get();
-  auto platform = game::install_platform({std::move(speech), std::make_unique<game::SdlAudioOutput>(), {}});
+  auto platform = game::install_platform({std::move(speech), std::make_unique<game::SdlAudioOutput>(), {}, {}});
   if (!game::start_toolkit(new game::GameApp)) {
     std::fprintf(stderr, "cannot start the toolkit: is DISPLAY set?\n");
     return 1;

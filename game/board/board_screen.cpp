@@ -8,6 +8,7 @@
 #include "game/game.h"
 #include "game/platform/accessible.h"
 #include "game/shell/state.h"
+#include "game/shell/voiced_controls.h"
 
 namespace game {
 
@@ -107,7 +108,7 @@ void Mywin::board() {
   const bool players_turn = (g.board.turn() == chess::WHITE) == g.wantturn;
   const wxString colour = g.wantturn ? "white" : "black";
   const wxString next = players_turn ? "Your move." : g.wantturn ? "Black moves first." : "White moves first.";
-  wxMessageBox("You are " + colour + ". " + next, "Game info:", wxOK | wxICON_INFORMATION, this);
+  message_box("You are " + colour + ". " + next, "Game info:", wxOK | wxICON_INFORMATION, this);
   if (grid == nullptr) return;  // the window went on to another screen meanwhile
   set_cursor(0, g.wantturn ? 0 : 7);
   if (!players_turn && g.mode == "offline") ai();
@@ -153,7 +154,7 @@ void Mywin::stop_timer() {
 }
 
 void Mywin::back(wxCommandEvent&) {
-  if (wxMessageBox("Are you sure you wish to quit?", "Confirmation.", wxYES_NO, this) != wxYES) return;
+  if (message_box("Are you sure you wish to quit?", "Confirmation.", wxYES_NO, this) != wxYES) return;
   if (g.mode == "online" && g.socket) g.socket->send("quit\n");
   end_game();
 }

@@ -12,6 +12,7 @@
 #include "game/shell/speech.h"
 #include "game/shell/state.h"
 #include "game/shell/variants.h"
+#include "game/shell/voiced_controls.h"
 
 namespace game {
 
@@ -44,6 +45,7 @@ void Mywin::text_screen(const wxString& text, const wxString& name) {
   sizer->Add(sum, 1, wxALIGN_LEFT | wxALL, 5);
   panel->SetSizer(sizer);
   showpanel(panel);
+  voice_focus(sum, [text] { return text; });
   sum->SetFocus();
 }
 
@@ -80,8 +82,8 @@ void Mywin::okay(wxTimerEvent&) {
     online_->attempt.reset();
     changescreen(&Mywin::mainmenu);
     CallAfter([this] {
-      wxMessageBox("Unable to connect to the server. Please check your connection and try again.", "Error!",
-                   wxOK | wxICON_INFORMATION, this);
+      message_box("Unable to connect to the server. Please check your connection and try again.", "Error!",
+                  wxOK | wxICON_INFORMATION, this);
     });
   }
 }
@@ -150,7 +152,7 @@ void Mywin::code(wxCommandEvent&) {
 }
 
 void Mywin::sendquit(wxCommandEvent&) {
-  if (wxMessageBox("Are you sure you wish to quit?", "Confirmation.", wxYES_NO, this) != wxYES) return;
+  if (message_box("Are you sure you wish to quit?", "Confirmation.", wxYES_NO, this) != wxYES) return;
   // The screen stays until the server's "quit" comes back.
   if (g.socket && !g.socket->send("quit\n")) connection_lost();
 }

@@ -8,6 +8,7 @@
 #include "game/opponent/engine_opponent.h"
 #include "game/shell/speech.h"
 #include "game/shell/state.h"
+#include "game/shell/voiced_controls.h"
 
 namespace game {
 
@@ -20,7 +21,7 @@ bool Mywin::start_opponent() {
     opponent = start_engine_opponent(g.chessengine, g.board, &failure);
   }
   if (!opponent) {
-    wxMessageBox(wxString::FromUTF8(failure), "Game Error:", wxOK | wxICON_INFORMATION, this);
+    message_box(wxString::FromUTF8(failure), "Game Error:", wxOK | wxICON_INFORMATION, this);
     return false;
   }
   // The answer is carried out as soon as it comes; the board's timer is the fallback.

@@ -13,6 +13,7 @@
 #include "game/shell/file_dialog.h"
 #include "game/shell/listview.h"
 #include "game/shell/state.h"
+#include "game/shell/voiced_controls.h"
 
 namespace game {
 
@@ -42,7 +43,7 @@ std::optional<std::string> focused_text(const ListView* list) {
 }
 
 void tell(wxWindow* parent, const wxString& text, const wxString& caption) {
-  wxMessageBox(text, caption, wxOK | wxICON_INFORMATION, parent);
+  message_box(text, caption, wxOK | wxICON_INFORMATION, parent);
 }
 
 }  // namespace
@@ -72,6 +73,7 @@ void Mywin::settings() {
   for (wxWindow* control : std::vector<wxWindow*>{menu, add, difficulty, depth, save})
     horizontal->Add(control, 1, wxEXPAND | wxALIGN_LEFT | wxALL, 5);
   vertical->Add(horizontal, 0, 0, 0);
+  voice_buttons(panel);
   panel->SetSizer(vertical);
   showpanel(panel);
 }
@@ -94,7 +96,7 @@ void Mywin::changeandadjust(wxCommandEvent&) {
 void Mywin::addengine(wxCommandEvent&) {
   wxFileDialog choose(this, "Please choose the engine you wish to add.", "", "", ENGINE_PROGRAMS,
                       wxFD_OPEN | wxFD_FILE_MUST_EXIST);
-  if (choose.ShowModal() != wxID_OK) return;
+  if (show_file_dialog(choose, false) != wxID_OK) return;
   const std::string path = chosen_path(choose).utf8_string();
   if (!engine_program_exists(path)) return;
   // The dialogs run the event loop: the screen could be replaced meanwhile.

@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "game/platform/folders.h"
+#include "game/platform/screen_reader.h"
 #include "game/platform/sdl_audio.h"
 #include "game/shell/notices.h"
 #include "game/shell/output_log.h"
@@ -73,6 +74,7 @@ PlatformServices open_platform() {
   }
   if (const char* log = setting("VELKARO_SOUND_LOG")) services.audio = log_sound_to_file(std::move(services.audio), log);
   services.settings_folder = user_config_folder();
+  services.screen_reader = open_screen_reader_status();
   return services;
 }
 

@@ -4,6 +4,7 @@
 #include "game/shell/random.h"
 #include "game/shell/state.h"
 #include "game/shell/variants.h"
+#include "game/shell/voiced_controls.h"
 
 namespace game {
 
@@ -41,6 +42,7 @@ ChoiceDialog::ChoiceDialog(const wxString& question, const wxArrayString& items)
   sizer->Add(bmenu, 1, wxEXPAND | wxALL, 5);
   sizer->Add(CreateButtonSizer(wxOK), 0, wxEXPAND | wxALL, 5);
   SetSizerAndFit(sizer);
+  voice_buttons(this);
   mark_as_dialog(this);
   focus_when_activated(this, bmenu);
   bmenu->SetFocus();
@@ -97,6 +99,11 @@ MyDialog::MyDialog(wxWindow* parent, const wxString& caption, bool multiline)
   sizer->Add(input, 1, wxEXPAND | wxALL, 5);
   sizer->Add(CreateButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxALL, 5);
   SetSizerAndFit(sizer);
+  voice_focus(input, [this, caption] {
+    return wxString::FromUTF8(prompt_text(caption.utf8_string(), input->GetValue().utf8_string()));
+  });
+  voice_typing(input);
+  voice_buttons(this);
   mark_as_dialog(this);
   focus_when_activated(this, input);
   input->SetFocus();

@@ -1,5 +1,6 @@
 // The game's questions: four choice dialogs, whose list carries the question
-// so the screen reader announces it, and the text dialog MyDialog. Callers
+// so the screen reader announces it, and the text dialog MyDialog (both
+// voiced by the game itself where no screen reader runs). Callers
 // create one, show it modally, read GetValue and destroy it; however a
 // choice dialog is closed, its focused item is the answer.
 #pragma once

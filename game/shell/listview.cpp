@@ -1,6 +1,7 @@
 #include "game/shell/listview.h"
 
 #include "game/platform/accessible.h"
+#include "game/shell/voiced_controls.h"
 
 namespace game {
 
@@ -9,11 +10,19 @@ wxDEFINE_EVENT(EVT_LISTVIEW_SELECTED, wxCommandEvent);
 
 void ListView::Send(wxEventType type, int index) {
   if (index < 0) return;
+  if (type == EVT_LISTVIEW_SELECTED)
+    if (auto said = voice_.moved(index, ItemCount(), ItemText(index).utf8_string())) voice(*said);
   wxCommandEvent event(type, GetId());
   event.SetEventObject(this);
   event.SetInt(index);
   event.SetString(ItemText(index));
   ProcessWindowEvent(event);
+}
+
+void ListView::VoiceFocus() {
+  const int focused = FocusedItem();
+  voice(voice_.focused(ColumnHeading().utf8_string(), focused, ItemCount(),
+                       focused >= 0 ? ItemText(focused).utf8_string() : std::string()));
 }
 
 #if defined(__WXMSW__)
@@ -25,6 +34,7 @@ ListView::ListView(wxWindow* parent, const wxString& question)
   SetName(question);
   Bind(wxEVT_LIST_ITEM_ACTIVATED, [this](wxListEvent& e) { Send(EVT_LISTVIEW_ACTIVATED, int(e.GetIndex())); });
   Bind(wxEVT_LIST_ITEM_SELECTED, [this](wxListEvent& e) { Send(EVT_LISTVIEW_SELECTED, int(e.GetIndex())); });
+  on_focus_settled(this, [this] { VoiceFocus(); });
 }
 void ListView::AddItem(const wxString& label) { InsertItem(GetItemCount(), label); }
 int ListView::ItemCount() const { return GetItemCount(); }
@@ -39,7 +49,10 @@ wxString ListView::ColumnHeading() const {
   GetColumn(0, column);
   return column.GetText();
 }
-void ListView::Clear() { DeleteAllItems(); }
+void ListView::Clear() {
+  DeleteAllItems();
+  voice_.refilled();
+}
 void ListView::SetHeading(const wxString& question) {
   wxListItem column;
   column.SetMask(wxLIST_MASK_TEXT);
@@ -59,6 +72,7 @@ ListView::ListView(wxWindow* parent, const wxString& question)
   Bind(wxEVT_DATAVIEW_SELECTION_CHANGED, [this](wxDataViewEvent& e) {
     if (e.GetItem().IsOk()) Send(EVT_LISTVIEW_SELECTED, ItemToRow(e.GetItem()));
   });
+  on_focus_settled(this, [this] { VoiceFocus(); });
 }
 void ListView::AddItem(const wxString& label) {
   wxVector<wxVariant> row;
@@ -75,7 +89,10 @@ int ListView::FocusedItem() const {
 }
 int ListView::SelectedItem() const { return GetSelectedRow(); }
 wxString ListView::ColumnHeading() const { return GetColumn(0)->GetTitle(); }
-void ListView::Clear() { DeleteAllItems(); }
+void ListView::Clear() {
+  DeleteAllItems();
+  voice_.refilled();
+}
 void ListView::SetHeading(const wxString& question) {
   GetColumn(0)->SetTitle(question);
   SetName(question);

@@ -1,10 +1,15 @@
 // A single-column list that screen readers can read: the question is its
 // column heading and its accessible name. Native list controls only: on GTK
 // wxListCtrl is drawn by wx and invisible to the accessibility bus, so there
-// it is a wxDataViewListCtrl; on Windows a report-style wxListCtrl.
+// it is a wxDataViewListCtrl; on Windows a report-style wxListCtrl. While
+// the game voices its own controls (self_voicing.h), the list says its
+// question and focused entry as it takes the focus, and each entry the
+// focus moves to.
 #pragma once
 
 #include <wx/wx.h>
+
+#include "game/shell/self_voicing.h"
 
 #if defined(__WXMSW__)
 #include <wx/listctrl.h>
@@ -43,6 +48,8 @@ class ListView : public ListViewBase {
 
  private:
   void Send(wxEventType type, int index);
+  void VoiceFocus();
+  ListVoice voice_;
 };
 
 }  // namespace game

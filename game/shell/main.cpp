@@ -57,9 +57,12 @@ void main() {
   open_opening_book();
   set_sound_folder(find_data_file("sounds"));
   ToolkitSession toolkit;
-  // The engine chosen in the last run comes back; then the engines installed
+  // The engine chosen in the last run and the options come back; then the engines installed
   // on this machine are offered beside it.
-  if (auto saved = read_settings(settings_path())) restore_engine(*saved);
+  SavedSettings saved = read_settings_file(settings_path());
+  if (saved.engine) restore_engine(*saved.engine);
+  g.options = saved.options;
+  g.settings_document = std::move(saved.document);
   offer_installed_engines();
   new Mywin(nullptr, "Velkaro. By Brimholt.");
   for (const std::string& notice : take_platform_notices()) speak(notice);

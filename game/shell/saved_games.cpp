@@ -11,6 +11,7 @@
 #include "game/shell/file_dialog.h"
 #include "game/shell/saved_game.h"
 #include "game/shell/state.h"
+#include "game/shell/voiced_controls.h"
 
 namespace game {
 
@@ -30,7 +31,7 @@ std::filesystem::path to_path(const wxString& path) {
 // The save dialog's answer: the path, or nothing when it was cancelled.
 bool ask_save_path(wxWindow* parent, const wxString& message, const wxString& wildcard, wxString& path) {
   wxFileDialog dialog(parent, message, wxEmptyString, wxEmptyString, wildcard, wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
-  if (dialog.ShowModal() == wxID_CANCEL) return false;
+  if (show_file_dialog(dialog, true) == wxID_CANCEL) return false;
   path = chosen_path(dialog);
   return true;
 }
@@ -48,7 +49,7 @@ bool read_head(const std::filesystem::path& file, std::string& bytes) {
 }
 
 void tell(wxWindow* parent, const wxString& text, const wxString& caption) {
-  wxMessageBox(text, caption, wxOK | wxICON_INFORMATION, parent);
+  message_box(text, caption, wxOK | wxICON_INFORMATION, parent);
 }
 
 }  // namespace
@@ -79,7 +80,7 @@ void Mywin::loadgame() {
   {
     wxFileDialog dialog(this, "Please choose the game to open.", wxEmptyString, wxEmptyString, GAME_WILDCARD,
                         wxFD_OPEN | wxFD_FILE_MUST_EXIST);
-    if (dialog.ShowModal() == wxID_CANCEL) return;
+    if (show_file_dialog(dialog, false) == wxID_CANCEL) return;
     path = chosen_path(dialog);
   }
   if (path.empty()) return;

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "game/shell/self_voicing.h"
+
 namespace game {
 
 namespace {
@@ -14,6 +16,7 @@ unsigned last_id = 0;
 InstalledPlatform::InstalledPlatform(PlatformServices services) : services_(std::move(services)), id_(++last_id) {
   set_audio_output(services_.audio.get());  // also empties the slots of an earlier output
   set_speech_output(services_.speech.get());
+  set_screen_reader_status(services_.screen_reader.get());
   settings_folder = services_.settings_folder;
   notices = std::move(services_.notices);
   current_id = id_;
@@ -39,6 +42,7 @@ void InstalledPlatform::release() noexcept {
     // The streams first: each one calls into the output it came from when it goes.
     set_audio_output(nullptr);
     set_speech_output(nullptr);
+    set_screen_reader_status(nullptr);
     settings_folder.clear();
     notices.clear();
     current_id = 0;
@@ -46,6 +50,7 @@ void InstalledPlatform::release() noexcept {
   id_ = 0;
   services_.audio.reset();
   services_.speech.reset();
+  services_.screen_reader.reset();
 }
 
 InstalledPlatform install_platform(PlatformServices services) { return InstalledPlatform(std::move(services)); }

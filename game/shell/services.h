@@ -1,5 +1,6 @@
 // The services the game takes from the operating system, beyond the toolkit:
-// the speech output, the audio output and the folder of the settings file.
+// the speech output, the audio output, the folder of the settings file and
+// whether a screen reader runs.
 // game/platform/ opens this system's own; tests install recorders.
 #pragma once
 
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "game/platform/screen_reader.h"
 #include "game/shell/sound.h"
 #include "game/shell/speech.h"
 
@@ -17,6 +19,9 @@ struct PlatformServices {
   std::unique_ptr<SpeechOutput> speech;   // where speak() sends its texts; none is silence
   std::unique_ptr<AudioOutput> audio;     // where play() opens its streams
   std::filesystem::path settings_folder;  // where "Brimholt Chess.dat" lives; empty: nowhere
+  // Whether a screen reader runs; none counts as one running, so that the
+  // game voices its own controls only where it knows no reader does.
+  std::unique_ptr<ScreenReaderStatus> screen_reader = {};
   // Spoken once the main window is up: what the game goes on without.
   std::vector<std::string> notices = {};
 };
@@ -24,7 +29,7 @@ struct PlatformServices {
 // Owns the installed services while it lives. It is a local of main (never
 // a static), and its end releases the services in a fixed order: the sound
 // streams in `handles` first, then the audio output they came from, then
-// the speech output. Moving hands the services on.
+// the speech output and the screen reader's status. Moving hands the services on.
 class InstalledPlatform {
  public:
   InstalledPlatform() = default;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <fstream>
+#include <sstream>
 
 #include <nlohmann/json.hpp>
 
@@ -11,37 +12,80 @@ namespace game {
 
 namespace fs = std::filesystem;
 
-bool write_settings(const fs::path& file, const EngineRecord& engine) {
-  std::string bytes;
-  try {
-    const nlohmann::json doc = {{"engine", {engine.name, engine.skill, engine.depth, engine.path}}};
-    bytes = doc.dump() + '\n';  // throws on text that is not UTF-8
-  } catch (const std::exception&) {
-    return false;
-  }
-  return write_file_atomically(file, bytes);
+namespace {
+
+std::optional<EngineRecord> engine_of(const nlohmann::json& doc) {
+  if (!doc.contains("engine")) return std::nullopt;
+  const nlohmann::json& e = doc["engine"];
+  if (!e.is_array() || e.size() != 4 || !e[0].is_string() || !e[1].is_string() || !e[2].is_number_integer() ||
+      !e[3].is_string())
+    return std::nullopt;
+  // Whole numbers only (a float such as 1e300 was turned away above), and
+  // read at full width before the range is checked.
+  const std::int64_t depth = e[2].get<std::int64_t>();
+  if (depth < 1 || depth > 19) return std::nullopt;
+  EngineRecord r{e[0].get<std::string>(), e[1].get<std::string>(), static_cast<int>(depth), e[3].get<std::string>()};
+  if (!engine_record_offered(r)) return std::nullopt;
+  return r;
 }
 
-std::optional<EngineRecord> read_settings(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
+GameOptions options_of(const nlohmann::json& doc) {
+  GameOptions options;
+  const auto found = doc.find("options");
+  if (found == doc.end() || !found->is_object()) return options;
+  if (const auto voicing = found->find("self_voicing"); voicing != found->end() && voicing->is_string())
+    options.self_voicing = self_voicing_from_name(voicing->get<std::string>()).value_or(options.self_voicing);
+  return options;
+}
+
+}  // namespace
+
+SavedSettings read_settings_text(std::string_view bytes) {
+  SavedSettings read;
   try {
-    const nlohmann::json doc = nlohmann::json::parse(in);
-    if (!doc.is_object() || !doc.contains("engine")) return std::nullopt;
-    const nlohmann::json& e = doc["engine"];
-    if (!e.is_array() || e.size() != 4 || !e[0].is_string() || !e[1].is_string() || !e[2].is_number_integer() ||
-        !e[3].is_string())
-      return std::nullopt;
-    // Whole numbers only (a float such as 1e300 was turned away above), and
-    // read at full width before the range is checked.
-    const std::int64_t depth = e[2].get<std::int64_t>();
-    if (depth < 1 || depth > 19) return std::nullopt;
-    EngineRecord r{e[0].get<std::string>(), e[1].get<std::string>(), static_cast<int>(depth), e[3].get<std::string>()};
-    if (!engine_record_offered(r)) return std::nullopt;
-    return r;
+    const nlohmann::json doc = nlohmann::json::parse(bytes);
+    if (!doc.is_object()) return read;
+    read.engine = engine_of(doc);
+    read.options = options_of(doc);
+    read.document = doc.dump();
+  } catch (const std::exception&) {
+    return SavedSettings{};
+  }
+  return read;
+}
+
+SavedSettings read_settings_file(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return {};
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  if (in.bad()) return {};
+  return read_settings_text(bytes.str());
+}
+
+std::optional<EngineRecord> read_settings(const fs::path& file) { return read_settings_file(file).engine; }
+
+std::optional<std::string> settings_text(const EngineRecord& engine, const GameOptions& options,
+                                         const std::string& kept) {
+  try {
+    nlohmann::json doc = nlohmann::json::object();
+    if (!kept.empty()) {
+      nlohmann::json before = nlohmann::json::parse(kept, nullptr, false);
+      if (before.is_object()) doc = std::move(before);
+    }
+    doc["engine"] = {engine.name, engine.skill, engine.depth, engine.path};
+    if (!doc["options"].is_object()) doc["options"] = nlohmann::json::object();
+    doc["options"]["self_voicing"] = self_voicing_name(options.self_voicing);
+    return doc.dump() + '\n';  // throws on text that is not UTF-8
   } catch (const std::exception&) {
     return std::nullopt;
   }
+}
+
+bool write_settings(const fs::path& file, const EngineRecord& engine, const GameOptions& options,
+                    const std::string& kept) {
+  const std::optional<std::string> bytes = settings_text(engine, options, kept);
+  return bytes && write_file_atomically(file, *bytes);
 }
 
 bool engine_record_offered(const EngineRecord& engine) {

@@ -11,6 +11,7 @@
 #include "chess/board.h"
 #include "chess/polyglot.h"
 #include "game/online/server_link.h"
+#include "game/shell/options.h"
 
 namespace game {
 
@@ -47,6 +48,8 @@ struct SharedState {
   EngineRecord chessengine = builtin_engine();
   std::vector<EngineRecord> chessengines{builtin_engine()};
   std::optional<chess::polyglot::Book> mem;  // the opening book
+  GameOptions options;
+  std::string settings_document;  // the settings file as read at start, whose unknown entries are written back
   std::string version;
 };
 

@@ -104,19 +104,72 @@ struct SettingsFile : testing::Test {
   void TearDown() override { fs::remove_all(dir); }
 };
 
-TEST_F(SettingsFile, WritesOneEntryReplacingAnOlderFile) {
+TEST_F(SettingsFile, WritesTheEngineAndOptionsKeepingWhatItDoesNotKnow) {
   const fs::path file = dir / "Brimholt Chess.dat";
-  std::ofstream(file) << R"({"engine": ["old", "10", 5, "/old"], "other": 1, "padding": ")" << std::string(5000, 'x')
-                      << "\"}";
+  std::ofstream(file) << R"({"engine": ["old", "10", 5, "/old"], "other": 1, "options": {"self_voicing": "never",)"
+                      << R"( "later": [1, 2]}, "padding": ")" << std::string(5000, 'x') << "\"}";
+  const SavedSettings before = read_settings_file(file);
+  EXPECT_EQ(before.options.self_voicing, SelfVoicing::Never);
   const EngineRecord engine{"stockfish", "50", 7, "/usr/games/stockfish"};
-  ASSERT_TRUE(write_settings(file, engine));
+  ASSERT_TRUE(write_settings(file, engine, GameOptions{SelfVoicing::Always}, before.document));
   std::ifstream in(file);
   nlohmann::json doc = nlohmann::json::parse(in);
-  EXPECT_EQ(doc.size(), 1u);
   EXPECT_EQ(doc["engine"], nlohmann::json::array({"stockfish", "50", 7, "/usr/games/stockfish"}));
+  EXPECT_EQ(doc["options"], nlohmann::json::parse(R"({"self_voicing": "always", "later": [1, 2]})"));
+  EXPECT_EQ(doc["other"], 1);
+  EXPECT_EQ(doc["padding"], std::string(5000, 'x'));
+  EXPECT_EQ(doc.size(), 4u);
   EXPECT_EQ(read_settings(file), engine);
+  EXPECT_EQ(read_settings_file(file).options.self_voicing, SelfVoicing::Always);
   // Nothing but the file is left in the folder.
   EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+
+  // With nothing kept (no file at start, or one that was not an object),
+  // the file holds the engine and the options alone.
+  for (const char* kept : {"", "[1]", "{", R"({"options": 3})"}) {
+    SCOPED_TRACE(kept);
+    ASSERT_TRUE(write_settings(file, builtin_engine(), GameOptions{}, kept));
+    EXPECT_EQ(nlohmann::json::parse(std::ifstream(file)),
+              nlohmann::json::parse(R"({"engine": ["standard", "not set", 2, ""], "options": {"self_voicing": "automatic"}})"));
+  }
+}
+
+// The options read from a file: older files (the engine alone) as before,
+// and every value the game did not write at its default, without touching
+// the engine record beside it.
+TEST_F(SettingsFile, OptionsReadWithBadValuesAtTheirDefault) {
+  struct Case {
+    const char* text;
+    SelfVoicing self_voicing;
+    bool engine_read;
+  };
+  const Case cases[] = {
+      {R"({"engine": ["standard", "not set", 1, ""]})", SelfVoicing::Automatic, true},
+      {R"({"engine": ["standard", "not set", 1, ""], "options": {"self_voicing": "never"}})", SelfVoicing::Never, true},
+      {R"({"options": {"self_voicing": "always"}, "engine": ["standard", "not set", 1, ""]})", SelfVoicing::Always, true},
+      {R"({"options": {"self_voicing": "automatic", "x": 1}})", SelfVoicing::Automatic, false},
+      {R"({"options": {"self_voicing": "always"}, "engine": 3})", SelfVoicing::Always, false},
+      {R"({"options": {"self_voicing": "Always"}})", SelfVoicing::Automatic, false},
+      {R"({"options": {"self_voicing": "never "}})", SelfVoicing::Automatic, false},
+      {R"({"options": {"self_voicing": ""}})", SelfVoicing::Automatic, false},
+      {R"({"options": {"self_voicing": 1}})", SelfVoicing::Automatic, false},
+      {R"({"options": {"self_voicing": null}})", SelfVoicing::Automatic, false},
+      {R"({"options": {"self_voicing": ["never"]}})", SelfVoicing::Automatic, false},
+      {R"({"options": ["never"], "engine": ["standard", "not set", 2, ""]})", SelfVoicing::Automatic, true},
+      {R"({"options": "never"})", SelfVoicing::Automatic, false},
+      {R"([{"options": {"self_voicing": "never"}}])", SelfVoicing::Automatic, false},
+      {R"({"options": {"self_voicing": "never"})", SelfVoicing::Automatic, false},  // cut short
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const SavedSettings read = read_settings_text(c.text);
+    EXPECT_EQ(read.options.self_voicing, c.self_voicing);
+    EXPECT_EQ(read.engine.has_value(), c.engine_read);
+  }
+  // What is not a JSON object is not kept either.
+  EXPECT_EQ(read_settings_text("[]").document, "");
+  EXPECT_EQ(read_settings_text("{\"a\": 1").document, "");
+  EXPECT_EQ(nlohmann::json::parse(read_settings_text(R"({"a": 1})").document), nlohmann::json::parse(R"({"a": 1})"));
 }
 
 TEST_F(SettingsFile, MissingFolderLeavesNoFile) {

@@ -10,6 +10,7 @@
 #include "game/shell/dialogs.h"
 #include "game/shell/state.h"
 #include "gui_testing.h"
+#include "game/shell/settings_file.h"
 #include "window_fixture.h"
 
 using namespace game;
@@ -225,14 +226,18 @@ TEST(Dialogs, TextDialogGivesItsTextOnOkAndOnCancel) {
 
 TEST_F(Window, ClosingWritesTheSettingsFile) {
   const fs::path file = config / "Brimholt Chess.dat";
-  std::ofstream(file) << R"({"engine": ["old", "10", 5, "/old"], "extra": true})";
+  std::ofstream(file) << R"({"engine": ["old", "10", 5, "/old"], "extra": true, "options": {"self_voicing": "x"}})";
+  // As start-up reads it: what the game does not know is kept.
+  g.settings_document = read_settings_file(file).document;
   g.chessengine = {"fairy", "30", 4, "/usr/games/fairy-stockfish"};
+  g.options.self_voicing = SelfVoicing::Never;
   win->Close();
   pump_events();
   EXPECT_FALSE(alive);
   std::ifstream in(file);
   nlohmann::json doc = nlohmann::json::parse(in);
-  EXPECT_EQ(doc, nlohmann::json::parse(R"({"engine": ["fairy", "30", 4, "/usr/games/fairy-stockfish"]})"));
+  EXPECT_EQ(doc, nlohmann::json::parse(R"({"engine": ["fairy", "30", 4, "/usr/games/fairy-stockfish"], "extra": true,)"
+                                       R"( "options": {"self_voicing": "never"}})"));
 }
 
 TEST_F(Window, ExitWithoutAConfigFolderLeavesNoFileAndAsksNothing) {

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 #include <wx/timer.h>
 
+#include "dialog_keys.h"
 #include "game/shell/dialogs.h"
 #include "key_script.h"
 #include "window_fixture.h"
@@ -19,27 +20,6 @@ using namespace game;
 using namespace game_test;
 
 namespace {
-
-template <class D>
-D* open_dialog() {
-  for (wxWindow* top : wxTopLevelWindows)
-    if (auto* dialog = dynamic_cast<D*>(top); dialog && dialog->IsShown() && dialog->IsModal()) return dialog;
-  return nullptr;
-}
-
-// Moves a choice dialog's focus down to `item` with the arrow key, then
-// answers it with Return.
-template <class D>
-void answer_by_keys(KeyScript& script, const std::string& what, int item) {
-  for (int i = 0; i <= item; ++i) {
-    script.then(what + (i < item ? ": Down" : ": Return"), [] { return open_dialog<D>(); },
-                [i] {
-                  D* dialog = open_dialog<D>();
-                  return dialog && wxWindow::FindFocus() == dialog->bmenu && dialog->bmenu->FocusedItem() == i;
-                },
-                i < item ? XK_Down : XK_Return);
-  }
-}
 
 struct Keys : Window {
   KeyScript script;
@@ -83,7 +63,7 @@ TEST_F(Keys, ReturnActivatesTheFocusedMenuEntry) {
   EXPECT_TRUE(g.move_stack.empty());
   std::ifstream settings(config / "Brimholt Chess.dat");
   ASSERT_TRUE(settings);
-  EXPECT_EQ(nlohmann::json::parse(settings), nlohmann::json::parse(R"({"engine": ["standard", "not set", 2, ""]})"));
+  EXPECT_EQ(nlohmann::json::parse(settings), nlohmann::json::parse(R"({"engine": ["standard", "not set", 2, ""], "options": {"self_voicing": "automatic"}})"));
 }
 
 // Whether this process talks to an accessibility bus, as GTK's bridge to

@@ -42,7 +42,7 @@ class AnswerReportQuestion : public wxExpectModalBase<wxMessageDialog, AnswerRep
 };
 
 game::PlatformServices recording_platform() {
-  return {std::make_unique<game_test::RecordingSpeech>(), std::make_unique<game_test::RecordingAudio>(), {}};
+  return {std::make_unique<game_test::RecordingSpeech>(), std::make_unique<game_test::RecordingAudio>(), {}, {}};
 }
 
 struct Launcher : testing::Test {

@@ -46,16 +46,19 @@ void RecordingAudio::finish(int slot) {
 }
 
 namespace {
-game::PlatformServices recording_services(RecordingSpeech*& speech, RecordingAudio*& audio, const std::string& folder) {
+game::PlatformServices recording_services(RecordingSpeech*& speech, RecordingAudio*& audio,
+                                          StandInScreenReader*& screen_reader, const std::string& folder) {
   auto s = std::make_unique<RecordingSpeech>();
   auto a = std::make_unique<RecordingAudio>();
+  auto r = std::make_unique<StandInScreenReader>();
   speech = s.get();
   audio = a.get();
-  return {std::move(s), std::move(a), folder};
+  screen_reader = r.get();
+  return {std::move(s), std::move(a), folder, std::move(r)};
 }
 }  // namespace
 
 RecordingPlatform::RecordingPlatform(const std::string& settings_folder)
-    : installed(game::install_platform(recording_services(speech, audio, settings_folder))) {}
+    : installed(game::install_platform(recording_services(speech, audio, screen_reader, settings_folder))) {}
 
 }  // namespace game_test

@@ -45,12 +45,22 @@ class RecordingAudio : public game::AudioOutput {
   friend struct Stream;
 };
 
-// Installs a recording speech and audio output and the given settings
-// folder; `speech` and `audio` point at them while the result lives.
+// Whether a screen reader runs, as the test sets it: by default one does, so
+// the game leaves its controls to it and says what it always said.
+class StandInScreenReader : public game::ScreenReaderStatus {
+ public:
+  bool running() override { return runs; }
+  bool runs = true;
+};
+
+// Installs a recording speech and audio output, a stand-in screen reader
+// status and the given settings folder; `speech`, `audio` and
+// `screen_reader` point at them while the result lives.
 struct RecordingPlatform {
   explicit RecordingPlatform(const std::string& settings_folder = {});
   RecordingSpeech* speech = nullptr;
   RecordingAudio* audio = nullptr;
+  StandInScreenReader* screen_reader = nullptr;
   game::InstalledPlatform installed;
 };
 

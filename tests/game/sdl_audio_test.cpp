@@ -20,7 +20,7 @@ struct SdlAudio : testing::Test {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     previous = std::filesystem::current_path();
     std::filesystem::current_path(VELKARO_SOURCE_DIR);  // where sounds/ is
-    platform = install_platform({nullptr, std::make_unique<SdlAudioOutput>(), {}});
+    platform = install_platform({nullptr, std::make_unique<SdlAudioOutput>(), {}, {}});
   }
   void TearDown() override {
     platform.release();

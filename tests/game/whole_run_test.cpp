@@ -156,16 +156,28 @@ enum class StartedFrom {
 
 // One run of the game in a fresh folder of its own, and the player's hands on
 // its windows.
+// The game voices its own menus only where it knows no screen reader runs;
+// these runs say so in the settings file ("never") unless they are about it.
 class PlayerRun {
  public:
-  explicit PlayerRun(const velkaro_test::PrivateSpeechServer& speech, StartedFrom from = StartedFrom::its_folder,
-                     const fs::path& program = game_program())
+  // How a run starts: from where, which program, the self-voicing option
+  // written into the settings file before the start (none: no file, so
+  // "automatic"), and environment variables beyond the usual ones (a later
+  // one replaces an earlier one of the same name).
+  struct Start {
+    StartedFrom from = StartedFrom::its_folder;
+    fs::path program = game_program();
+    std::optional<std::string> self_voicing = "never";
+    std::vector<std::string> environment = {};
+  };
+  explicit PlayerRun(const std::string& speech_address, Start how = {})
       : config_(folder_.path() / "config"),
         data_(folder_.path() / "data"),
         speech_log_(folder_.path() / "speech.log"),
         sound_log_(folder_.path() / "sounds.log"),
         output_(folder_.path() / "output.log"),
-        game_(start(speech, program, from)) {}
+        self_voicing_(how.self_voicing.value_or("automatic")),
+        game_(start(speech_address, how)) {}
 
   // The program's output and both logs, for failure messages.
   std::string story() {
@@ -270,7 +282,7 @@ class PlayerRun {
     const fs::path settings = config_ / "Brimholt Chess.dat";
     ASSERT_TRUE(fs::exists(settings)) << story();
     EXPECT_EQ(nlohmann::json::parse(read_text(settings)),
-              nlohmann::json::parse(R"({"engine": ["standard", "not set", 2, ""]})"));
+              nlohmann::json({{"engine", {"standard", "not set", 2, ""}}, {"options", {{"self_voicing", self_voicing_}}}}));
     const fs::path error_log = data_ / "Velkaro" / "error.log";
     if (logged.empty())
       EXPECT_FALSE(fs::exists(error_log) && fs::file_size(error_log) > 0) << read_text(error_log);
@@ -279,24 +291,25 @@ class PlayerRun {
   }
 
  private:
-  std::unique_ptr<GameProcess> start(const velkaro_test::PrivateSpeechServer& speech, const fs::path& program,
-                                     StartedFrom from) {
+  std::unique_ptr<GameProcess> start(const std::string& speech_address, const Start& how) {
     fs::create_directories(config_);
     fs::create_directories(data_);
-    fs::path working = program.parent_path();
-    if (from == StartedFrom::another_folder) fs::create_directories(working = folder_.path() / "elsewhere");
-    return std::make_unique<GameProcess>(
-        program, working,
-        std::vector<std::string>{"SDL_AUDIODRIVER=dummy", "SPEECHD_ADDRESS=" + speech.address(),
-                                 "VELKARO_SPEECH_LOG=" + speech_log_.string(),
-                                 "VELKARO_SOUND_LOG=" + sound_log_.string(), "XDG_CONFIG_HOME=" + config_.string(),
-                                 "XDG_DATA_HOME=" + data_.string(),
-                                 "VELKARO_REPORT_URL=http://127.0.0.1:9/logerrors.php"},
-        output_);
+    if (how.self_voicing)
+      std::ofstream(config_ / "Brimholt Chess.dat") << nlohmann::json({{"options", {{"self_voicing", *how.self_voicing}}}});
+    fs::path working = how.program.parent_path();
+    if (how.from == StartedFrom::another_folder) fs::create_directories(working = folder_.path() / "elsewhere");
+    std::vector<std::string> environment{"SDL_AUDIODRIVER=dummy", "SPEECHD_ADDRESS=" + speech_address,
+                                         "VELKARO_SPEECH_LOG=" + speech_log_.string(),
+                                         "VELKARO_SOUND_LOG=" + sound_log_.string(), "XDG_CONFIG_HOME=" + config_.string(),
+                                         "XDG_DATA_HOME=" + data_.string(),
+                                         "VELKARO_REPORT_URL=http://127.0.0.1:9/logerrors.php"};
+    environment.insert(environment.end(), how.environment.begin(), how.environment.end());
+    return std::make_unique<GameProcess>(how.program, working, environment, output_);
   }
 
   velkaro_test::TempFolder folder_;
   fs::path config_, data_, speech_log_, sound_log_, output_;
+  std::string self_voicing_;
   game_test::X11Display display_;
   std::unique_ptr<GameProcess> game_;
   unsigned long window_ = 0;
@@ -306,7 +319,7 @@ class PlayerRun {
 // The player's first move as white, from set-up to the computer's answer.
 TEST(WholeRun, APlayerWalksTheBoardAndMovesAPawn) {
   velkaro_test::PrivateSpeechServer speech;
-  PlayerRun run(speech);
+  PlayerRun run(speech.address());
   ASSERT_TRUE(run.start_offline_game(1, "a1: white rook")) << run.story();
 
   // Each key, and what the player hears after it. Down raises the rank,
@@ -340,6 +353,30 @@ TEST(WholeRun, APlayerWalksTheBoardAndMovesAPawn) {
   run.expect_clean_exit([&] { run.display().ask_to_close(run.window()); });
 }
 
+// The game as a player without a screen reader starts it (no session bus,
+// so no accessibility bus either; no settings file, so the option is
+// "automatic"): it speaks its own main menu and every question up to the
+// board, as the speech log hears it.
+TEST(WholeRun, WithoutAScreenReaderTheGameSpeaksItsMenus) {
+  velkaro_test::PrivateSpeechServer speech;
+  velkaro_test::TempFolder no_bus;
+  PlayerRun run(speech.address(), {.self_voicing = std::nullopt,
+                                   .environment = {"DBUS_SESSION_BUS_ADDRESS=", "XDG_RUNTIME_DIR=" + no_bus.path().string()}});
+  ASSERT_TRUE(run.window_up()) << run.story();
+  ASSERT_TRUE(run.hears("Main Menu. Offline Game. 1 of 5.")) << run.story();
+  ASSERT_TRUE(run.start_offline_game(1, "a1: white rook")) << run.story();
+  EXPECT_EQ(lines_of(run.speech_log()), (std::vector<std::string>{
+                                            "Main Menu. Offline Game. 1 of 5.",
+                                            "What colour would you like to be? black. 1 of 3.",
+                                            "! white. 2 of 3.",  // cutting off what went before
+                                            "Mode Selection. Standard Chess. 1 of 9.",
+                                            "Game info: You are white. Your move. OK.",
+                                            "a1: white rook",
+                                        }))
+      << run.story();
+  run.expect_clean_exit([&] { run.display().ask_to_close(run.window()); });
+}
+
 struct ExitWay {
   const char* name;
   // Leaves the board and closes the window; called again every few seconds
@@ -364,7 +401,7 @@ TEST(WholeRun, ExitsCleanlyAfterACueHasPlayed) {
   velkaro_test::PrivateSpeechServer speech;
   for (const ExitWay& way : EXIT_WAYS) {
     SCOPED_TRACE(way.name);
-    PlayerRun run(speech);
+    PlayerRun run(speech.address());
     ASSERT_TRUE(run.start_offline_game(0, "a8: black rook")) << run.story();
     ASSERT_TRUE(run.press_and_hear(XK_Left, "a8: black rook")) << run.story();
     ASSERT_TRUE(eventually([&] {
@@ -379,7 +416,7 @@ TEST(WholeRun, ExitsCleanlyAfterACueHasPlayed) {
 // logged) and its cues beside the program or in its installation.
 TEST(WholeRun, StartedFromAnotherFolderFindsItsBookAndCues) {
   velkaro_test::PrivateSpeechServer speech;
-  PlayerRun run(speech, StartedFrom::another_folder);
+  PlayerRun run(speech.address(), {.from = StartedFrom::another_folder});
   ASSERT_TRUE(run.start_offline_game(1, "a1: white rook")) << run.story();
   ASSERT_TRUE(run.play_e4()) << run.story();
   const auto cues = cues_of(run.sound_log());
@@ -405,7 +442,7 @@ TEST(WholeRun, PlaysWithoutItsOpeningBook) {
     GTEST_SKIP() << "a book is installed in " << VELKARO_INSTALLED_DATA;
 
   velkaro_test::PrivateSpeechServer speech;
-  PlayerRun run(speech, StartedFrom::another_folder, program);
+  PlayerRun run(speech.address(), {.from = StartedFrom::another_folder, .program = program});
   ASSERT_TRUE(run.start_offline_game(1, "a1: white rook")) << run.story();
   ASSERT_TRUE(run.play_e4()) << run.story();
   const auto cues = cues_of(run.sound_log());

@@ -51,10 +51,15 @@ struct Window : testing::Test {
     std::filesystem::create_directories(config);
     platform.emplace(config.string());
     game::g.chessengine = game::builtin_engine();
+    game::g.options = {};
+    game::g.settings_document.clear();
+    before_window();
     win = new game::Mywin(nullptr, "Velkaro. By Brimholt.");
     alive = win;
     pump_events();
   }
+  // Runs once the recording platform is installed, before the window is made.
+  virtual void before_window() {}
   void TearDown() override {
     if (alive) alive->Destroy();
     pump_events();
