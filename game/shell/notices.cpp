@@ -4,6 +4,8 @@
 #include <optional>
 #include <utility>
 
+#include "reporter/error_reporter.h"
+
 namespace game {
 
 namespace {
@@ -18,6 +20,7 @@ std::string speech_unavailable_text(const std::string& why) {
 }
 
 void post_speech_unavailable(const std::string& why) {
+  reporter::log_warning("Speech is not available: " + why);
   std::lock_guard lock(mutex);
   const std::string text = speech_unavailable_text(why);
   if (handler) {

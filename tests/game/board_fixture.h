@@ -42,7 +42,9 @@ struct BoardScreen : Window {
     g.move_stack.clear();
     boxes.shown.clear();
     win->changescreen(&Mywin::board);
-    ASSERT_TRUE(pump_events_until([this] { return board_shown(win) && !boxes.shown.empty(); }));
+    // The colour message comes once the board is up; the computer, when it
+    // moves first, may end the game before the board is looked at.
+    ASSERT_TRUE(pump_events_until([this] { return !boxes.shown.empty(); }));
     pump_events();
   }
   std::vector<std::string> said() const {

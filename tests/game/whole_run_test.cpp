@@ -20,6 +20,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -154,23 +155,24 @@ enum class StartedFrom {
   another_folder,  // an empty folder of the run's own, as a desktop shortcut or a prompt may give
 };
 
+// How a run starts: from where, which program, the self-voicing option
+// written into the settings file before the start (none: no file, so
+// "automatic"), and environment variables beyond the usual ones (a later
+// one replaces an earlier one of the same name).
+struct RunStart {
+  StartedFrom from = StartedFrom::its_folder;
+  fs::path program = game_program();
+  std::optional<std::string> self_voicing = "never";
+  std::vector<std::string> environment = {};
+};
+
 // One run of the game in a fresh folder of its own, and the player's hands on
 // its windows.
 // The game voices its own menus only where it knows no screen reader runs;
 // these runs say so in the settings file ("never") unless they are about it.
 class PlayerRun {
  public:
-  // How a run starts: from where, which program, the self-voicing option
-  // written into the settings file before the start (none: no file, so
-  // "automatic"), and environment variables beyond the usual ones (a later
-  // one replaces an earlier one of the same name).
-  struct Start {
-    StartedFrom from = StartedFrom::its_folder;
-    fs::path program = game_program();
-    std::optional<std::string> self_voicing = "never";
-    std::vector<std::string> environment = {};
-  };
-  explicit PlayerRun(const std::string& speech_address, Start how = {})
+  explicit PlayerRun(const std::string& speech_address, RunStart how = {})
       : config_(folder_.path() / "config"),
         data_(folder_.path() / "data"),
         speech_log_(folder_.path() / "speech.log"),
@@ -291,7 +293,7 @@ class PlayerRun {
   }
 
  private:
-  std::unique_ptr<GameProcess> start(const std::string& speech_address, const Start& how) {
+  std::unique_ptr<GameProcess> start(const std::string& speech_address, const RunStart& how) {
     fs::create_directories(config_);
     fs::create_directories(data_);
     if (how.self_voicing)
@@ -351,6 +353,57 @@ TEST(WholeRun, APlayerWalksTheBoardAndMovesAPawn) {
             (std::vector<std::string>{"sounds/tap.ogg", "sounds/select.ogg", "sounds/select.ogg"}));
 
   run.expect_clean_exit([&] { run.display().ask_to_close(run.window()); });
+}
+
+// A speech server that has hung, or none at all: the main menu comes all the
+// same, the player is told once why there is no speech (the message box is
+// voiced into the speech log, as "always" has it), and a game plays, heard
+// in the log. A server started later is used from then on, without a restart.
+TEST(WholeRun, PlaysWithAHungOrMissingSpeechServer) {
+  velkaro_test::SilentSpeechServer silent;
+  velkaro_test::PrivateSpeechServer later;
+  later.stop();
+  struct Case {
+    const char* what;
+    std::string address;
+    const char* why;
+  };
+  const Case cases[] = {
+      {"a server that never answers", silent.address(), "does not answer."},
+      {"no server yet", later.address(), "No speech server can be reached at "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto started = std::chrono::steady_clock::now();
+    PlayerRun run(c.address, {.self_voicing = "always"});
+    ASSERT_TRUE(run.window_up()) << run.story();
+    std::cout << c.what << ": the main window came after "
+              << std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count()
+              << " ms\n";
+    ASSERT_TRUE(run.answer_dialog({XK_Return})) << run.story();  // why there is no speech
+    const auto said = lines_of(run.speech_log());
+    const std::string told = "Error! Speech is not available. ";
+    const auto box = std::find_if(said.begin(), said.end(), [&](const std::string& l) { return l.starts_with(told); });
+    ASSERT_NE(box, said.end()) << run.story();
+    EXPECT_NE(box->find(c.why), std::string::npos) << *box;
+    EXPECT_EQ(std::count_if(said.begin(), said.end(), [&](const std::string& l) { return l.starts_with(told); }), 1);
+
+    if (c.address == later.address()) later.restart();
+    ASSERT_TRUE(run.start_offline_game(1, "a1: white rook")) << run.story();
+    ASSERT_TRUE(run.play_e4()) << run.story();
+    if (c.address == later.address()) {
+      // Within a few seconds of the server's start the game uses it again:
+      // the squares walked to are heard through it.
+      for (int i = 0; i < 60 && later.said().empty(); ++i) {
+        run.press_and_hear(i % 2 ? XK_Left : XK_Right, i % 2 ? "e4: white pawn" : "f4");
+        std::this_thread::sleep_for(500ms);
+      }
+      const auto heard = later.said();
+      ASSERT_FALSE(heard.empty()) << run.story();
+      EXPECT_TRUE(heard.back() == "f4" || heard.back() == "e4: white pawn") << heard.back();
+    }
+    run.expect_clean_exit([&] { run.display().ask_to_close(run.window()); }, "Speech is not available: ");
+  }
 }
 
 // The game as a player without a screen reader starts it (no session bus,
