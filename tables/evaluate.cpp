@@ -141,7 +141,8 @@ int evaluate(const Position& pos) {
   int score = pos.side_to_move() == WHITE ? white : -white;
   // The move in hand is worth a little; in crazyhouse, where every move can
   // drop a piece, more.
-  return score + (pos.variant() == Variant::Crazyhouse ? crazyhouse_weights().tempo : 10);
+  score += pos.variant() == Variant::Crazyhouse ? crazyhouse_weights().tempo : 10;
+  return std::clamp(score, -SCORE_EVAL_LIMIT, SCORE_EVAL_LIMIT);
 }
 
 }  // namespace tables

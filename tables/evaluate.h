@@ -9,8 +9,13 @@ namespace tables {
 // distance in plies.
 constexpr int SCORE_WIN = 30000;
 constexpr int SCORE_WIN_BOUND = SCORE_WIN - 1000;  // scores above this are forced wins
+// No ordinary evaluation goes beyond this, however much material a position
+// holds (a saved game may hold dozens of queens, on the board or in hand):
+// it must never pass for a forced result.
+constexpr int SCORE_EVAL_LIMIT = SCORE_WIN_BOUND - 1000;
 
-// The ordinary evaluation, not asking whether the game has ended.
+// The ordinary evaluation, not asking whether the game has ended; within
+// SCORE_EVAL_LIMIT either way.
 int evaluate(const chess::Position& pos);
 
 // Terms of the variants, from white's view, added to the common ones.

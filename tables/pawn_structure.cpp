@@ -62,7 +62,9 @@ int pawn_structure(const Position& pos, Color c, int endgame) {
       const int rank = relative_rank(c, s);
       const int base = free_pawn_bonus(rank);
       score += base + base * endgame / 256;
-      if (rank >= 3) {
+      // A pawn already on its last rank (a saved game may hold one) has no
+      // square ahead, and nothing to run for.
+      if (rank >= 3 && rank < 7) {
         // In the ending a free pawn is run home by its own king and stopped
         // by the other: the kings' distances to the square ahead weigh more
         // the further the pawn has gone. A piece on that square slows it.

@@ -44,9 +44,15 @@ void Mywin::droppiece(wxCommandEvent&) {
     out.speak(*refusal);
     return;
   }
+  // The dialog takes the chosen piece out of the list; a refused drop puts
+  // the list back as it was, in its order.
+  const std::vector<chess::Piece> captured = g.pieces;
   const chess::Piece chosen = cPiece();
   if (chosen == chess::NO_PIECE) return;
-  drop_piece(g, chosen, out);
+  if (!drop_piece(g, chosen, out)) {
+    g.pieces = captured;
+    return;
+  }
   sync_grid();
 }
 

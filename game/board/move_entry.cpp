@@ -184,7 +184,17 @@ std::optional<std::string> drop_refusal(const SharedState& s) {
   return std::nullopt;
 }
 
+std::optional<std::string> placement_refusal(const SharedState& s, Piece chosen) {
+  if (type_of(chosen) == PAWN && (s.y == 0 || s.y == 7)) return "A pawn cannot be placed on the first or last rank.";
+  return std::nullopt;
+}
+
 bool drop_piece(SharedState& s, Piece chosen, Effects& out) {
+  if (auto refusal = placement_refusal(s, chosen)) {
+    s.pieces.insert(s.pieces.begin(), chosen);
+    out.speak(*refusal);
+    return false;
+  }
   const Piece piece = make_piece(player_colour(s), type_of(chosen));
   const Square square = make_square(s.x, s.y);
   // In crazyhouse the piece comes out of the pocket too, so the two agree.

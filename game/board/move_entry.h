@@ -40,9 +40,15 @@ EnterResult press_enter(SharedState& s, Effects& out, const PromotionChoice& cho
 // Why the player cannot drop a piece now (crazyhouse), or nothing.
 std::optional<std::string> drop_refusal(const SharedState& s);
 
+// Why the piece the player has chosen cannot be put on the cursor square
+// (a pawn on the first or last rank), or nothing. Asked after the choice, so
+// after drop_refusal's reasons.
+std::optional<std::string> placement_refusal(const SharedState& s, chess::Piece chosen);
+
 // Drops `chosen`, which the player has taken out of s.pieces, on the cursor
 // square as a piece of the player's colour: a placement, not a move. False,
-// with the piece given back, when the position cannot take it.
+// with the piece given back and the reason said, when placement_refusal
+// refuses it or the position cannot take it; the board is left as it was.
 bool drop_piece(SharedState& s, chess::Piece chosen, Effects& out);
 
 }  // namespace game

@@ -219,6 +219,58 @@ TEST_F(BoardScreen, DropsInCrazyhouse) {
   EXPECT_EQ(last_said(), "You have not captured any pieces.");
 }
 
+// Ctrl+D with a pawn chosen for the first or last rank is refused in words
+// alone: nothing is placed, no cue sounds, and the captured pieces stay as
+// they were, in their order. A refusal asked before the choice still comes
+// first; any other piece may go on those ranks.
+TEST_F(BoardScreen, NoPawnIsDroppedOnTheFirstOrLastRank) {
+  const chess::Piece KNIGHT_TAKEN[] = {chess::make_piece(chess::BLACK, chess::KNIGHT),
+                                       chess::make_piece(chess::WHITE, chess::KNIGHT)};
+  const chess::Piece PAWN_TAKEN[] = {chess::make_piece(chess::BLACK, chess::PAWN),
+                                     chess::make_piece(chess::WHITE, chess::PAWN)};
+  struct Case {
+    bool white;
+    const char* square;
+    int pick;            // the dialog's entry: 0 the knight, 1 the pawn; -1 no dialog
+    bool dropped_before;
+    const char* heard;   // nothing: the drop is made
+  } cases[] = {
+      {true, "d1", 1, false, "A pawn cannot be placed on the first or last rank."},
+      {true, "d8", 1, false, "A pawn cannot be placed on the first or last rank."},
+      {false, "d1", 1, false, "A pawn cannot be placed on the first or last rank."},
+      {false, "d8", 1, false, "A pawn cannot be placed on the first or last rank."},
+      {true, "e8", -1, false, "There is already a piece here."},
+      {false, "d8", -1, true, "You can only drop one piece per turn."},
+      {true, "d8", 0, false, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.white ? "white to " : "black to ") + c.square);
+    open(c.white ? "4k3/8/8/8/8/8/8/4K3[NP] w - - 0 1" : "4k3/8/8/8/8/8/8/4K3[np] b - - 0 1", "crazyhouse", c.white);
+    const int them = c.white ? 0 : 1;
+    g.pieces = {KNIGHT_TAKEN[them], PAWN_TAKEN[them]};
+    g.droppedpiece = c.dropped_before ? 1 : 0;
+    const chess::Square square = chess::parse_square(c.square);
+    win->set_cursor(chess::file_of(square), chess::rank_of(square));
+    pump_events();
+    forget();
+    const std::string before = g.board.fen();
+    wxCommandEvent e;
+    if (c.pick < 0) win->droppiece(e);
+    else wxTEST_DIALOG(win->droppiece(e), Pick<cpiece>(c.pick).Describe("the piece to drop"));
+    EXPECT_TRUE(grid_agrees());
+    if (!c.heard) {
+      EXPECT_EQ(win->grid->GetCellValue(3, 7), "N");
+      EXPECT_EQ(g.pieces, std::vector<chess::Piece>{PAWN_TAKEN[them]});
+      continue;
+    }
+    EXPECT_EQ(said(), std::vector<std::string>{c.heard});
+    EXPECT_TRUE(cues().empty());
+    EXPECT_EQ(g.board.fen(), before);
+    EXPECT_EQ(g.pieces, (std::vector<chess::Piece>{KNIGHT_TAKEN[them], PAWN_TAKEN[them]}));
+    EXPECT_EQ(g.droppedpiece, c.dropped_before ? 1 : 0);
+  }
+}
+
 TEST_F(BoardScreen, LeavingAsksFirst) {
   open(START);
   boxes.answers["Are you sure you wish to quit?"] = wxID_NO;

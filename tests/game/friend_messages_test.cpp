@@ -115,6 +115,8 @@ TEST(FriendMessages, HostileLinesNeverBreakThePosition) {
       "set|3|4|k",     // a second black king
       "set|3|0|P",     // a pawn on the first rank
       "set|3|7|p",     // a pawn on the last rank
+      "set|3|7|P",     // and of the other colour
+      "set|3|0|p",
   };
   // Lines that may be applied, or refused, but never harm.
   const char* anything[] = {

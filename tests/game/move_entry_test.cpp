@@ -355,6 +355,43 @@ TEST(Drops, APlacementOfThePlayersColourThatKeepsTheTurn) {
   EXPECT_EQ(game.s.droppedpiece, 0);
 }
 
+// A pawn has no place on the first or last rank, for either colour; any other
+// piece may go there. A refused drop is only said: the board, the pocket and
+// the turn's drop stay as they were, and the friend hears nothing.
+TEST(Drops, NoPawnOnTheFirstOrLastRank) {
+  const char* refusal = "A pawn cannot be placed on the first or last rank.";
+  struct Case {
+    bool white;
+    PieceType type;
+    const char* square;
+    bool placed;
+  } cases[] = {
+      {true, PAWN, "d1", false},  {true, PAWN, "d8", false},  {false, PAWN, "d1", false},
+      {false, PAWN, "d8", false}, {true, KNIGHT, "d8", true}, {false, KNIGHT, "d1", true},
+      {true, PAWN, "d2", true},   {false, PAWN, "d7", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.white ? "white " : "black ") + piece_name(make_piece(WHITE, c.type)) + " to " + c.square);
+    Game game(Variant::Crazyhouse, c.white ? "4k3/8/8/8/8/8/8/4K3[PN] w - - 0 1" : "4k3/8/8/8/8/8/8/4K3[pn] b - - 0 1",
+              c.white, true);
+    const Piece captured = make_piece(c.white ? BLACK : WHITE, c.type);
+    const Square square = parse_square(c.square);
+    game.s.x = file_of(square), game.s.y = rank_of(square);
+    const std::string before = game.s.board.fen();
+    EXPECT_EQ(drop_piece(game.s, captured, game.out), c.placed);
+    if (c.placed) {
+      EXPECT_EQ(game.s.board.piece_at(square), make_piece(c.white ? WHITE : BLACK, c.type));
+      EXPECT_EQ(game.s.droppedpiece, 1);
+      continue;
+    }
+    EXPECT_EQ(placement_refusal(game.s, captured), refusal);
+    EXPECT_EQ(game.out.all, std::vector<std::string>{std::string("say ") + refusal});
+    EXPECT_EQ(game.s.board.fen(), before);
+    EXPECT_EQ(game.s.pieces, std::vector<Piece>{captured}) << "given back";
+    EXPECT_EQ(game.s.droppedpiece, 0);
+  }
+}
+
 TEST(Drops, APieceThePocketLacksIsGivenBack) {
   Game game(Variant::Crazyhouse, "4k3/8/8/8/8/8/8/4K3[] w - - 0 1", true);
   game.s.x = 4, game.s.y = 3;

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstdlib>
 #include <sstream>
 
 #include "chess/xorshift.h"
+#include "tables/evaluate.h"
+#include "tables/search.h"  // is_mate_score
 #include "tables/tables.h"
 #include "test_boards.h"
 
@@ -148,6 +151,45 @@ TEST(Evaluate, ScoresBothColoursAlike) {
       }
     }
   }
+}
+
+// Positions only a saved game holds (it is read leniently): pawns on the
+// first and last ranks of both colours, a side without its king. Each is
+// scored alike for either colour.
+TEST(Evaluate, ScoresBothColoursAlikeInPositionsOnlyASavedGameHolds) {
+  struct Case {
+    Variant variant;
+    const char* fen;
+  } cases[] = {
+      {Variant::Standard, "P3k2p/8/8/8/8/8/8/p3K2P w - - 0 1"},
+      {Variant::Standard, "rnbq1bnP/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNp b - - 0 1"},
+      {Variant::Atomic, "4k2P/8/8/8/8/8/8/p3K2p b - - 0 1"},
+      {Variant::KingOfTheHill, "P3k2p/8/8/8/8/8/8/p3K2P w - - 0 1"},
+      {Variant::ThreeCheck, "P3k2p/8/8/8/8/8/8/p3K2P w - - 2+1 0 1"},
+      {Variant::Crazyhouse, "P3k2p/8/8/8/8/8/8/p3K2P[QNPqnp] w - - 0 1"},
+      {Variant::Suicide, "P6p/8/8/8/8/8/8/p6P w - - 0 1"},
+  };
+  for (const Case& c : cases) {
+    const std::string swapped = colours_swapped(c.fen);
+    EXPECT_EQ(evaluate_board(board_from(c.fen, c.variant, FenMode::Lenient)),
+              evaluate_board(board_from(swapped, c.variant, FenMode::Lenient)))
+        << c.fen << " / " << swapped;
+  }
+}
+
+// However much material a position holds (a pocket may hold 64 queens), its
+// evaluation never passes for a forced result, nor does the search's score.
+TEST(Evaluate, NoMaterialPassesForAForcedWin) {
+  const std::string fen = "4k3/8/8/8/8/8/8/4K3[" + std::string(64, 'Q') + "] w - - 0 1";
+  for (const std::string& side : {fen, colours_swapped(fen)}) {
+    const int score = evaluate(board_from(side, Variant::Crazyhouse).position());
+    EXPECT_EQ(score, SCORE_EVAL_LIMIT) << side;
+    EXPECT_FALSE(is_mate_score(score)) << side;
+  }
+  // Both sides so rich: still an ordinary position, scored as one.
+  const Board both = board_from("4k3/8/8/8/8/8/8/4K3[" + std::string(64, 'Q') + std::string(64, 'q') + "] w - - 0 1",
+                                Variant::Crazyhouse);
+  EXPECT_LT(std::abs(evaluate(both.position())), 1000);
 }
 
 }  // namespace

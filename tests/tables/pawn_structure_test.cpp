@@ -50,5 +50,24 @@ TEST(PawnStructure, InTheEndingKingsNearTheFreePawnDecide) {
   for (const Pair& p : pairs) EXPECT_GT(white_structure(p.better, 256), white_structure(p.worse, 256)) << p.better;
 }
 
+// A pawn on its last rank, as a saved game may hold one, has no square ahead:
+// where the kings stand changes nothing of what it counts, for either colour.
+TEST(PawnStructure, APawnOnItsLastRankHasNoSquareAhead) {
+  struct Case {
+    Color side;
+    const char* kings_near;
+    const char* kings_far;
+  } cases[] = {
+      {WHITE, "7P/5K2/8/8/8/8/8/k7 w - - 0 1", "7P/8/8/8/8/8/8/K5k1 w - - 0 1"},
+      {BLACK, "K7/8/8/8/8/8/5k2/7p w - - 0 1", "K5k1/8/8/8/8/8/8/7p w - - 0 1"},
+  };
+  for (const Case& c : cases) {
+    const auto structure = [&](const char* fen) {
+      return pawn_structure(board_from(fen, Variant::Standard, FenMode::Lenient).position(), c.side, 256);
+    };
+    EXPECT_EQ(structure(c.kings_near), structure(c.kings_far)) << c.kings_near;
+  }
+}
+
 }  // namespace
 }  // namespace tables

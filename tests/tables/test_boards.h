@@ -11,9 +11,10 @@
 
 namespace tables::testing_support {
 
-inline chess::Board board_from(const std::string& fen, chess::Variant v) {
+// Lenient: as a saved game is read (pawns on the first or last rank, any kings).
+inline chess::Board board_from(const std::string& fen, chess::Variant v, chess::FenMode mode = chess::FenMode::Strict) {
   std::string error;
-  auto board = chess::Board::from_fen(fen, v, false, &error);
+  auto board = chess::Board::from_fen(fen, v, false, &error, mode);
   if (!board) ADD_FAILURE() << fen << ": " << error;
   return board ? *board : chess::Board(v);
 }
