@@ -4,6 +4,7 @@
 #include "game/platform/data_files.h"
 #include "game/shell/app.h"
 #include "game/shell/notices.h"
+#include "game/shell/voiced_controls.h"
 #include "game/shell/services.h"
 #include "game/shell/settings_file.h"
 #include "game/shell/sound.h"
@@ -23,7 +24,8 @@ struct ToolkitSession {
     wxTheApp->CallOnInit();
     set_speech_notice_handler([shown = false](const std::string& text) mutable {
       if (std::exchange(shown, true)) return;
-      wxTheApp->CallAfter([text] { wxMessageBox(wxString::FromUTF8(text), "Error!", wxOK | wxICON_INFORMATION); });
+      wxTheApp->CallAfter(
+          [text] { message_box(wxString::FromUTF8(text), "Error!", wxOK | wxICON_INFORMATION, wxTheApp->GetTopWindow()); });
     });
   }
   ~ToolkitSession() {

@@ -400,7 +400,13 @@ TEST(WholeRun, PlaysWithAHungOrMissingSpeechServer) {
       }
       const auto heard = later.said();
       ASSERT_FALSE(heard.empty()) << run.story();
-      EXPECT_TRUE(heard.back() == "f4" || heard.back() == "e4: white pawn") << heard.back();
+      // What it heard is what the game said, in the same order.
+      const auto logged = lines_of(run.speech_log());
+      auto at = logged.begin();
+      for (const auto& text : heard) {
+        at = std::find_if(at, logged.end(), [&](const std::string& l) { return l == text || l == "! " + text; });
+        ASSERT_NE(at, logged.end()) << text << "\n" << run.story();
+      }
     }
     run.expect_clean_exit([&] { run.display().ask_to_close(run.window()); }, "Speech is not available: ");
   }
