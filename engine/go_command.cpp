@@ -53,14 +53,17 @@ GoRequest parse_go(const std::vector<std::string_view>& words) {
     }
     ++i;
     const auto small = int(std::min<std::int64_t>(*value, 1000));
+    // Times beyond a few years mean "as long as it takes", and must stay
+    // small enough to be counted in nanoseconds.
+    const std::int64_t millis = std::min<std::int64_t>(*value, 100'000'000'000);
     if (w == "perft") go.perft = small;
     else if (w == "depth") go.depth = small;
     else if (w == "mate") go.mate = small;
-    else if (w == "movetime") go.movetime = *value;
-    else if (w == "wtime") go.time[chess::WHITE] = *value;
-    else if (w == "btime") go.time[chess::BLACK] = *value;
-    else if (w == "winc") go.increment[chess::WHITE] = *value;
-    else if (w == "binc") go.increment[chess::BLACK] = *value;
+    else if (w == "movetime") go.movetime = millis;
+    else if (w == "wtime") go.time[chess::WHITE] = millis;
+    else if (w == "btime") go.time[chess::BLACK] = millis;
+    else if (w == "winc") go.increment[chess::WHITE] = millis;
+    else if (w == "binc") go.increment[chess::BLACK] = millis;
     else if (w == "movestogo") go.moves_to_go = small;
     else go.nodes = std::uint64_t(*value);
   }

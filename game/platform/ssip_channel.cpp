@@ -197,11 +197,15 @@ std::string spawn_server(const Address& address, Clock::time_point deadline) {
   pid_t pid = -1;
   const int failed = posix_spawnp(&pid, argv[0], &files, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&files);
+  if (failed == ENOENT) return "speech-dispatcher is not installed.";
   if (failed != 0) return "speech-dispatcher could not be started (" + std::string(std::strerror(failed)) + ").";
   for (;;) {
     int status = 0;
     const pid_t done = waitpid(pid, &status, WNOHANG);
-    if (done == pid || (done < 0 && errno == ECHILD)) return {};
+    if (done < 0 && errno == ECHILD) return {};  // reaped elsewhere: try the socket
+    // It refuses where autospawn is off or the socket is not the one it is
+    // set up for.
+    if (done == pid) return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? "" : "speech-dispatcher did not start.";
     if (Clock::now() >= deadline) {
       kill(pid, SIGKILL);
       waitpid(pid, nullptr, 0);
@@ -327,7 +331,9 @@ std::string SsipChannel::open(std::chrono::milliseconds limit) {
     return why;
   int fd = connect_socket(address, deadline);
   if (fd < 0 && by_default && address.local() && (errno == ENOENT || errno == ECONNREFUSED)) {
-    if (std::string why = spawn_server(address, deadline); !why.empty()) return why;
+    const std::string unreachable =
+        "No speech server can be reached at " + address.text() + " (" + std::strerror(errno) + "), and ";
+    if (std::string why = spawn_server(address, deadline); !why.empty()) return unreachable + why;
     // The starter may end a moment before the socket takes connections.
     do {
       fd = connect_socket(address, deadline);
