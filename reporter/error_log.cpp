@@ -67,8 +67,8 @@ void init_logging(const std::string& log_path) noexcept {
         }
         auto logger = std::make_shared<spdlog::logger>(kLoggerName, std::move(sink));
         logger->set_pattern(kEntryPattern);
-        logger->set_level(spdlog::level::err);
-        logger->flush_on(spdlog::level::err);
+        logger->set_level(spdlog::level::warn);
+        logger->flush_on(spdlog::level::warn);
         spdlog::set_default_logger(std::move(logger));
     } catch (...) {
         // Out of memory: keep whatever logger there was.
@@ -99,6 +99,18 @@ void log_error(const std::exception& e) noexcept {
         }
     } catch (...) {
         std::fprintf(stderr, "Error\n%s\n", e.what());
+    }
+}
+
+void log_warning(const std::string& text) noexcept {
+    try {
+        if (spdlog::logger* logger = spdlog::default_logger_raw()) {
+            logger->warn("{}", text);
+        } else {
+            std::fprintf(stderr, "Warning: %s\n", text.c_str());
+        }
+    } catch (...) {
+        std::fprintf(stderr, "Warning: %s\n", text.c_str());
     }
 }
 

@@ -20,7 +20,7 @@ namespace reporter {
 //   (on Windows %LOCALAPPDATA%\Velkaro\error.log).
 std::string default_log_path();
 
-// Makes spdlog's default logger append entries of level error and above to
+// Makes spdlog's default logger append entries of level warning and above to
 // log_path, creating its folder. When the folder or the file cannot be made,
 // the logger writes to stderr instead. Never throws.
 void init_logging(const std::string& log_path) noexcept;
@@ -50,6 +50,10 @@ private:
 // reporter_throw_site target, the stack where the exception was thrown; else
 // the stack at this call.
 void log_error(const std::exception& e) noexcept;
+
+// Logs one warning entry: something the game went on without (a sound cue
+// that cannot be played, a missing opening book). Reports never carry these.
+void log_warning(const std::string& text) noexcept;
 
 // The newest error entry of the log at log_path, looked for in the file's last
 // max_bytes bytes; the whole of that tail when no entry starts in it; empty

@@ -7,11 +7,12 @@
 namespace game {
 
 // Opens the speech output (speech-dispatcher on Linux; on Windows the running
-// screen reader, else SAPI), the default audio output device (SDL2_mixer)
-// and finds the configuration folder. With
+// screen reader, else SAPI) on a speech worker thread, the default audio
+// output device (SDL2_mixer) and finds the configuration folder. With
 // VELKARO_SPEECH_LOG or VELKARO_SOUND_LOG set, every utterance or cue is also
-// appended to that file. Throws reporter::TracedError when the speech or
-// audio output cannot be opened.
+// appended to that file. Never fails for want of a speech server (the worker
+// keeps trying, and posts why speech is not available) or a sound device (the
+// cues are off, and a notice says so).
 PlatformServices open_platform();
 
 }  // namespace game

@@ -2,6 +2,7 @@
 #include "game/game.h"
 #include "game/opponent/installed_engines.h"
 #include "game/shell/app.h"
+#include "game/shell/notices.h"
 #include "game/shell/services.h"
 #include "game/shell/settings_file.h"
 #include "game/shell/sound.h"
@@ -13,13 +14,21 @@ namespace game {
 
 namespace {
 
-// Undoes wxEntryStart however main() is left.
+// Undoes wxEntryStart however main() is left. While it lives, why speech is
+// not available is shown on the event thread, once.
 struct ToolkitSession {
   ToolkitSession() {
     if (!start_toolkit(new GameApp)) throw reporter::TracedError("cannot start the toolkit (is there a display?)");
     wxTheApp->CallOnInit();
+    set_speech_notice_handler([shown = false](const std::string& text) mutable {
+      if (std::exchange(shown, true)) return;
+      wxTheApp->CallAfter([text] { wxMessageBox(wxString::FromUTF8(text), "Error!", wxOK | wxICON_INFORMATION); });
+    });
   }
-  ~ToolkitSession() { wxEntryCleanup(); }
+  ~ToolkitSession() {
+    set_speech_notice_handler({});
+    wxEntryCleanup();
+  }
 };
 
 }  // namespace
@@ -41,6 +50,7 @@ void main() {
   if (auto saved = read_settings(settings_path())) restore_engine(*saved);
   offer_installed_engines();
   new Mywin(nullptr, "Velkaro. By Brimholt.");
+  for (const std::string& notice : take_platform_notices()) speak(notice);
   wxTheApp->OnRun();
 }
 

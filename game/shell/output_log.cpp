@@ -24,11 +24,19 @@ class FileLoggedSpeech : public SpeechOutput {
   std::string path_;
 };
 
+// A cue with no sound device: it starts, and is over at once.
+class SilentStream : public SoundStream {
+ public:
+  void start() override {}
+  void stop() override {}
+  bool playing() const override { return false; }
+};
+
 class FileLoggedAudio : public AudioOutput {
  public:
   FileLoggedAudio(std::unique_ptr<AudioOutput> inner, std::string path) : inner_(std::move(inner)), path_(std::move(path)) {}
   std::unique_ptr<SoundStream> open(const std::string& path, int slot) override {
-    auto stream = inner_->open(path, slot);
+    auto stream = inner_ ? inner_->open(path, slot) : std::make_unique<SilentStream>();
     append_line(path_, path + " " + std::to_string(slot));
     return stream;
   }

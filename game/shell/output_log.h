@@ -14,7 +14,9 @@ namespace game {
 // Each text becomes a line, prefixed with "! " when it interrupts; then the
 // inner output (if any) says it.
 std::unique_ptr<SpeechOutput> log_speech_to_file(std::unique_ptr<SpeechOutput> inner, const std::string& path);
-// Each stream opened becomes a line "sounds/NAME SLOT", once the inner output has opened it.
+// Each stream opened becomes a line "sounds/NAME SLOT", once the inner output
+// has opened it; with no inner output (no sound device), every cue is logged
+// as though it played.
 std::unique_ptr<AudioOutput> log_sound_to_file(std::unique_ptr<AudioOutput> inner, const std::string& path);
 
 }  // namespace game

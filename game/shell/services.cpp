@@ -6,6 +6,7 @@ namespace game {
 
 namespace {
 std::filesystem::path settings_folder;
+std::vector<std::string> notices;
 unsigned current_id = 0;  // the installation in use, 0 for none
 unsigned last_id = 0;
 }  // namespace
@@ -14,6 +15,7 @@ InstalledPlatform::InstalledPlatform(PlatformServices services) : services_(std:
   set_audio_output(services_.audio.get());  // also empties the slots of an earlier output
   set_speech_output(services_.speech.get());
   settings_folder = services_.settings_folder;
+  notices = std::move(services_.notices);
   current_id = id_;
 }
 
@@ -38,6 +40,7 @@ void InstalledPlatform::release() noexcept {
     set_audio_output(nullptr);
     set_speech_output(nullptr);
     settings_folder.clear();
+    notices.clear();
     current_id = 0;
   }
   id_ = 0;
@@ -46,6 +49,8 @@ void InstalledPlatform::release() noexcept {
 }
 
 InstalledPlatform install_platform(PlatformServices services) { return InstalledPlatform(std::move(services)); }
+
+std::vector<std::string> take_platform_notices() { return std::exchange(notices, {}); }
 
 std::filesystem::path settings_path() {
   if (settings_folder.empty()) return {};

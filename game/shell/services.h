@@ -5,6 +5,8 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "game/shell/sound.h"
 #include "game/shell/speech.h"
@@ -15,6 +17,8 @@ struct PlatformServices {
   std::unique_ptr<SpeechOutput> speech;   // where speak() sends its texts; none is silence
   std::unique_ptr<AudioOutput> audio;     // where play() opens its streams
   std::filesystem::path settings_folder;  // where "Brimholt Chess.dat" lives; empty: nowhere
+  // Spoken once the main window is up: what the game goes on without.
+  std::vector<std::string> notices = {};
 };
 
 // Owns the installed services while it lives. It is a local of main (never
@@ -41,6 +45,9 @@ class InstalledPlatform {
 // use them until the result is destroyed or released. Installing anew while
 // other services are installed replaces them.
 InstalledPlatform install_platform(PlatformServices services);
+
+// The installed services' notices, once: later calls get none.
+std::vector<std::string> take_platform_notices();
 
 // The settings file in the installed settings folder; empty when none is installed.
 std::filesystem::path settings_path();

@@ -1,11 +1,23 @@
 #include "game/shell/sound.h"
 
-#include <stdexcept>
+#include <exception>
+#include <mutex>
+#include <set>
+
+#include "reporter/error_reporter.h"
 
 namespace game {
 
 namespace {
 AudioOutput* current = nullptr;
+
+// Each cue that cannot be played is logged once, however often it is asked for.
+void log_unplayable(const std::string& name, const char* why) {
+  static std::mutex mutex;
+  static std::set<std::string> logged;
+  std::lock_guard lock(mutex);
+  if (logged.insert(name).second) reporter::log_warning("The sound cue " + name + " cannot be played: " + why);
+}
 }  // namespace
 
 std::array<std::unique_ptr<SoundStream>, SOUND_SLOTS> handles;
@@ -19,7 +31,7 @@ AudioOutput* audio_output() { return current; }
 void play(const std::string& name) {
   // Only plain names inside sounds/: a name from the wire must not lead elsewhere.
   if (name.find_first_of("/\\:") != std::string::npos) return;
-  if (!current) throw std::runtime_error("no audio output is open");
+  if (!current) return;  // cues are off: there is no sound device
   int slot = 0;
   bool found = false;
   for (int i = 0; i < SOUND_SLOTS && !found; ++i)
@@ -28,10 +40,15 @@ void play(const std::string& name) {
       found = true;
     }
   if (!found) handles[0]->stop();
-  // Opening may fail (missing or broken file): the slot then keeps what it held.
-  std::unique_ptr<SoundStream> stream = current->open("sounds/" + name, slot);
-  stream->start();
-  handles[slot] = std::move(stream);
+  // A cue that cannot be played (missing or broken file) is skipped, and the
+  // action that asked for it goes on; the slot keeps what it held.
+  try {
+    std::unique_ptr<SoundStream> stream = current->open("sounds/" + name, slot);
+    stream->start();
+    handles[slot] = std::move(stream);
+  } catch (const std::exception& failure) {
+    log_unplayable(name, failure.what());
+  }
 }
 
 }  // namespace game

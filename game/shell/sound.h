@@ -26,7 +26,7 @@ class AudioOutput {
   virtual std::unique_ptr<SoundStream> open(const std::string& path, int slot) = 0;
 };
 
-// The output play() uses; none until a platform is installed
+// The output play() uses; none (cues off) until a platform is installed
 // (game/shell/services.h), which owns it. Changing it empties the slots, as
 // streams belong to the output they came from.
 void set_audio_output(AudioOutput* output);
@@ -36,6 +36,7 @@ constexpr int SOUND_SLOTS = 6;
 // The slot pool: each slot empty or holding the stream it last started.
 extern std::array<std::unique_ptr<SoundStream>, SOUND_SLOTS> handles;
 
+// Never fails: a cue that cannot be played is skipped (and logged once).
 void play(const std::string& name);
 
 }  // namespace game

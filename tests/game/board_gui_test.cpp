@@ -338,3 +338,94 @@ TEST_F(BoardScreen, LeavingAnOnlineGameTellsTheServer) {
   g.socket.reset();
   g.mode = "offline";
 }
+
+namespace {
+
+// The computer has answered: the player is to move again, or the game is over.
+bool computer_answered() { return (g.board.turn() == chess::WHITE) == g.wantturn; }
+
+}  // namespace
+
+// Each cue the board plays, its file missing in turn: the action that plays
+// it still completes (the move is made, the computer answers, the game ends),
+// and the cues after it still play.
+TEST_F(BoardScreen, EveryActionCompletesWithItsCueMissing) {
+  struct Case {
+    const char* cue;
+    const char* tag;
+    const char* fen;
+    std::function<void(BoardScreen&)> act;
+    std::function<bool(BoardScreen&)> done;
+  };
+  const auto move = [](const char* from, const char* to) {
+    return [=](BoardScreen& t) {
+      t.enter_at(from);
+      t.enter_at(to);
+    };
+  };
+  const auto nothing = [](BoardScreen&) {};
+  const auto back_on_menu = [](BoardScreen& t) { return t.menu_ready(); };
+  const auto answered_at = [](const char* square, char letter) {
+    return [=](BoardScreen&) {
+      return computer_answered() && chess::piece_letter(g.board.piece_at(chess::parse_square(square))) == letter;
+    };
+  };
+  const Case cases[] = {
+      // Picking up and putting down; the computer's answer follows.
+      {"select.ogg", "standard", START, move("e2", "e4"), [](BoardScreen& t) {
+         return t.grid_agrees() && computer_answered() && g.board.piece_at(chess::parse_square("e4")) != chess::NO_PIECE;
+       }},
+      {"cancel.ogg", "standard", START,
+       [](BoardScreen& t) {
+         t.enter_at("g1");
+         t.enter_at("g1");
+         t.enter_at("g1");
+         t.enter_at("f3");
+       },
+       answered_at("f3", 'N')},
+      {"capture.ogg", "standard", "4k3/8/8/3p4/4P3/8/8/4K3 w - - 0 1", move("e4", "d5"), answered_at("d5", 'P')},
+      // The explosion of an atomic capture.
+      {"capture.ogg", "atomic", "4k3/pp6/8/3p4/4P3/8/PP6/4K3 w - - 0 1", move("e4", "d5"), [](BoardScreen& t) {
+         return computer_answered() && g.board.piece_at(chess::parse_square("d5")) == chess::NO_PIECE && t.grid_agrees();
+       }},
+      // The computer's capture: its only move takes the queen.
+      {"capture2.ogg", "standard", "7k/6Q1/8/8/8/8/8/K7 b - - 0 1", nothing, answered_at("g7", 'k')},
+      {"promotion.ogg", "standard", "k7/4P3/8/8/8/8/8/7K w - - 0 1",
+       [](BoardScreen& t) { t.enter_move(chess::Move::promotion(chess::parse_square("e7"), chess::parse_square("e8"), chess::QUEEN), 3); },
+       answered_at("e8", 'Q')},
+      {"win.ogg", "standard", "6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1", move("a1", "a8"), back_on_menu},
+      // The computer mates at once.
+      {"lose.ogg", "standard", "6k1/8/8/8/8/8/1r3PPP/6K1 b - - 0 1", nothing, back_on_menu},
+      // An edge of the board.
+      {"tap.ogg", "standard", START,
+       [](BoardScreen& t) {
+         t.win->set_cursor(0, 0);
+         pump_events();
+         wxCommandEvent e;
+         t.win->lefta(e);
+         t.win->set_cursor(0, 1);
+       },
+       [](BoardScreen& t) { return t.cursor_at("a2"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.cue) + " missing, in " + c.tag);
+    platform->audio->unreadable = {std::string("sounds/") + c.cue};
+    open(c.fen, c.tag);
+    forget();
+    c.act(*this);
+    EXPECT_TRUE(pump_events_until([&] { return c.done(*this); }));
+    EXPECT_EQ(std::count(platform->audio->events.begin(), platform->audio->events.end(),
+                         std::string("open sounds/") + c.cue),
+              0);
+    if (alive && win->grid) {
+      // The board goes on: the next cue plays.
+      platform->audio->unreadable.clear();
+      win->set_cursor(7, 7);
+      pump_events();
+      wxCommandEvent e;
+      win->righta(e);
+      ASSERT_FALSE(cues().empty());
+      EXPECT_EQ(cues().back(), "tap.ogg");
+    }
+  }
+}

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
 #include <set>
 
 #include <nlohmann/json.hpp>
@@ -14,6 +15,7 @@
 #include "game/shell/variants.h"
 #include "engine_record_print.h"
 #include "recording.h"
+#include "reporter/error_reporter.h"
 
 using namespace game;
 using namespace game_test;
@@ -63,12 +65,30 @@ TEST_F(Outputs, BadNamesAndBrokenFiles) {
   EXPECT_TRUE(audio->events.empty());
   play("tap.ogg");
   audio->events.clear();
-  // A file that cannot be opened fails to the caller; the slot keeps what it held.
+  // A file that cannot be opened is skipped, and logged once however often
+  // it is asked for; the slot keeps what it held, and the next cue plays.
+  const fs::path log = fs::temp_directory_path() / ("velkaro-cues-" + std::to_string(::getpid()) + ".log");
+  fs::remove(log);
+  reporter::init_logging(log.string());
   audio->finish(0);
   audio->unreadable.push_back("sounds/broken.ogg");
-  EXPECT_THROW(play("broken.ogg"), std::runtime_error);
+  play("broken.ogg");
+  play("broken.ogg");
   ASSERT_TRUE(handles[0]);
   EXPECT_TRUE(audio->events.empty());
+  play("win.ogg");
+  EXPECT_EQ(audio->events, (std::vector<std::string>{"open sounds/win.ogg 0", "start 0", "release 0"}));
+  std::ifstream in(log);
+  const std::string logged{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  EXPECT_EQ(std::count(logged.begin(), logged.end(), '\n'), 1) << logged;
+  EXPECT_NE(logged.find("[warning] The sound cue broken.ogg cannot be played"), std::string::npos) << logged;
+  fs::remove(log);
+}
+
+TEST(Cues, OffWithoutAnAudioOutput) {
+  const InstalledPlatform none = install_platform({});
+  play("tap.ogg");  // nothing to play on, and no failure
+  EXPECT_FALSE(handles[0]);
 }
 
 struct SettingsFile : testing::Test {

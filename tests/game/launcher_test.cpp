@@ -7,10 +7,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 
 #include <nlohmann/json.hpp>
 
 #include "game/platform/platform.h"
+#include "game/shell/notices.h"
 #include "game/shell/state.h"
 #include "gui_testing.h"
 #include "launcher/launcher.h"
@@ -128,44 +130,35 @@ class ClosedPort {
   int port_ = 0;
 };
 
-// The real platform failing at start-up: the log shows where in the platform
-// code it failed, not only the launcher that caught it.
-TEST_F(Launcher, PlatformFailuresLogWhereTheyHappened) {
-  velkaro_test::PrivateSpeechServer speech;
+// The real platform on a machine with no speech server and no sound device:
+// it opens all the same. The cues are off and a notice says so; the first
+// text that cannot be spoken tells why speech is not available, once.
+TEST(Platform, OpensWithoutSpeechServerOrSoundDevice) {
   ClosedPort closed;
-  struct Case {
-    const char* what;
-    std::string speech_address;  // SPEECHD_ADDRESS
-    const char* audio_driver;    // SDL_AUDIODRIVER
-    const char* printed;         // in the failure's text
-    const char* failed_in;       // the frame the logged trace must name
-  };
-  const Case cases[] = {
-      // 0.0.0.0 is this machine without being "localhost" to libspeechd, so
-      // it starts no server of its own there.
-      {"no speech server", "inet_socket:0.0.0.0:" + std::to_string(closed.port()), "dummy",
-       "cannot reach the speech server", "game::SpeechDispatcherOutput::SpeechDispatcherOutput"},
-      {"no audio device", speech.address(), "no-such-driver", "audio", "game::SdlAudioOutput::SdlAudioOutput"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    fs::remove_all(dir / "data");
-    reporter::init_logging(reporter::default_log_path());
-    setenv("SPEECHD_ADDRESS", c.speech_address.c_str(), 1);
-    setenv("SDL_AUDIODRIVER", c.audio_driver, 1);
-    std::string printed;
-    EXPECT_EQ(run_answering(wxID_NO, game::open_platform, printed), 1);
-    EXPECT_NE(printed.find(c.printed), std::string::npos) << printed;
-    std::ifstream in(reporter::default_log_path());
-    const std::string log{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    const auto trace = log.find("Stack trace:");
-    ASSERT_NE(trace, std::string::npos) << log;
-    EXPECT_NE(log.find(c.failed_in, trace), std::string::npos) << "the trace should name " << c.failed_in << ":\n" << log;
-    EXPECT_NE(log.find("game::open_platform", trace), std::string::npos) << log;
-    EXPECT_TRUE(server.requests().empty());
-  }
+  // 0.0.0.0 is this machine without being "localhost", so no server of the
+  // user's own is started there.
+  setenv("SPEECHD_ADDRESS", ("inet_socket:0.0.0.0:" + std::to_string(closed.port())).c_str(), 1);
+  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  std::vector<std::string> told;
+  std::mutex mutex;
+  game::set_speech_notice_handler([&](const std::string& text) {
+    std::lock_guard lock(mutex);
+    told.push_back(text);
+  });
+  {
+    game::PlatformServices services = game::open_platform();
+    EXPECT_EQ(services.audio, nullptr);
+    EXPECT_EQ(services.notices, std::vector<std::string>{"Sound cues are off: no sound device was found."});
+    ASSERT_NE(services.speech, nullptr);
+    services.speech->say("Main Menu.", false);
+    services.speech->say("Offline Game.", false);
+  }  // the worker has handed on or dropped every text once it is gone
+  game::set_speech_notice_handler({});
   unsetenv("SPEECHD_ADDRESS");
   setenv("SDL_AUDIODRIVER", "dummy", 1);
+  std::lock_guard lock(mutex);
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_EQ(told[0].rfind("Speech is not available. No speech server can be reached at 0.0.0.0:", 0), 0u) << told[0];
 }
 
 }  // namespace

@@ -433,6 +433,13 @@ TEST_F(OnlineGame, ChatBothWays) {
   ASSERT_TRUE(ticking_until([this] { return heard("Привет"); }));
   EXPECT_EQ(cues().back(), "chat.ogg");
   EXPECT_TRUE(board_shown(win));
+
+  // A cue that cannot be played is skipped; what follows it is still heard.
+  for (const char* cue : {"chat.ogg", "typing.ogg"}) {
+    platform->audio->unreadable = {std::string("sounds/") + cue};
+    other->send(std::string("send play|") + cue + "\nsend speak|Still here with " + cue + "\n");
+    ASSERT_TRUE(ticking_until([&] { return heard(std::string("Still here with ") + cue); })) << cue;
+  }
 }
 
 // The other ways a game ends: the friend leaves, the server goes away.

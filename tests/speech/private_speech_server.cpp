@@ -1,6 +1,7 @@
 #include "private_speech_server.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/prctl.h>
@@ -9,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -191,6 +193,12 @@ void PrivateSpeechServer::stop() {
   pid_ = -1;
 }
 
+void PrivateSpeechServer::restart() {
+  stop();
+  start();
+  wait_until_ready();
+}
+
 std::vector<std::string> PrivateSpeechServer::said() const {
   const std::string text = read_all(folder_.path() / "said.txt");
   std::vector<std::string> lines;
@@ -222,5 +230,56 @@ std::string PrivateSpeechServer::logs() const {
     all += std::string("--- ") + name + " ---\n" + read_all(folder / name);
   return all;
 }
+
+}  // namespace velkaro_test
+
+namespace velkaro_test {
+
+struct SilentSpeechServer::State {
+  int listener = -1;
+  int wake[2] = {-1, -1};  // written to end the thread
+  std::atomic<int> accepted{0};
+  std::vector<int> held;
+  std::thread thread;
+};
+
+SilentSpeechServer::SilentSpeechServer() : state_(new State) {
+  const std::string path = (folder_.path() / "silent.sock").string();
+  sockaddr_un where{};
+  where.sun_family = AF_UNIX;
+  std::memcpy(where.sun_path, path.c_str(), path.size() + 1);
+  state_->listener = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (state_->listener < 0 || bind(state_->listener, reinterpret_cast<const sockaddr*>(&where), sizeof(where)) != 0 ||
+      listen(state_->listener, 16) != 0 || pipe(state_->wake) != 0)
+    throw std::runtime_error("cannot make the silent speech server: " + std::string(std::strerror(errno)));
+  state_->thread = std::thread([state = state_] {
+    for (;;) {
+      pollfd fds[2] = {{state->listener, POLLIN, 0}, {state->wake[0], POLLIN, 0}};
+      if (poll(fds, 2, -1) < 0 && errno != EINTR) return;
+      if (fds[1].revents != 0) return;
+      if (fds[0].revents != 0) {
+        const int fd = accept(state->listener, nullptr, nullptr);
+        if (fd >= 0) {
+          state->held.push_back(fd);
+          ++state->accepted;
+        }
+      }
+    }
+  });
+}
+
+SilentSpeechServer::~SilentSpeechServer() {
+  [[maybe_unused]] const ssize_t ignored = write(state_->wake[1], "x", 1);
+  state_->thread.join();
+  for (int fd : state_->held) close(fd);
+  close(state_->listener);
+  close(state_->wake[0]);
+  close(state_->wake[1]);
+  delete state_;
+}
+
+std::string SilentSpeechServer::address() const { return "unix_socket:" + (folder_.path() / "silent.sock").string(); }
+
+int SilentSpeechServer::accepted() const { return state_->accepted; }
 
 }  // namespace velkaro_test

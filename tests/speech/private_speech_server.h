@@ -48,6 +48,9 @@ class PrivateSpeechServer {
 
   // Ends the server (and with it its output module); safe to call twice.
   void stop();
+  // Starts it again on the same socket, as after a crash; waits until it
+  // takes connections.
+  void restart();
 
   // The server's own output and log files, for failure messages.
   std::string logs() const;
@@ -58,6 +61,24 @@ class PrivateSpeechServer {
 
   TempFolder folder_;
   pid_t pid_ = -1;
+};
+
+// A speech server that has hung: it takes every connection on its socket
+// and never answers nor reads. Lives on a thread of its own.
+class SilentSpeechServer {
+ public:
+  SilentSpeechServer();
+  ~SilentSpeechServer();
+  SilentSpeechServer(const SilentSpeechServer&) = delete;
+  SilentSpeechServer& operator=(const SilentSpeechServer&) = delete;
+  std::string address() const;
+  // Connections taken so far.
+  int accepted() const;
+
+ private:
+  struct State;
+  TempFolder folder_;
+  State* state_;
 };
 
 }  // namespace velkaro_test

@@ -1,0 +1,153 @@
+// The speech worker against a scripted channel: say() never waits for the
+// channel, texts keep their order, an interruption drops what waits, the
+// queue is bounded, and a channel that fails is opened again later.
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "game/shell/speech_worker.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using game::SpeechTiming;
+using game::SpeechWorker;
+
+// What the channel was asked, readable while the worker runs.
+struct Script {
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::vector<std::string> calls;    // "open", "say TEXT", "say! TEXT" (interrupting)
+  std::deque<std::string> opens;     // the answers of the next opens; none left: it works
+  std::deque<std::string> says;      // the same for say
+  bool held = false;                 // say waits while this is set
+  std::vector<std::string> reasons;  // what the worker reported
+
+  void release() {
+    std::lock_guard lock(mutex);
+    held = false;
+    changed.notify_all();
+  }
+  // Waits until the worker is inside a held say.
+  bool wait_for_calls(std::size_t n) {
+    std::unique_lock lock(mutex);
+    return changed.wait_for(lock, 10s, [&] { return calls.size() >= n; });
+  }
+  std::vector<std::string> seen() {
+    std::lock_guard lock(mutex);
+    return calls;
+  }
+};
+
+class ScriptedChannel : public game::SpeechChannel {
+ public:
+  explicit ScriptedChannel(Script& script) : script_(script) {}
+  std::string open(std::chrono::milliseconds) override { return answer("open", script_.opens); }
+  std::string say(const std::string& text, bool interrupt, std::chrono::milliseconds) override {
+    std::string result = answer((interrupt ? "say! " : "say ") + text, script_.says);
+    std::unique_lock lock(script_.mutex);
+    script_.changed.wait(lock, [&] { return !script_.held; });
+    return result;
+  }
+
+ private:
+  std::string answer(const std::string& call, std::deque<std::string>& answers) {
+    std::lock_guard lock(script_.mutex);
+    script_.calls.push_back(call);
+    script_.changed.notify_all();
+    if (answers.empty()) return {};
+    std::string result = answers.front();
+    answers.pop_front();
+    return result;
+  }
+  Script& script_;
+};
+
+SpeechTiming quick() {
+  SpeechTiming timing;
+  timing.first_retry = 40ms;
+  timing.longest_retry = 80ms;
+  timing.queue_limit = 4;
+  return timing;
+}
+
+std::unique_ptr<SpeechWorker> worker_for(Script& script, SpeechTiming timing = quick()) {
+  return std::make_unique<SpeechWorker>(std::make_unique<ScriptedChannel>(script), [&script](const std::string& why) {
+    std::lock_guard lock(script.mutex);
+    script.reasons.push_back(why);
+  }, timing);
+}
+
+TEST(SpeechWorker, SayReturnsWhileTheChannelIsBusyAndKeepsTheOrder) {
+  Script script;
+  script.held = true;
+  auto worker = worker_for(script);
+  worker->say("One.", false);
+  ASSERT_TRUE(script.wait_for_calls(2));  // open, then say One, held there
+  // The channel is stuck in a call; the caller is not.
+  worker->say("Two.", false);
+  worker->say("Three.", false);
+  script.release();
+  ASSERT_TRUE(worker->wait_until_idle(10s));
+  EXPECT_EQ(script.seen(), (std::vector<std::string>{"open", "say One.", "say Two.", "say Three."}));
+}
+
+TEST(SpeechWorker, InterruptDropsWhatWaitsAndTheQueueIsBounded) {
+  Script script;
+  script.held = true;
+  auto worker = worker_for(script);
+  worker->say("Busy.", false);
+  ASSERT_TRUE(script.wait_for_calls(2));
+  worker->say("Waiting.", false);
+  worker->say("Stop!", true);
+  worker->say("After.", false);
+  // Four may wait (quick()'s limit): the oldest make room, and the
+  // interruption they carried goes to the next.
+  for (const char* text : {"a.", "b.", "c."}) worker->say(text, false);
+  script.release();
+  ASSERT_TRUE(worker->wait_until_idle(10s));
+  EXPECT_EQ(script.seen(), (std::vector<std::string>{"open", "say Busy.", "say! After.", "say a.", "say b.", "say c."}));
+}
+
+TEST(SpeechWorker, AMissingServerIsToldOnceAndTriedAgainLater) {
+  Script script;
+  script.opens = {"No speech server can be reached.", "Still none."};
+  SpeechTiming timing = quick();
+  timing.first_retry = 300ms;
+  timing.longest_retry = 600ms;
+  auto worker = worker_for(script, timing);
+  worker->say("First.", false);
+  ASSERT_TRUE(worker->wait_until_idle(10s));
+  // Within the wait before the next try, texts are dropped without a call.
+  worker->say("Dropped.", false);
+  ASSERT_TRUE(worker->wait_until_idle(10s));
+  EXPECT_EQ(script.seen(), std::vector<std::string>{"open"});
+  // Later tries open the channel again, quietly, until one works.
+  for (int i = 0; i < 500 && script.seen().back() != "say Again."; ++i) {
+    std::this_thread::sleep_for(10ms);
+    worker->say("Again.", false);
+    ASSERT_TRUE(worker->wait_until_idle(10s));
+  }
+  EXPECT_EQ(script.seen(), (std::vector<std::string>{"open", "open", "open", "say Again."}));
+  std::lock_guard lock(script.mutex);
+  EXPECT_EQ(script.reasons, std::vector<std::string>{"No speech server can be reached."});
+}
+
+TEST(SpeechWorker, AFailedTextGoesAgainOnANewLink) {
+  Script script;
+  script.says = {"The connection was lost."};
+  auto worker = worker_for(script);
+  worker->say("Hello.", false);
+  ASSERT_TRUE(worker->wait_until_idle(10s));
+  // A restarted server: the text is not lost, and nobody is bothered.
+  EXPECT_EQ(script.seen(), (std::vector<std::string>{"open", "say Hello.", "open", "say Hello."}));
+  std::lock_guard lock(script.mutex);
+  EXPECT_TRUE(script.reasons.empty());
+}
+
+}  // namespace

@@ -1,0 +1,203 @@
+// The speech-dispatcher channel against a real speech-dispatcher server that
+// the tests start for themselves (see private_speech_server.h), and against a
+// stand-in that takes connections and never answers: what the game says must
+// come out of the server's output module whole, in order, and cut off when
+// interrupted; a server that is gone, hung or missing costs a call no more
+// than its time limit, and a server that comes back is used again.
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "game/platform/ssip_channel.h"
+#include "game/shell/speech_worker.h"
+#include "private_speech_server.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using game::SsipChannel;
+using velkaro_test::PrivateSpeechServer;
+using velkaro_test::SilentSpeechServer;
+using velkaro_test::TempFolder;
+
+constexpr auto kLimit = 2000ms;
+
+std::string listing(const std::vector<std::string>& lines) {
+  std::string all;
+  for (const auto& line : lines) all += "  [" + line + "]\n";
+  return all.empty() ? "  (nothing)\n" : all;
+}
+
+class SsipChannelTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    server_ = std::make_unique<PrivateSpeechServer>();
+    channel_ = std::make_unique<SsipChannel>(server_->address());
+    ASSERT_EQ(channel_->open(kLimit), "");
+  }
+  void TearDown() override {
+    if (HasFailure() && server_) std::cerr << server_->logs();
+  }
+  void say(const std::string& text, bool interrupt = false) { EXPECT_EQ(channel_->say(text, interrupt, kLimit), "") << text; }
+  std::unique_ptr<PrivateSpeechServer> server_;
+  std::unique_ptr<SsipChannel> channel_;
+};
+
+TEST_F(SsipChannelTest, QueuedTextsArriveWholeAndInOrder) {
+  const std::vector<std::string> texts = {
+      "e4: white pawn.",
+      "Knight takes f7, check! Your move?",
+      "It's a draw; 50 moves (no capture) - \"fifty-move rule\".",
+  };
+  for (const auto& text : texts) say(text);
+
+  const std::vector<std::string> lines = server_->said_once_there(texts.back());
+  EXPECT_EQ(lines, texts) << "written:\n" << listing(lines);
+}
+
+TEST_F(SsipChannelTest, InterruptDropsWhatIsBeingSaidAndWhatWaits) {
+  // Each utterance takes the capture module a second, so when the interrupt
+  // arrives the first text is still being "spoken" and the others are waiting.
+  const std::vector<std::string> long_texts = {
+      "Your opponent moved the queen from d8 to h4, giving check along the diagonal to your king.",
+      "The bishop on c4 is attacked twice and defended once; consider moving it back to b3.",
+      "White has castled kingside; Black still has both castling rights and a pawn on e5.",
+  };
+  for (const auto& text : long_texts) say(text);
+  say("Stop.", true);
+  // Queued after the interrupt, so it must still be said, and last.
+  say("Your turn.");
+
+  const std::vector<std::string> lines = server_->said_once_there("Your turn.");
+  const std::vector<std::string> cut_off = {"Stop.", "Your turn."};
+  // Only possible if the interrupt reached the server after the first text
+  // had already been written out in full; the waiting ones must be gone.
+  const std::vector<std::string> first_already_done = {long_texts[0], "Stop.", "Your turn."};
+  EXPECT_TRUE(lines == cut_off || lines == first_already_done) << "written:\n" << listing(lines);
+}
+
+TEST_F(SsipChannelTest, AwkwardTextsArriveAsOneUtteranceEach) {
+  // Nothing to say: must neither hang nor disturb the connection.
+  say("");
+  // A line holding a lone dot ends a message in the server's protocol.
+  say("Rook\n.\r\nto d1.");
+  say(".");
+  say(".. and so on");
+  // Bytes that are not UTF-8 make the server drop the request.
+  say("Bad \xff\xfe byte.");
+  say("Done.");
+
+  const std::vector<std::string> lines = server_->said_once_there("Done.");
+  const std::vector<std::string> expected = {"Rook . to d1.", ".", ".. and so on", "Bad ?? byte.", "Done."};
+  EXPECT_EQ(lines, expected) << "written:\n" << listing(lines);
+}
+
+// A crashed server fails the next call with a reason (never a signal that
+// ends the game); once it is back, a new link speaks again.
+TEST_F(SsipChannelTest, AServerThatWentAwayIsUsedAgainWhenBack) {
+  say("Ready.");
+  ASSERT_EQ(server_->said_once_there("Ready."), std::vector<std::string>{"Ready."});
+
+  server_->stop();
+  EXPECT_NE(channel_->say("Anyone there?", false, kLimit), "");
+  EXPECT_NE(channel_->say("Quiet!", true, kLimit), "");  // the link is closed now
+  EXPECT_NE(channel_->open(kLimit), "");
+
+  server_->restart();
+  ASSERT_EQ(channel_->open(kLimit), "");
+  say("Back again.");
+  EXPECT_EQ(server_->said_once_there("Back again."), (std::vector<std::string>{"Ready.", "Back again."}));
+}
+
+// Runs `call` and returns its result with how long it took.
+template <class Call>
+std::pair<std::string, std::chrono::milliseconds> timed(Call call) {
+  const auto start = std::chrono::steady_clock::now();
+  std::string result = call();
+  return {result, std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)};
+}
+
+TEST(SsipChannel, AHungServerCostsACallItsLimitAndNoMore) {
+  SilentSpeechServer silent;
+  SsipChannel channel(silent.address());
+  const auto [why, took] = timed([&] { return channel.open(300ms); });
+  EXPECT_NE(why.find("does not answer"), std::string::npos) << why;
+  EXPECT_LT(took, 30s);  // anything but for ever
+  EXPECT_EQ(silent.accepted(), 1);
+  EXPECT_NE(channel.say("Hello?", false, 300ms), "");  // no link was made
+}
+
+// A socket file that nobody listens on any more, as a crashed server leaves.
+void leave_stale_socket(const std::string& path) {
+  const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(fd, 0);
+  sockaddr_un where{};
+  where.sun_family = AF_UNIX;
+  ASSERT_LT(path.size(), sizeof(where.sun_path));
+  std::memcpy(where.sun_path, path.c_str(), path.size() + 1);
+  ASSERT_EQ(bind(fd, reinterpret_cast<const sockaddr*>(&where), sizeof(where)), 0);
+  close(fd);
+}
+
+TEST(SsipChannel, SaysWhyNoServerCanBeReached) {
+  TempFolder folder;
+  const std::string stale = (folder.path() / "stale.sock").string();
+  leave_stale_socket(stale);
+  struct Case {
+    std::string address;
+    const char* reason;  // part of the answer
+  };
+  const Case cases[] = {
+      {"unix_socket:" + (folder.path() / "missing.sock").string(), "No such file"},
+      {"unix_socket:" + stale, "refused"},
+      {"speechd.sock", "is not one"},
+      {"inet_socket:localhost:99999", "out of range"},
+  };
+  for (const Case& c : cases) {
+    SsipChannel channel(c.address);
+    const std::string why = channel.open(kLimit);
+    EXPECT_NE(why.find(c.reason), std::string::npos) << c.address << ": " << why;
+  }
+}
+
+// The worker over the real channel: texts said while the server is down are
+// dropped without holding up the caller, the player is told why once, and
+// speech comes back by itself when the server does.
+TEST(SpeechWorkerOverSsip, SpeechComesBackWithTheServer) {
+  auto server = std::make_unique<PrivateSpeechServer>();
+  const std::string address = server->address();
+  server->stop();
+  std::vector<std::string> reasons;
+  std::mutex mutex;
+  game::SpeechTiming timing;
+  timing.first_retry = 50ms;
+  timing.longest_retry = 100ms;
+  game::SpeechWorker worker(std::make_unique<SsipChannel>(address), [&](const std::string& why) {
+    std::lock_guard lock(mutex);
+    reasons.push_back(why);
+  }, timing);
+  worker.say("Lost.", false);
+  ASSERT_TRUE(worker.wait_until_idle(10s));
+  server->restart();
+  // The first texts may still fall in the wait before the next try.
+  for (int i = 0; i < 200 && server->said().empty(); ++i) {
+    worker.say("Back.", false);
+    ASSERT_TRUE(worker.wait_until_idle(10s));
+    std::this_thread::sleep_for(20ms);
+  }
+  EXPECT_EQ(server->said_once_there("Back.").front(), "Back.");
+  std::lock_guard lock(mutex);
+  ASSERT_EQ(reasons.size(), 1u);
+  EXPECT_NE(reasons[0].find("No speech server can be reached"), std::string::npos) << reasons[0];
+}
+
+}  // namespace
