@@ -19,10 +19,8 @@ import tempfile
 import time
 import zipfile
 
-from game_driver import Failed, Run, eventually, fail, leave, move_e2_e4, open_board, windows_path
+from game_driver import Failed, Run, eventually, fail, leave, move_e2_e4, open_board
 
-# Until the game starts without a sound device, it is given SDL's disk driver.
-GAME_STARTS_WITHOUT_SOUND_DEVICE = False
 # Until the game finds its data files beside the program, it starts in the install folder.
 GAME_FINDS_DATA_BESIDE_PROGRAM = False
 
@@ -159,14 +157,11 @@ def play_installed(wine, folder, program, installed):
     elsewhere = os.path.join(folder, "elsewhere")  # a working folder with nothing of the game's in it
     os.mkdir(logs)
     os.mkdir(elsewhere)
-    env = dict(wine.env)
-    env["SDL_AUDIODRIVER"] = None
-    if not GAME_STARTS_WITHOUT_SOUND_DEVICE:
-        env.update({"SDL_AUDIODRIVER": "disk", "SDL_DISKAUDIOFILE": windows_path(os.path.join(logs, "samples.raw"))})
+    env = dict(wine.env, SDL_AUDIODRIVER=None)  # SDL looks for a device as on Windows
     cwd = elsewhere if GAME_FINDS_DATA_BESIDE_PROGRAM else installed
     run = Run(program, logs, cwd=cwd, env=env)
     open_board(run)
-    if GAME_STARTS_WITHOUT_SOUND_DEVICE and NO_SOUND_DEVICE not in run.said():
+    if NO_SOUND_DEVICE not in run.said():
         fail(run, "the game did not say %r" % NO_SOUND_DEVICE)
     move_e2_e4(run)
     leave(run)
