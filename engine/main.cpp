@@ -6,9 +6,14 @@
 
 int main() {
   std::ios::sync_with_stdio(false);
+  // Every write goes through the session's one output lock, flushed; a tied
+  // input would flush the output at every read, outside that lock, while the
+  // search thread writes.
+  std::cin.tie(nullptr);
   engine::UciSession session(std::cout);
   std::string line;
   while (std::getline(std::cin, line))
-    if (!session.handle(line)) break;
+    if (!session.handle(line)) return 0;
+  session.finish_perft_or_stop_search();
   return 0;
 }

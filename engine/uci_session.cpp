@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <chrono>
-#include <sstream>
 
 #include "chess/movegen.h"
 #include "chess/text.h"
@@ -53,6 +52,25 @@ std::optional<int> spin_value(std::string_view text, int low, int high) {
   return value;
 }
 
+// The moves `depth` plies below pos, counted as chess::perft counts them;
+// nothing once `stop` is set. The last plies are counted without a look at
+// it: they take a millisecond or so.
+std::optional<std::uint64_t> count_until_stopped(const Position& pos, int depth, const std::atomic<bool>& stop) {
+  if (stop.load(std::memory_order_relaxed)) return std::nullopt;
+  if (depth <= 3) return chess::perft(pos, depth);
+  MoveList list;
+  generate_legal_moves(pos, list);
+  std::uint64_t nodes = 0;
+  for (Move m : list) {
+    Position next = pos;
+    next.play(m);
+    const std::optional<std::uint64_t> n = count_until_stopped(next, depth - 1, stop);
+    if (!n) return std::nullopt;
+    nodes += *n;
+  }
+  return nodes;
+}
+
 constexpr Variant ALL_VARIANTS[] = {Variant::Standard,    Variant::Suicide, Variant::Atomic,     Variant::KingOfTheHill,
                                     Variant::RacingKings, Variant::Horde,   Variant::ThreeCheck, Variant::Crazyhouse};
 
@@ -88,6 +106,11 @@ void UciSession::wait_for_search() {
   if (search_thread_.joinable()) search_thread_.join();
 }
 
+void UciSession::finish_perft_or_stop_search() {
+  if (counting_) wait_for_search();
+  else stop_search();
+}
+
 // A rejected "position": say why, and drop the old game.
 void UciSession::no_position(const std::string& why) {
   info(why);
@@ -108,8 +131,9 @@ bool UciSession::handle(std::string_view line) {
     stop_search();
     return false;
   }
-  // Commands that change what is searched end the running search first.
-  if (cmd == "setoption" || cmd == "ucinewgame" || cmd == "position" || cmd == "go") stop_search();
+  // Commands that change what is searched end the running search first, and
+  // wait for a perft, as they did when it was counted before reading on.
+  if (cmd == "setoption" || cmd == "ucinewgame" || cmd == "position" || cmd == "go") finish_perft_or_stop_search();
   if (cmd == "uci") cmd_uci();
   else if (cmd == "isready") say("readyok\n");
   else if (cmd == "setoption") cmd_setoption(words);
@@ -242,6 +266,7 @@ void UciSession::cmd_go(const std::vector<std::string_view>& words) {
   const std::vector<std::uint64_t> history = history_;
   const bool until_stopped = go.infinite;
   stop_ = false;
+  counting_ = false;
   search_thread_ = std::thread([this, root, limits_base, history, until_stopped] {
     ::tables::SearchLimits limits = limits_base;
     limits.stop = &stop_;
@@ -254,20 +279,28 @@ void UciSession::cmd_go(const std::vector<std::string_view>& words) {
 }
 
 void UciSession::perft(int depth) {
-  const Position& pos = *pos_;
-  MoveList list;
-  generate_legal_moves(pos, list);
-  std::ostringstream text;
-  std::uint64_t total = 0;
-  for (Move m : list) {
-    Position child = pos;
-    child.play(m);
-    std::uint64_t n = chess::perft(child, depth - 1);
-    total += n;
-    text << move_to_uci(pos, m) << ": " << n << '\n';
-  }
-  text << "\nNodes searched: " << total << "\n\n";
-  say(text.str());
+  const Position root = *pos_;
+  stop_ = false;
+  counting_ = true;
+  search_thread_ = std::thread([this, root, depth] {
+    MoveList list;
+    generate_legal_moves(root, list);
+    std::uint64_t total = 0;
+    for (int i = 0; i < list.size(); ++i) {
+      Position child = root;
+      child.play(list[i]);
+      const std::optional<std::uint64_t> n = count_until_stopped(child, depth - 1, stop_);
+      if (!n) {
+        // The moves counted whole stand; no "Nodes searched" line, so that
+        // the part counted is never taken for the whole.
+        return info("perft stopped after " + std::to_string(i) + " of " + std::to_string(list.size()) +
+                    " moves: " + std::to_string(total) + " nodes counted");
+      }
+      total += *n;
+      say(move_to_uci(root, list[i]) + ": " + std::to_string(*n) + "\n");
+    }
+    say("\nNodes searched: " + std::to_string(total) + "\n\n");
+  });
 }
 
 }  // namespace engine

@@ -8,7 +8,11 @@
 // "go" searches on a thread of its own, so that "stop" and "isready" are
 // answered while it thinks; it reports each finished depth in an "info" line
 // and ends with "bestmove". A search without end ("infinite", "ponder") waits
-// for "stop" before it gives its move. "go perft N" counts moves instead.
+// for "stop" before it gives its move. "go perft N" counts moves instead, on
+// the same thread: each move's count as it is known, then the total; "stop"
+// and "quit" cut it short ("stop" with an "info string" of what was counted,
+// and no total).
+// Every line goes out whole and flushed under one lock, from either thread.
 #pragma once
 
 #include <atomic>
@@ -52,6 +56,11 @@ class UciSession {
   const std::optional<chess::Position>& position() const { return pos_; }
   // Blocks until a search that ends by itself has given its move.
   void wait_for_search();
+  // Ends what the search thread does: a perft is counted to the end (only
+  // "stop", "quit" and the session's end cut it short), a search is stopped.
+  // Before a command that changes what is searched, and at the end of input,
+  // so that commands piped in one after another are each answered whole.
+  void finish_perft_or_stop_search();
 
  private:
   void say(const std::string& text);  // one whole answer, flushed, never interleaved
@@ -60,7 +69,7 @@ class UciSession {
   void cmd_setoption(const std::vector<std::string_view>& words);
   void cmd_position(const std::vector<std::string_view>& words);
   void cmd_go(const std::vector<std::string_view>& words);
-  void perft(int depth);
+  void perft(int depth);  // on the search thread
   void reset_position();
   void no_position(const std::string& why);
   void no_move(const std::string& why);
@@ -79,6 +88,7 @@ class UciSession {
   tables::Searcher& searcher_;
   std::thread search_thread_;
   std::atomic<bool> stop_{false};
+  bool counting_ = false;  // what search_thread_ runs is a perft
 };
 
 }  // namespace engine

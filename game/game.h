@@ -148,6 +148,10 @@ class Mywin : public wxFrame {
   // telling the player why, when an engine cannot play it.
   bool start_opponent();
   void stop_opponent();
+  // Takes the opponent's answer, if it has one: at every tick of the board's
+  // timer, and as soon as the opponent says it is ready.
+  void take_opponent_reply();
+  void opponent_ready(wxThreadEvent& event);
   // The opponent failed: the player hears why and the game ends.
   void opponent_failed(const std::string& what);
   // The board's commands get their identifiers and handlers once, with the window.
@@ -155,6 +159,7 @@ class Mywin : public wxFrame {
   std::vector<wxWindowID> board_command_ids_;
   std::vector<wxAcceleratorEntry> screen_keys_;  // the screen's key table, also matched ahead of its controls
   wxWindowID board_timer_id_ = wxID_NONE;
+  wxWindowID opponent_ready_id_ = wxID_NONE;
   // Online play's state beyond g.socket: the connection being made, the
   // receive buffer, the friend's move in progress.
   std::unique_ptr<OnlineSession> online_;

@@ -35,7 +35,7 @@ struct MessageBoxApp {
 
 }  // namespace
 
-int run(const PlatformOpener& open_platform) {
+int run(const PlatformOpener& open_platform, const GameStart& start_game) {
   std::unique_ptr<reporter::ErrorReporter> error_reporter;
   // Released when this returns, streams before the audio output before the
   // speech output, and never by a static destructor.
@@ -43,7 +43,7 @@ int run(const PlatformOpener& open_platform) {
   try {
     platform = game::install_platform(open_platform());
     error_reporter = std::make_unique<reporter::ErrorReporter>(reporter::report_endpoint(), "Velkaro", game::g.version);
-    game::start();
+    start_game();
     platform.release();
     return 0;
   } catch (const std::exception& failure) {

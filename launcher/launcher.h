@@ -6,6 +6,10 @@
 
 #include "game/shell/services.h"
 
+namespace game {
+void start();
+}  // namespace game
+
 namespace launcher {
 
 // Opens the speech and audio outputs (and whatever else the platform gives
@@ -13,10 +17,14 @@ namespace launcher {
 // is game::open_platform.
 using PlatformOpener = std::function<game::PlatformServices()>;
 
+// The game itself, started once the platform is in place: game::start, or a
+// stand-in in tests of the guard.
+using GameStart = std::function<void()>;
+
 // Runs the whole game; returns the process exit code (1 after a failure).
 // The services are installed before the game starts and released, in their
 // fixed order, before this returns.
-int run(const PlatformOpener& open_platform);
+int run(const PlatformOpener& open_platform, const GameStart& start_game = game::start);
 
 // The question put to the player after a failure.
 extern const char* const REPORT_QUESTION;

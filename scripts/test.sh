@@ -32,12 +32,24 @@ for target in fen uci board server saved_game online; do
   rm -rf "$work" "$work.log"
 done
 
+# velkaro-engine under ThreadSanitizer (only the engine), in a session where
+# its two threads write at once.
+CC=clang CXX=clang++ cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELKARO_TESTS=OFF \
+  -DVELKARO_BENCH=OFF -DCMAKE_CXX_FLAGS=-fsanitize=thread -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread >/dev/null
+ninja -C build-tsan velkaro-engine >/dev/null
+bash tests/engine/tsan_session.sh build-tsan/bin/velkaro-engine
+
 # The rules library's tests again in a debug build, where every change of a
 # position asserts that the whole position is consistent.
 cmake -S . -B build-debug -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELKARO_TESTS=ON -DVELKARO_BENCH=OFF >/dev/null
 ninja -C build-debug chess_tests >/dev/null
 echo "Rules library tests with consistency assertions"
 ./build-debug/bin/chess_tests --gtest_brief=1
+
+# The Debian package: its files, and the game unpacked from it started from
+# another folder (on Xvfb).
+package=$(bash scripts/package-linux.sh | tail -n 1)
+SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1280x1024x24" bash tests/package/check_deb.sh "$package" build/bin/whole_run_tests
 
 # Window tests need an X server: Xvfb, with a fresh display number.
 cd build

@@ -124,6 +124,8 @@ void Mywin::bind_board_commands() {
   add(&Mywin::chat);       // keyed online only
   board_timer_id_ = wxWindow::NewControlId();
   Bind(wxEVT_TIMER, &Mywin::check_ai, this, board_timer_id_);
+  opponent_ready_id_ = wxWindow::NewControlId();
+  Bind(wxEVT_THREAD, &Mywin::opponent_ready, this, opponent_ready_id_);
   Bind(wxEVT_GRID_SELECT_CELL, &Mywin::OnCellChange, this);
   Bind(wxEVT_CHAR_HOOK, &Mywin::on_char_hook, this);
 }

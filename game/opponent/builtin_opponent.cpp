@@ -11,13 +11,31 @@ BuiltinOpponent::~BuiltinOpponent() { stop(); }
 void BuiltinOpponent::request_move(const chess::Board& board) {
   stop();
   stop_search_ = false;
-  worker_ = std::thread(&BuiltinOpponent::internalai, this, board);
+  unsigned request;
+  {
+    std::lock_guard lock(mutex_);
+    request = request_;
+  }
+  worker_ = std::thread(&BuiltinOpponent::internalai, this, board, request);
 }
 
-void BuiltinOpponent::internalai(chess::Board board) {
+void BuiltinOpponent::internalai(chess::Board board, unsigned request) {
   const chess::Move move = ::tables::best_move(board, chess::Move(), setting_, book_, &stop_search_);
   std::lock_guard lock(mutex_);
-  ai_move = move;  // a search cut short is cleared by stop() once joined
+  if (request != request_) return;  // stopped meanwhile: nobody waits for it
+  ai_move = move;
+  found_at_ = std::chrono::steady_clock::now();
+  if (wake_) wake_();
+}
+
+std::chrono::steady_clock::time_point BuiltinOpponent::found_at() {
+  std::lock_guard lock(mutex_);
+  return found_at_;
+}
+
+void BuiltinOpponent::set_waker(std::function<void()> wake) {
+  std::lock_guard lock(mutex_);
+  wake_ = std::move(wake);
 }
 
 std::optional<OpponentReply> BuiltinOpponent::poll() {
@@ -31,6 +49,10 @@ std::optional<OpponentReply> BuiltinOpponent::poll() {
 void BuiltinOpponent::stop() {
   // The search looks at the flag every few thousand nodes: the join is short.
   stop_search_ = true;
+  {
+    std::lock_guard lock(mutex_);
+    ++request_;
+  }
   if (worker_.joinable()) worker_.join();
   std::lock_guard lock(mutex_);
   ai_move.reset();

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -20,10 +22,13 @@ class BuiltinOpponent : public Opponent {
   void request_move(const chess::Board& board) override;
   std::optional<OpponentReply> poll() override;
   void stop() override;
+  void set_waker(std::function<void()> wake) override;
+  // When the search ended with the latest move found (for a benchmark).
+  std::chrono::steady_clock::time_point found_at();
 
  private:
   // The worker: searches its board and leaves the move in ai_move.
-  void internalai(chess::Board board);
+  void internalai(chess::Board board, unsigned request);
 
   int setting_;
   const chess::polyglot::Book* book_;
@@ -31,6 +36,9 @@ class BuiltinOpponent : public Opponent {
   std::atomic<bool> stop_search_{false};
   std::mutex mutex_;
   std::optional<chess::Move> ai_move;  // guarded by mutex_
+  std::function<void()> wake_;         // guarded by mutex_
+  std::chrono::steady_clock::time_point found_at_;  // guarded by mutex_
+  unsigned request_ = 0;               // guarded by mutex_: bumped by every stop
 };
 
 }  // namespace game

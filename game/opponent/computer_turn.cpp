@@ -13,15 +13,19 @@ namespace game {
 
 bool Mywin::start_opponent() {
   stop_opponent();
+  std::string failure;
   if (g.chessengine.name == "standard") {
     opponent = std::make_unique<BuiltinOpponent>(g.chessengine.depth, g.mem ? &*g.mem : nullptr);
-    return true;
+  } else {
+    opponent = start_engine_opponent(g.chessengine, g.board, &failure);
   }
-  std::string failure;
-  opponent = start_engine_opponent(g.chessengine, g.board, &failure);
-  if (opponent) return true;
-  wxMessageBox(wxString::FromUTF8(failure), "Game Error:", wxOK | wxICON_INFORMATION, this);
-  return false;
+  if (!opponent) {
+    wxMessageBox(wxString::FromUTF8(failure), "Game Error:", wxOK | wxICON_INFORMATION, this);
+    return false;
+  }
+  // The answer is carried out as soon as it comes; the board's timer is the fallback.
+  opponent->set_waker([this] { wxQueueEvent(this, new wxThreadEvent(wxEVT_THREAD, opponent_ready_id_)); });
+  return true;
 }
 
 void Mywin::stop_opponent() {
@@ -46,7 +50,11 @@ void Mywin::ai() {
   opponent->request_move(g.board);
 }
 
-void Mywin::check_ai(wxTimerEvent&) {
+void Mywin::check_ai(wxTimerEvent&) { take_opponent_reply(); }
+
+void Mywin::opponent_ready(wxThreadEvent&) { take_opponent_reply(); }
+
+void Mywin::take_opponent_reply() {
   if (!opponent) return;
   const std::optional<OpponentReply> reply = opponent->poll();
   if (!reply) return;

@@ -17,6 +17,7 @@ class EngineOpponent : public Opponent {
     return OpponentReply{chess::Move(), failure_sentence(answer->failure)};
   }
   void stop() override { engine_->stop(); }
+  void set_waker(std::function<void()> wake) override { engine_->set_answer_waker(std::move(wake)); }
 
  private:
   std::unique_ptr<UciEngine> engine_;

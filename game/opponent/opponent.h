@@ -3,6 +3,7 @@
 // the window never waits for it.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -27,8 +28,13 @@ class Opponent {
   // The answer to the latest request, once; nothing while it is being thought about.
   virtual std::optional<OpponentReply> poll() = 0;
   // Ends any thinking and releases what the opponent holds (threads,
-  // processes); nothing comes from poll afterwards.
+  // processes); nothing comes from poll afterwards, and the waker is not
+  // called again.
   virtual void stop() = 0;
+  // Called, on the opponent's own thread, as soon as poll has an answer, so
+  // the window need not wait for its next tick. It must only hand the news
+  // on (post an event); poll stays the one way to take the answer.
+  virtual void set_waker(std::function<void()> wake) = 0;
 };
 
 }  // namespace game

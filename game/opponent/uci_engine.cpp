@@ -87,12 +87,19 @@ void UciEngine::read_output() {
       // the one to the n-th request; one nobody asked for is passed over.
       ++answers_;
       last_answer_ = *line;
+      if (answers_ == requests_ && wake_) wake_();
     }
     changed_.notify_all();
   }
   std::lock_guard lock(mutex_);
   ended_ = true;
   changed_.notify_all();
+  if (wake_) wake_();
+}
+
+void UciEngine::set_answer_waker(std::function<void()> wake) {
+  std::lock_guard lock(mutex_);
+  wake_ = std::move(wake);
 }
 
 void UciEngine::request_move(const chess::Board& board) {
@@ -122,8 +129,13 @@ std::optional<EngineAnswer> UciEngine::poll() {
     std::lock_guard lock(mutex_);
     if (answers_ < requests_) {
       if (ended_) return failed(EngineFailure::Stopped, "the engine's output ended");
-      if (Clock::now() - std::max(last_line_at_, asked_at_) > options_.silence_limit)
-        return failed(EngineFailure::Stopped, "the engine went silent");
+      // Lines without end are no answer either: an engine that keeps
+      // printing but gives no move is given up as one silent so long.
+      const auto now = Clock::now();
+      if (now - asked_at_ > options_.silence_limit)
+        return failed(EngineFailure::Stopped, now - last_line_at_ > options_.silence_limit
+                                                  ? "the engine went silent"
+                                                  : "the engine printed lines but gave no move");
       return std::nullopt;
     }
     answer = last_answer_;
@@ -140,6 +152,10 @@ std::optional<EngineAnswer> UciEngine::poll() {
 }
 
 void UciEngine::stop() {
+  {
+    std::lock_guard lock(mutex_);
+    wake_ = nullptr;
+  }
   if (!process_) return;
   if (process_->running()) {
     process_->write_line("quit");

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -27,7 +28,9 @@ const char* failure_sentence(EngineFailure failure);
 
 struct UciEngineOptions {
   std::chrono::milliseconds handshake_limit{10'000};  // from "uci" to "readyok", all told
-  std::chrono::milliseconds silence_limit{120'000};   // with a move asked for and not a line printed
+  // With a move asked for: the longest wait for it, whether the engine keeps
+  // silent or prints lines without end.
+  std::chrono::milliseconds silence_limit{120'000};
   std::chrono::milliseconds quit_grace{500};          // after "quit", before the engine is killed
 };
 
@@ -70,6 +73,9 @@ class UciEngine {
   // started, and joins the reader. Again, it does nothing.
   void stop();
   int pid() const;
+  // Called on the reader thread when poll has something to give (the answer
+  // came, or the output ended); never after stop.
+  void set_answer_waker(std::function<void()> wake);
 
  private:
   using Clock = std::chrono::steady_clock;
@@ -99,6 +105,7 @@ class UciEngine {
   std::uint64_t requests_ = 0, answers_ = 0;  // "go" sent, and bestmove lines read for them
   std::string last_answer_;
   Clock::time_point last_line_at_;
+  std::function<void()> wake_;
 
   std::thread reader_;  // last: it starts once everything above exists
 };

@@ -1,6 +1,7 @@
-// The module's entry and main(): opening book, toolkit, window, event loop.
+// The module's entry and main(): data files, toolkit, window, event loop.
 #include "game/game.h"
 #include "game/opponent/installed_engines.h"
+#include "game/platform/data_files.h"
 #include "game/shell/app.h"
 #include "game/shell/notices.h"
 #include "game/shell/services.h"
@@ -31,6 +32,19 @@ struct ToolkitSession {
   }
 };
 
+// A book that is missing or cannot be read is logged, and the computer plays
+// from its search alone.
+void open_opening_book() {
+  std::string error;
+  auto book = chess::polyglot::Book::open(find_data_file("human.bin").string(), &error);
+  if (book) {
+    g.mem = std::move(*book);
+  } else {
+    g.mem.reset();
+    reporter::log_warning(error + "; the computer plays without its opening book");
+  }
+}
+
 }  // namespace
 
 void start() {
@@ -40,10 +54,8 @@ void start() {
 }
 
 void main() {
-  std::string error;
-  auto book = chess::polyglot::Book::open("human.bin", &error);
-  if (!book) throw reporter::TracedError(error);
-  g.mem = std::move(*book);
+  open_opening_book();
+  set_sound_folder(find_data_file("sounds"));
   ToolkitSession toolkit;
   // The engine chosen in the last run comes back; then the engines installed
   // on this machine are offered beside it.

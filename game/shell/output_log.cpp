@@ -1,5 +1,6 @@
 #include "game/shell/output_log.h"
 
+#include <filesystem>
 #include <fstream>
 
 namespace game {
@@ -37,7 +38,10 @@ class FileLoggedAudio : public AudioOutput {
   FileLoggedAudio(std::unique_ptr<AudioOutput> inner, std::string path) : inner_(std::move(inner)), path_(std::move(path)) {}
   std::unique_ptr<SoundStream> open(const std::string& path, int slot) override {
     auto stream = inner_ ? inner_->open(path, slot) : std::make_unique<SilentStream>();
-    append_line(path_, path + " " + std::to_string(slot));
+    // The cue as "sounds/NAME" wherever its folder was found, so the log reads
+    // the same from every installation.
+    const std::filesystem::path cue(path);
+    append_line(path_, (cue.parent_path().filename() / cue.filename()).generic_string() + " " + std::to_string(slot));
     return stream;
   }
 

@@ -10,6 +10,7 @@ namespace game {
 
 namespace {
 AudioOutput* current = nullptr;
+std::string cue_folder = "sounds/";  // the working directory's, until set_sound_folder() names another
 
 // Each cue that cannot be played is logged once, however often it is asked for.
 void log_unplayable(const std::string& name, const char* why) {
@@ -28,6 +29,12 @@ void set_audio_output(AudioOutput* output) {
 }
 AudioOutput* audio_output() { return current; }
 
+void set_sound_folder(const std::filesystem::path& folder) {
+  // SDL reads paths as UTF-8 on every system, and takes "/" on Windows too.
+  const std::u8string utf8 = (folder / "").generic_u8string();
+  cue_folder.assign(utf8.begin(), utf8.end());
+}
+
 void play(const std::string& name) {
   // Only plain names inside sounds/: a name from the wire must not lead elsewhere.
   if (name.find_first_of("/\\:") != std::string::npos) return;
@@ -43,7 +50,7 @@ void play(const std::string& name) {
   // A cue that cannot be played (missing or broken file) is skipped, and the
   // action that asked for it goes on; the slot keeps what it held.
   try {
-    std::unique_ptr<SoundStream> stream = current->open("sounds/" + name, slot);
+    std::unique_ptr<SoundStream> stream = current->open(cue_folder + name, slot);
     stream->start();
     handles[slot] = std::move(stream);
   } catch (const std::exception& failure) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -31,6 +32,10 @@ class AudioOutput {
 // streams belong to the output they came from.
 void set_audio_output(AudioOutput* output);
 AudioOutput* audio_output();
+
+// The folder play() opens its cues from; "sounds" in the working directory
+// until this names another (the game sets the one it finds at its start).
+void set_sound_folder(const std::filesystem::path& folder);
 
 constexpr int SOUND_SLOTS = 6;
 // The slot pool: each slot empty or holding the stream it last started.

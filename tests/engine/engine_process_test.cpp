@@ -2,6 +2,7 @@
 // input stays open, so every answer must come (and be flushed) on its own.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <boost/process.hpp>
 #include <chrono>
 #include <condition_variable>
@@ -39,6 +40,10 @@ class EngineProcess {
   }
 
   void send(const std::string& line) { in_ << line << std::endl; }
+  void close_input() {
+    in_.flush();
+    in_.pipe().close();
+  }
 
   // The lines the engine writes up to and including one that starts with
   // `last`; an empty list if that line does not come within ten seconds (a
@@ -155,6 +160,51 @@ TEST(EngineProcess, InfiniteSearchAnswersIsreadyAndStopsWhenTold) {
   ASSERT_FALSE(got.empty()) << "no bestmove after stop";
   EXPECT_TRUE(ends_with_legal_move(got, chess::Position::start(chess::Variant::Atomic))) << got.back();
   engine.send("quit");
+  EXPECT_TRUE(engine.ends_within(2000ms));
+}
+
+// A deep perft (seconds of counting) leaves the program listening: "isready"
+// is answered before the total, "stop" cuts it short with what was counted
+// and no total, and "quit" ends the program at once.
+TEST(EngineProcess, DeepPerftAnswersIsreadyAndStopsWhenTold) {
+  auto no_total = [](const std::vector<std::string>& lines) {
+    return std::none_of(lines.begin(), lines.end(),
+                        [](const std::string& line) { return line.rfind("Nodes searched", 0) == 0; });
+  };
+  EngineProcess engine;
+  engine.send("position startpos");
+  engine.send("go perft 7");
+  engine.send("isready");
+  std::vector<std::string> ready = engine.read_until("readyok");
+  ASSERT_FALSE(ready.empty()) << "no readyok while counting";
+  EXPECT_TRUE(no_total(ready)) << "readyok came only once perft 7 was counted";
+  engine.send("stop");
+  std::vector<std::string> stopped = engine.read_until("info string perft stopped after ");
+  ASSERT_FALSE(stopped.empty()) << "no word of the stopped perft";
+  EXPECT_TRUE(no_total(stopped));
+  for (size_t i = 0; i + 1 < stopped.size(); ++i)  // the moves counted whole, as in a whole perft
+    EXPECT_NE(stopped[i].find(": "), std::string::npos) << stopped[i];
+  engine.send("isready");
+  std::vector<std::string> after = engine.read_until("readyok");
+  ASSERT_EQ(after.size(), 1u) << "the perft went on counting after stop";
+
+  engine.send("go perft 7");
+  engine.send("quit");
+  EXPECT_TRUE(engine.ends_within(2000ms)) << "quit waited for the perft";
+}
+
+// Commands piped in one after another: a perft still counting when the next
+// position comes, or when the input ends, is counted to the end.
+TEST(EngineProcess, PipedPerftsAreEachCountedWhole) {
+  EngineProcess engine;
+  for (const char* line : {"position startpos", "go perft 5", "position startpos moves e2e4", "go perft 5"})
+    engine.send(line);
+  engine.close_input();
+  for (const char* total : {"Nodes searched: 4865609", "Nodes searched: 9771632"}) {
+    std::vector<std::string> got = engine.read_until("Nodes searched");
+    ASSERT_FALSE(got.empty()) << "a perft was cut short";
+    EXPECT_EQ(got.back(), total);
+  }
   EXPECT_TRUE(engine.ends_within(2000ms));
 }
 

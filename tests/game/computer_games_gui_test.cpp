@@ -253,3 +253,20 @@ TEST_F(ComputerGame, TheEngineIsStoppedWhenThePlayerLeavesAndWhenTheWindowCloses
   EXPECT_TRUE(pump_events_until([this] { return !alive; }));
   EXPECT_TRUE(pump_events_until([] { return child_processes().empty(); })) << "stopped when the window closed";
 }
+
+// The computer's move is carried out as soon as it is found, not at the
+// board timer's next tick: with the timer stopped, it still comes.
+TEST_F(ComputerGame, TheMoveComesWithoutWaitingForTheTimer) {
+  const EngineRecord opponents[] = {{"standard", "not set", 1, ""}, {"Velkaro engine", "10", 1, VELKARO_ENGINE}};
+  for (const EngineRecord& opponent : opponents) {
+    SCOPED_TRACE(opponent.name);
+    g.chessengine = opponent;
+    open("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
+    ASSERT_NE(win->timer, nullptr);
+    win->timer->Stop();
+    enter_at("e2");
+    enter_at("e4");
+    EXPECT_TRUE(pump_events_until([this] { return players_turn(); }));
+    EXPECT_TRUE(grid_agrees());
+  }
+}

@@ -82,7 +82,10 @@ TEST_F(Outputs, BadNamesAndBrokenFiles) {
   const std::string logged{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   EXPECT_EQ(std::count(logged.begin(), logged.end(), '\n'), 1) << logged;
   EXPECT_NE(logged.find("[warning] The sound cue broken.ogg cannot be played"), std::string::npos) << logged;
-  fs::remove(log);
+  in.close();
+  reporter::init_logging(reporter::default_log_path());  // lets go of the file (Windows cannot remove an open one)
+  std::error_code ignored;
+  fs::remove(log, ignored);
 }
 
 TEST(Cues, OffWithoutAnAudioOutput) {

@@ -54,7 +54,7 @@ struct Launcher : testing::Test {
     fs::remove_all(dir);
     fs::create_directories(dir);
     previous_dir = fs::current_path();
-    fs::current_path(dir);  // a folder without human.bin
+    fs::current_path(dir);
     setenv("XDG_DATA_HOME", (dir / "data").c_str(), 1);  // the error log goes here
     reporter::init_logging(reporter::default_log_path());
     setenv("VELKARO_REPORT_URL", ("http://127.0.0.1:" + std::to_string(server.port()) + "/logerrors.php").c_str(), 1);
@@ -65,10 +65,11 @@ struct Launcher : testing::Test {
     unsetenv("VELKARO_REPORT_URL");
     unsetenv("XDG_DATA_HOME");
   }
-  int run_answering(int answer, const launcher::PlatformOpener& platform, std::string& printed) {
+  int run_answering(int answer, const launcher::PlatformOpener& platform, std::string& printed,
+                    const launcher::GameStart& start = game::start) {
     int code = 0;
     testing::internal::CaptureStdout();
-    wxTEST_DIALOG(code = launcher::run(platform), AnswerReportQuestion(answer));
+    wxTEST_DIALOG(code = launcher::run(platform, start), AnswerReportQuestion(answer));
     printed = testing::internal::GetCapturedStdout();
     // Failures found while stdout was captured were printed there.
     EXPECT_EQ(printed.find("Failure"), std::string::npos) << printed;
@@ -76,17 +77,20 @@ struct Launcher : testing::Test {
   }
 };
 
-TEST_F(Launcher, MissingBookOnNoSendsNothing) {
+// The game failing once the platform and the reporter are in place.
+void start_without_a_window() { throw reporter::TracedError("cannot open the main window"); }
+
+TEST_F(Launcher, FailingStartOnNoSendsNothing) {
   std::string printed;
-  EXPECT_EQ(run_answering(wxID_NO, recording_platform, printed), 1);
-  EXPECT_NE(printed.find("human.bin"), std::string::npos) << printed;
+  EXPECT_EQ(run_answering(wxID_NO, recording_platform, printed, start_without_a_window), 1);
+  EXPECT_NE(printed.find("cannot open the main window"), std::string::npos) << printed;
   EXPECT_TRUE(server.requests().empty());
 }
 
-TEST_F(Launcher, MissingBookOnYesSendsOneReport) {
+TEST_F(Launcher, FailingStartOnYesSendsOneReport) {
   std::string printed;
-  EXPECT_EQ(run_answering(wxID_YES, recording_platform, printed), 1);
-  EXPECT_NE(printed.find("human.bin"), std::string::npos);
+  EXPECT_EQ(run_answering(wxID_YES, recording_platform, printed, start_without_a_window), 1);
+  EXPECT_NE(printed.find("cannot open the main window"), std::string::npos);
   auto requests = server.requests();
   ASSERT_EQ(requests.size(), 1u);
   EXPECT_EQ(requests[0].method, "POST");
@@ -96,8 +100,8 @@ TEST_F(Launcher, MissingBookOnYesSendsOneReport) {
   EXPECT_EQ(report["version"], game::g.version);
   const std::string log = report["log"];
   EXPECT_NE(log.find("Error"), std::string::npos);
-  EXPECT_NE(log.find("human.bin"), std::string::npos);
-  EXPECT_NE(log.find("game::main"), std::string::npos) << "the stack trace names where it failed:\n" << log;
+  EXPECT_NE(log.find("cannot open the main window"), std::string::npos);
+  EXPECT_NE(log.find("start_without_a_window"), std::string::npos) << "the stack trace names where it failed:\n" << log;
 }
 
 TEST_F(Launcher, MissingSpeechFailsBeforeTheReporterExists) {

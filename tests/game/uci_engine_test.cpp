@@ -15,6 +15,8 @@
 
 #include "chess/uci.h"
 #include "game/opponent/uci_engine.h"
+#include "game/platform/engine_output_lines.h"
+#include "game/platform/engine_process.h"
 #include "game/shell/variants.h"
 
 using namespace game;
@@ -205,6 +207,7 @@ TEST_F(ScriptedEngines, EachFailureIsReportedAndLeavesNoProcess) {
       {scripted("plays"), "960", F::CannotPlayVariant, ""},    // no UCI_Chess960
       {scripted("plays"), "atomic", std::nullopt, "e2e4"},
       {scripted("floods_stderr"), "standard", std::nullopt, "e2e4"},
+      {scripted("prints_long_lines"), "standard", std::nullopt, "e2e4"},
       {scripted("ignores_quit"), "standard", std::nullopt, "e2e4"},
       {scripted("crashes_on_go"), "standard", std::nullopt, "", F::Stopped},
       {scripted("closes_output_on_go"), "standard", std::nullopt, "", F::Stopped},
@@ -256,6 +259,56 @@ TEST_F(ScriptedEngines, EachFailureIsReportedAndLeavesNoProcess) {
     EXPECT_TRUE(reaped(pid));
     EXPECT_TRUE(no_zombie_children());
   }();
+}
+
+// Lines longer than the reader takes whole come in pieces that hold every
+// byte; one just short enough comes whole, without its "\r\n".
+TEST_F(ScriptedEngines, EveryByteOfALongLineArrives) {
+  auto letters = [](std::size_t n) {
+    std::string text(n, ' ');
+    for (std::size_t i = 0; i < n; ++i) text[i] = char('a' + i % 26);
+    return text;
+  };
+  std::string cut = letters(LONGEST_ENGINE_LINE + 5000);
+  cut[LONGEST_ENGINE_LINE - 1] = '\r';  // within the line: kept, though last in its piece
+  const std::string whole = letters(LONGEST_ENGINE_LINE);
+
+  std::string error;
+  auto engine = EngineProcess::start(scripted("prints_long_lines"), &error);
+  ASSERT_TRUE(engine) << error;
+  ASSERT_TRUE(engine->write_line("uci"));
+  std::vector<std::string> lines;
+  while (auto line = engine->read_line()) {
+    lines.push_back(*line);
+    if (*line == "uciok") break;
+  }
+  ASSERT_GE(lines.size(), 4u);
+  EXPECT_EQ(lines[0].size(), LONGEST_ENGINE_LINE);
+  EXPECT_TRUE(lines[0] + lines[1] == cut) << "the first line's pieces hold " << lines[0].size() + lines[1].size()
+                                          << " bytes of " << cut.size();
+  EXPECT_TRUE(lines[2] == whole) << "the second line came as " << lines[2].size() << " bytes of " << whole.size();
+  EXPECT_EQ(lines[3], "id name Fake");
+}
+
+// An engine that prints without end and never gives its move is stopped
+// like one that keeps silent, once the limit has passed.
+TEST_F(ScriptedEngines, AnEngineThatPrintsWithoutEndIsStoppedAfterTheLimit) {
+  UciEngineOptions options;
+  options.silence_limit = 1s;
+  chess::Board board;
+  EngineStart started = UciEngine::start({"fake", "not set", 3, scripted("prints_without_end_on_go")}, board, options);
+  ASSERT_TRUE(started.engine) << started.detail;
+  const auto asked = std::chrono::steady_clock::now();
+  started.engine->request_move(board);
+  auto answer = answer_within(*started.engine, 30s);
+  ASSERT_TRUE(answer) << "no word of the engine within 30 seconds";
+  EXPECT_GE(std::chrono::steady_clock::now() - asked, options.silence_limit) << "given up before the limit";
+  EXPECT_FALSE(answer->move) << describe(*answer);
+  EXPECT_STREQ(failure_sentence(answer->failure), "The engine stopped working.") << answer->detail;
+  EXPECT_EQ(answer->detail, "the engine printed lines but gave no move");
+  const int pid = started.engine->pid();
+  started.engine->stop();
+  EXPECT_TRUE(reaped(pid));
 }
 
 TEST_F(ScriptedEngines, AnAnswerToAnEarlierRequestIsNotTakenForTheLatest) {

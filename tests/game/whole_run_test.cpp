@@ -4,6 +4,8 @@
 // presses. A player sets up a game, walks the board and moves a pawn, hearing
 // every square; whatever way the window is closed, the program exits with
 // status 0, writes its settings and logs no error, also after cues have played.
+// Started from an unrelated folder it finds its opening book and cues beside
+// itself; without its book it logs that and plays all the same.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -11,6 +13,7 @@
 
 #include <X11/keysym.h>
 
+#include <cstdlib>
 #include <cstring>
 
 #include <algorithm>
@@ -57,12 +60,13 @@ std::vector<std::string> cues_of(const fs::path& file) {
   return cues;
 }
 
-// One run of the program, in its own folder, with its output in a file.
+// One run of the program, with its output in a file.
 class GameProcess {
  public:
-  // Runs `program` from its own folder with this process's environment,
-  // `settings` ("NAME=value") replacing or adding variables.
-  GameProcess(const fs::path& program, const std::vector<std::string>& settings, const fs::path& output) {
+  // Runs `program` in the working directory `folder` with this process's
+  // environment, `settings` ("NAME=value") replacing or adding variables.
+  GameProcess(const fs::path& program, const fs::path& folder, const std::vector<std::string>& settings,
+              const fs::path& output) {
     const auto name_of = [](const std::string& entry) { return entry.substr(0, entry.find('=')); };
     std::vector<std::string> merged;
     for (char** e = environ; *e != nullptr; ++e) merged.emplace_back(*e);
@@ -74,14 +78,14 @@ class GameProcess {
     for (auto& e : merged) envp.push_back(e.data());
     envp.push_back(nullptr);
     const std::string path = program.string();
-    const std::string folder = program.parent_path().string();  // human.bin and sounds/ are there
+    const std::string working = folder.string();
     const std::string log = output.string();
     pid_ = fork();
     if (pid_ < 0) throw std::runtime_error("cannot fork");
     if (pid_ == 0) {
       const int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
       const int in = open("/dev/null", O_RDONLY);
-      if (out < 0 || in < 0 || chdir(folder.c_str()) != 0) _exit(127);
+      if (out < 0 || in < 0 || chdir(working.c_str()) != 0) _exit(127);
       dup2(in, 0);
       dup2(out, 1);
       dup2(out, 2);
@@ -137,17 +141,31 @@ bool eventually(const std::function<bool()>& done, std::chrono::seconds deadline
 
 const char* const MAIN_WINDOW_TITLE = "Velkaro. By Brimholt.";
 
+// The program the tests run: the build's, or the one VELKARO_WHOLE_RUN_PROGRAM
+// names (the test command points it at the game installed from the package).
+fs::path game_program() {
+  const char* other = std::getenv("VELKARO_WHOLE_RUN_PROGRAM");
+  return other != nullptr && *other != '\0' ? fs::path(other) : fs::path(VELKARO_PROGRAM);
+}
+
+// Where the program is started from.
+enum class StartedFrom {
+  its_folder,      // where human.bin and sounds/ are
+  another_folder,  // an empty folder of the run's own, as a desktop shortcut or a prompt may give
+};
+
 // One run of the game in a fresh folder of its own, and the player's hands on
 // its windows.
 class PlayerRun {
  public:
-  explicit PlayerRun(const velkaro_test::PrivateSpeechServer& speech)
+  explicit PlayerRun(const velkaro_test::PrivateSpeechServer& speech, StartedFrom from = StartedFrom::its_folder,
+                     const fs::path& program = game_program())
       : config_(folder_.path() / "config"),
         data_(folder_.path() / "data"),
         speech_log_(folder_.path() / "speech.log"),
         sound_log_(folder_.path() / "sounds.log"),
         output_(folder_.path() / "output.log"),
-        game_(start(speech)) {}
+        game_(start(speech, program, from)) {}
 
   // The program's output and both logs, for failure messages.
   std::string story() {
@@ -225,10 +243,23 @@ class PlayerRun {
     });
   }
 
+  // Moves the white pawn from e2 to e4 (from the board's first square, a1)
+  // and waits for the computer's answer.
+  bool play_e4() {
+    const std::pair<unsigned long, const char*> keys[] = {
+        {XK_Down, "a2: white pawn"}, {XK_Right, "b2: white pawn"}, {XK_Right, "c2: white pawn"},
+        {XK_Right, "d2: white pawn"}, {XK_Right, "e2: white pawn"}, {XK_Return, "pawn) selected."},
+        {XK_Down, "e3"},             {XK_Down, "e4"},               {XK_Return, "It is black's turn."},
+    };
+    for (const auto& [key, heard] : keys)
+      if (!press_and_hear(key, heard)) return false;
+    return hears("It is white's turn.");
+  }
+
   // Closes the window with `close` (again every few seconds) and checks that
   // the program ended as it should: exit status 0, its settings written and
-  // no error logged.
-  void expect_clean_exit(const std::function<void()>& close) {
+  // nothing logged, or, when `logged` is given, an entry that says it.
+  void expect_clean_exit(const std::function<void()>& close, const std::string& logged = "") {
     std::optional<int> status;
     for (int attempt = 0; attempt < 6 && !status; ++attempt) {
       close();
@@ -241,15 +272,21 @@ class PlayerRun {
     EXPECT_EQ(nlohmann::json::parse(read_text(settings)),
               nlohmann::json::parse(R"({"engine": ["standard", "not set", 2, ""]})"));
     const fs::path error_log = data_ / "Velkaro" / "error.log";
-    EXPECT_FALSE(fs::exists(error_log) && fs::file_size(error_log) > 0) << read_text(error_log);
+    if (logged.empty())
+      EXPECT_FALSE(fs::exists(error_log) && fs::file_size(error_log) > 0) << read_text(error_log);
+    else
+      EXPECT_NE(read_text(error_log).find(logged), std::string::npos) << read_text(error_log);
   }
 
  private:
-  std::unique_ptr<GameProcess> start(const velkaro_test::PrivateSpeechServer& speech) {
+  std::unique_ptr<GameProcess> start(const velkaro_test::PrivateSpeechServer& speech, const fs::path& program,
+                                     StartedFrom from) {
     fs::create_directories(config_);
     fs::create_directories(data_);
+    fs::path working = program.parent_path();
+    if (from == StartedFrom::another_folder) fs::create_directories(working = folder_.path() / "elsewhere");
     return std::make_unique<GameProcess>(
-        VELKARO_PROGRAM,
+        program, working,
         std::vector<std::string>{"SDL_AUDIODRIVER=dummy", "SPEECHD_ADDRESS=" + speech.address(),
                                  "VELKARO_SPEECH_LOG=" + speech_log_.string(),
                                  "VELKARO_SOUND_LOG=" + sound_log_.string(), "XDG_CONFIG_HOME=" + config_.string(),
@@ -336,6 +373,46 @@ TEST(WholeRun, ExitsCleanlyAfterACueHasPlayed) {
     })) << "no cue played:\n" << run.story();
     run.expect_clean_exit([&] { way.close(run); });
   }
+}
+
+// Started from an empty folder, the game finds its opening book (nothing
+// logged) and its cues beside the program or in its installation.
+TEST(WholeRun, StartedFromAnotherFolderFindsItsBookAndCues) {
+  velkaro_test::PrivateSpeechServer speech;
+  PlayerRun run(speech, StartedFrom::another_folder);
+  ASSERT_TRUE(run.start_offline_game(1, "a1: white rook")) << run.story();
+  ASSERT_TRUE(run.play_e4()) << run.story();
+  const auto cues = cues_of(run.sound_log());
+  EXPECT_NE(std::find(cues.begin(), cues.end(), "sounds/select.ogg"), cues.end()) << run.story();
+  run.expect_clean_exit([&] { run.display().ask_to_close(run.window()); });
+}
+
+// The program and its library and cues copied to a folder of their own,
+// without the opening book: the game says nothing of it, logs it as a
+// warning (no report carries it), and the computer plays from its search alone.
+TEST(WholeRun, PlaysWithoutItsOpeningBook) {
+  velkaro_test::TempFolder copy;
+  const fs::path built = fs::path(VELKARO_PROGRAM).parent_path();
+  fs::copy(built / "sounds", copy.path() / "sounds");
+  for (const auto& entry : fs::directory_iterator(built))
+    if (entry.path().filename().string().starts_with("libgame.so")) fs::copy(entry.path(), copy.path());
+  const fs::path program = copy.path() / fs::path(VELKARO_PROGRAM).filename();
+  fs::copy(VELKARO_PROGRAM, program);
+  ASSERT_FALSE(fs::exists(copy.path() / "human.bin"));
+  // The game would take the book of a Velkaro installed where the build was
+  // configured to install.
+  if (fs::exists(fs::path(VELKARO_INSTALLED_DATA) / "human.bin"))
+    GTEST_SKIP() << "a book is installed in " << VELKARO_INSTALLED_DATA;
+
+  velkaro_test::PrivateSpeechServer speech;
+  PlayerRun run(speech, StartedFrom::another_folder, program);
+  ASSERT_TRUE(run.start_offline_game(1, "a1: white rook")) << run.story();
+  ASSERT_TRUE(run.play_e4()) << run.story();
+  const auto cues = cues_of(run.sound_log());
+  EXPECT_NE(std::find(cues.begin(), cues.end(), "sounds/select.ogg"), cues.end()) << run.story();
+  run.expect_clean_exit([&] { run.display().ask_to_close(run.window()); },
+                        "[warning] cannot open opening book 'human.bin': No such file or directory; the "
+                        "computer plays without its opening book");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@ The one argument names how it misbehaves. Otherwise it speaks plain UCI: it
 offers Skill Level and a UCI_Variant with chess and atomic, and answers every
 "go" with e2e4, which is legal in the start position the tests ask about.
 """
+import itertools
 import os
 import signal
 import subprocess
@@ -41,6 +42,20 @@ if behaviour == "leaves_a_helper":
     with open("helper.pid", "w") as f:
         f.write(str(helper.pid))
 
+LONGEST_ENGINE_LINE = 1 << 20  # as in game/platform/engine_output_lines.h
+
+
+def long_lines():
+    """Lines the reader must cut (the first, with a "\r" last in its first
+    piece) and take whole (the second, just short enough, ended by "\r\n"),
+    as tests/game/uci_engine_test.cpp expects them."""
+    def letters(n):
+        return ("abcdefghijklmnopqrstuvwxyz" * (n // 26 + 1))[:n]
+    cut = letters(LONGEST_ENGINE_LINE + 5000)
+    cut = cut[:LONGEST_ENGINE_LINE - 1] + "\r" + cut[LONGEST_ENGINE_LINE:]
+    return cut + "\n" + letters(LONGEST_ENGINE_LINE) + "\r\n"
+
+
 gos = 0
 held = False  # a "go" left unanswered until "stop"
 for line in sys.stdin:
@@ -51,6 +66,8 @@ for line in sys.stdin:
     if command == "uci":
         if behaviour == "never_says_uciok":
             continue
+        if behaviour == "prints_long_lines":
+            sys.stdout.write(long_lines())
         say("id name Fake")
         say("option name Skill Level type spin default 20 min 0 max 20")
         if behaviour != "offers_no_variants":
@@ -73,6 +90,10 @@ for line in sys.stdin:
             os.close(1)
         elif behaviour == "silent_on_go":
             pass
+        elif behaviour == "prints_without_end_on_go":
+            for depth in itertools.count(1):
+                say(f"info depth {depth} score cp 20 pv e2e4")
+                time.sleep(0.01)
         elif behaviour == "answers_late" and gos == 1:
             held = True
         elif behaviour == "answers_late":
