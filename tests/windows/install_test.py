@@ -21,9 +21,6 @@ import zipfile
 
 from game_driver import Failed, Run, eventually, fail, leave, move_e2_e4, open_board
 
-# Until the game finds its data files beside the program, it starts in the install folder.
-GAME_FINDS_DATA_BESIDE_PROGRAM = False
-
 UNINSTALL_KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Velkaro"
 INSTALL_FOLDER = r"C:\Program Files\Velkaro"
 NO_SOUND_DEVICE = "Sound cues are off: no sound device was found."
@@ -139,7 +136,7 @@ def test(wine, folder, setup, packed, version):
     print("installed silently in %.1f s" % (time.monotonic() - started))
 
     started = time.monotonic()
-    play_installed(wine, folder, program, installed)
+    play_installed(wine, folder, program)
     print("installed game played e2-e4 and exited in %.1f s" % (time.monotonic() - started))
 
     started = time.monotonic()
@@ -152,14 +149,13 @@ def test(wine, folder, setup, packed, version):
     print("uninstalled silently in %.1f s" % (time.monotonic() - started))
 
 
-def play_installed(wine, folder, program, installed):
+def play_installed(wine, folder, program):
     logs = os.path.join(folder, "logs")
     elsewhere = os.path.join(folder, "elsewhere")  # a working folder with nothing of the game's in it
     os.mkdir(logs)
     os.mkdir(elsewhere)
     env = dict(wine.env, SDL_AUDIODRIVER=None)  # SDL looks for a device as on Windows
-    cwd = elsewhere if GAME_FINDS_DATA_BESIDE_PROGRAM else installed
-    run = Run(program, logs, cwd=cwd, env=env)
+    run = Run(program, logs, cwd=elsewhere, env=env)
     open_board(run)
     if NO_SOUND_DEVICE not in run.said():
         fail(run, "the game did not say %r" % NO_SOUND_DEVICE)
