@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Cross-builds Velkaro for 64-bit Windows on Debian and packs
-# build-windows/Velkaro-windows-x64.zip. The Windows libraries are built from
+# Cross-builds Velkaro for 64-bit Windows on Debian and packs it twice:
+# build-windows/Velkaro-windows-x64.zip (portable) and the installer
+# build-windows/Velkaro-setup-x64.exe (NSIS). The Windows libraries are built from
 # Debian's source packages once, into a cache folder kept between builds:
 # $VELKARO_WINDOWS_CACHE, by default ~/.cache/velkaro-windows.
 # Usage: scripts/build-windows.sh [extra cmake arguments]
@@ -20,3 +21,4 @@ started=$SECONDS
 cmake --build build-windows -j "$(nproc)"
 echo "Velkaro cross-built for Windows in $((SECONDS - started)) s"
 bash scripts/windows/pack.sh build-windows "$prefix"
+bash scripts/windows/installer.sh build-windows

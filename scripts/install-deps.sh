@@ -10,7 +10,7 @@ if [ "$what" = windows ]; then
   packages=(cmake ninja-build python3 zip dpkg-dev g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
     mingw-w64-tools binutils-mingw-w64-x86-64 libz-mingw-w64-dev wine wine64
     nlohmann-json3-dev libspdlog-dev libfmt-dev libboost-dev libasio-dev googletest
-    xvfb xauth xdotool openssl)
+    xvfb xauth xdotool openssl nsis icoutils)
 else
   packages=(cmake ninja-build g++ python3 pkg-config
     libwxgtk3.2-dev libgtk-3-dev libspeechd-dev speech-dispatcher espeak-ng libsdl2-mixer-dev

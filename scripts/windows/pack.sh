@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Packs the Windows programs, their data and every DLL they need that Windows
-# itself does not bring into BUILD/Velkaro-windows-x64.zip.
+# itself does not bring, and a README.txt, into BUILD/Velkaro-windows-x64.zip.
 # Usage: pack.sh BUILD PREFIX
 set -euo pipefail
 build=$(cd "$1" && pwd)
@@ -12,6 +12,8 @@ for program in Velkaro.exe velkaro-engine.exe velkaro-server.exe; do
   cp "$build/bin/$program" "$stage/"
 done
 cp -r "$build/bin/sounds" "$build/bin/human.bin" "$stage/"
+# How to start the game and where its files go, with Windows' line ends.
+sed 's/$/\r/' "$(dirname "$0")/README.txt" >"$stage/README.txt"
 
 # A DLL is shipped when it was built here or comes with the compiler; any
 # other is one of Windows' own.
