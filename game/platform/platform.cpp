@@ -1,5 +1,6 @@
 #include "game/platform/platform.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <exception>
 
@@ -12,9 +13,6 @@
 #include "reporter/error_reporter.h"
 
 #ifdef _WIN32
-#include <wx/app.h>
-#include <wx/window.h>
-
 #include "game/platform/windows_speech.h"
 #include "game/platform/windows_speech_system.h"
 #else
@@ -24,6 +22,8 @@
 namespace game {
 
 namespace {
+
+std::atomic<void*> speech_window{nullptr};
 
 const char* setting(const char* name) {
   const char* value = std::getenv(name);
@@ -36,11 +36,8 @@ const char* setting(const char* name) {
 class WindowsSpeechChannel : public SpeechChannel {
  public:
   WindowsSpeechChannel()
-      : output_(make_windows_speech_system([]() -> void* {
-          // Notifications come from the main window, once there is one.
-          wxWindow* window = wxTheApp != nullptr ? wxTheApp->GetTopWindow() : nullptr;
-          return window != nullptr ? window->GetHWND() : nullptr;
-        })) {}
+      // Notifications come from the main window, once there is one.
+      : output_(make_windows_speech_system([]() -> void* { return speech_window.load(); })) {}
   std::string open(std::chrono::milliseconds) override { return {}; }
   std::string say(const std::string& text, bool interrupt, std::chrono::milliseconds) override {
     output_.say(text, interrupt);
@@ -61,6 +58,8 @@ std::unique_ptr<SpeechChannel> system_speech_channel() {
 }
 
 }  // namespace
+
+void set_speech_window(void* handle) { speech_window = handle; }
 
 PlatformServices open_platform() {
   PlatformServices services;

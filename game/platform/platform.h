@@ -15,4 +15,9 @@ namespace game {
 // cues are off, and a notice says so).
 PlatformServices open_platform();
 
+// The main window's native handle (null when it is gone), for speech that
+// comes from it: on Windows the screen reader's notifications. Kept for the
+// speech worker, which must not ask the toolkit from its own thread.
+void set_speech_window(void* handle);
+
 }  // namespace game

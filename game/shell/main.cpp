@@ -2,6 +2,7 @@
 #include "game/game.h"
 #include "game/opponent/installed_engines.h"
 #include "game/platform/data_files.h"
+#include "game/platform/platform.h"
 #include "game/shell/app.h"
 #include "game/shell/notices.h"
 #include "game/shell/voiced_controls.h"
@@ -29,6 +30,7 @@ struct ToolkitSession {
     });
   }
   ~ToolkitSession() {
+    set_speech_window(nullptr);
     set_speech_notice_handler({});
     wxEntryCleanup();
   }
@@ -66,7 +68,8 @@ void main() {
   g.options = saved.options;
   g.settings_document = std::move(saved.document);
   offer_installed_engines();
-  new Mywin(nullptr, "Velkaro. By Brimholt.");
+  auto* window = new Mywin(nullptr, "Velkaro. By Brimholt.");
+  set_speech_window(window->GetHandle());
   for (const std::string& notice : take_platform_notices()) speak(notice);
   wxTheApp->OnRun();
 }
