@@ -112,8 +112,8 @@ TEST_F(SettingsFile, WritesTheEngineAndOptionsKeepingWhatItDoesNotKnow) {
   EXPECT_EQ(before.options.self_voicing, SelfVoicing::Never);
   const EngineRecord engine{"stockfish", "50", 7, "/usr/games/stockfish"};
   ASSERT_TRUE(write_settings(file, engine, GameOptions{SelfVoicing::Always}, before.document));
-  std::ifstream in(file);
-  nlohmann::json doc = nlohmann::json::parse(in);
+  // Read and closed at once: Windows cannot replace a file that is open.
+  const nlohmann::json doc = nlohmann::json::parse(std::ifstream(file));
   EXPECT_EQ(doc["engine"], nlohmann::json::array({"stockfish", "50", 7, "/usr/games/stockfish"}));
   EXPECT_EQ(doc["options"], nlohmann::json::parse(R"({"self_voicing": "always", "later": [1, 2]})"));
   EXPECT_EQ(doc["other"], 1);
