@@ -57,8 +57,11 @@ SdlAudioOutput::~SdlAudioOutput() {
 }
 
 std::unique_ptr<SoundStream> SdlAudioOutput::open(const std::string& path, int slot) {
-  Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
-  if (!chunk) throw reporter::TracedError("cannot open sound " + path + ": " + Mix_GetError());
+  // Opened apart from the decoding, so that a missing file is told as one.
+  SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+  if (!file) throw reporter::TracedError("cannot open sound " + path + ": " + SDL_GetError());
+  Mix_Chunk* chunk = Mix_LoadWAV_RW(file, 1);
+  if (!chunk) throw reporter::TracedError("cannot decode sound " + path + ": " + Mix_GetError());
   return std::make_unique<SdlStream>(chunk, slot);
 }
 
