@@ -25,14 +25,6 @@ std::optional<Board> Board::from_fen(std::string_view fen, Variant v, bool chess
   return Board(*pos);
 }
 
-bool Board::set_fen(std::string_view fen, std::string* error, FenMode mode) {
-  auto pos = Position::from_fen(fen, pos_.variant(), pos_.is_chess960(), error, mode);
-  if (!pos) return false;
-  pos_ = *pos;
-  start_history();
-  return true;
-}
-
 void Board::start_history() {
   previous_.clear();
   moves_.clear();

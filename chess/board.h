@@ -24,9 +24,6 @@ class Board {
   static Board chess960(int number);
   static std::optional<Board> from_fen(std::string_view fen, Variant v, bool chess960 = false,
                                        std::string* error = nullptr, FenMode mode = FenMode::Strict);
-  // Replaces the position from a FEN of this board's variant and starts a new
-  // history; on failure the board is unchanged and false comes back with the reason.
-  bool set_fen(std::string_view fen, std::string* error = nullptr, FenMode mode = FenMode::Strict);
 
   const Position& position() const { return pos_; }
   Variant variant() const { return pos_.variant(); }

@@ -10,7 +10,6 @@ namespace chess::rules {
 constexpr bool king_is_royal(Variant v) { return v != Variant::Suicide; }
 constexpr bool has_castling(Variant v) { return v != Variant::Suicide && v != Variant::RacingKings; }
 constexpr bool has_drops(Variant v) { return v == Variant::Crazyhouse; }
-constexpr bool must_capture(Variant v) { return v == Variant::Suicide; }
 constexpr bool can_promote_to_king(Variant v) { return v == Variant::Suicide; }
 
 // Ranks from which a pawn of colour c may advance two squares.
