@@ -207,6 +207,7 @@ bool drop_piece(SharedState& s, Piece chosen, Effects& out) {
   }
   s.droppedpiece = 1;
   const Friend f{out, s.mode == "online"};
+  // The friend hears the square as its two grid numbers ("4, 3"), not its name: intended, as the game has always said it.
   f.send("speak", "Friend places a " + piece_name(piece) + " at " + std::to_string(s.x) + ", " + std::to_string(s.y) + ".");
   f.send("set", std::to_string(s.x) + "|" + std::to_string(s.y) + "|" + piece_letter(piece));
   out.speak(square_description(s.board, s.x, s.y));
