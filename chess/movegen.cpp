@@ -220,21 +220,32 @@ void gen_en_passant_checked(const GenContext& c, Sink& list) {
   }
 }
 
+// Castling, when the rights allow it, the squares between are empty, the king
+// is not in check and no square the king crosses or reaches is attacked, except
+// squares in `immune` (in atomic chess those beside the enemy king). Inlined
+// into both generators: as a call, perft ran some 3% slower.
 template <class Sink>
-void gen_castling(const GenContext& c, Sink& list) {
-  const Position& pos = c.pos;
-  if (!rules::has_castling(pos.variant()) || c.ksq == SQ_NONE || pos.in_check()) return;
+[[gnu::always_inline]] inline void gen_castling(const Position& pos, Square ksq, Bitboard immune, Sink& list) {
+  if (!rules::has_castling(pos.variant()) || ksq == SQ_NONE || pos.in_check()) return;
+  const Color us = pos.side_to_move(), them = ~us;
+  const Bitboard occupied = pos.pieces();
+  auto attacked = [&](Square s, Bitboard occ) {
+    return !(immune & square_bb(s)) && pos.attackers_to(s, them, occ);
+  };
   for (bool king_side : {true, false}) {
-    int i = castling_index(c.us, king_side);
-    if (!(pos.castling_rights() & (1 << i)) || (pos.castling_path(i) & c.occupied)) continue;
-    Square rook = pos.castling_rook(c.us, king_side);
-    Square kto = Position::castling_king_to(c.us, king_side);
+    int i = castling_index(us, king_side);
+    if (!(pos.castling_rights() & (1 << i)) || (pos.castling_path(i) & occupied)) continue;
+    Square rook = pos.castling_rook(us, king_side);
+    Square kto = Position::castling_king_to(us, king_side);
     bool safe = true;
-    for (Bitboard path = between_bb(c.ksq, kto) & ~square_bb(kto); path && safe;)
-      safe = !pos.attackers_to(pop_lsb(path), c.them);
-    // The rook leaves the rank, so test the king's destination without it.
-    safe = safe && !pos.attackers_to(kto, c.them, (c.occupied ^ square_bb(rook) ^ square_bb(c.ksq)) | square_bb(kto));
-    if (safe) list.add(Move::make(c.ksq, rook, CASTLING));
+    for (Bitboard path = between_bb(ksq, kto) & ~square_bb(kto); path && safe;)
+      safe = !attacked(pop_lsb(path), occupied);
+    if (!safe) continue;
+    // The king's destination is judged with both pieces moved: the rook may
+    // have stood on a line that attacks it.
+    const Bitboard after = (occupied ^ square_bb(rook) ^ square_bb(ksq)) | square_bb(kto) |
+                           square_bb(Position::castling_rook_to(us, king_side));
+    if (!attacked(kto, after)) list.add(Move::make(ksq, rook, CASTLING));
   }
 }
 
@@ -267,7 +278,7 @@ void gen_king_safe(const Position& pos, Sink& list) {
   gen_pawns(c, list, true, true);
   gen_en_passant_checked(c, list);
   gen_pieces(c, list, target & ~c.own, false);
-  gen_castling(c, list);
+  gen_castling(pos, ksq, 0, list);
   if (rules::has_drops(pos.variant())) gen_drops(c, list, target & ~occupied);
 }
 
@@ -366,23 +377,8 @@ void gen_atomic(const Position& pos, Sink& list) {
     bool quick = !in_check && m.from() != ksq && !(pinned & square_bb(m.from())) && !pos.is_capture(m);
     if (quick || atomic_legal(pos, m, ksq, their_king, kings_touch)) list.add(m);
   }
-  if (in_check || !rules::has_castling(pos.variant())) return;
-  // Castling: the king's path must be free of attacks, unless it ends beside the enemy king.
-  for (bool king_side : {true, false}) {
-    int i = castling_index(us, king_side);
-    if (!(pos.castling_rights() & (1 << i)) || (pos.castling_path(i) & occupied)) continue;
-    Square rook = pos.castling_rook(us, king_side);
-    Square kto = Position::castling_king_to(us, king_side);
-    Bitboard after = (occupied ^ square_bb(rook) ^ square_bb(ksq)) | square_bb(kto) |
-                     square_bb(Position::castling_rook_to(us, king_side));
-    bool safe = true;
-    for (Bitboard path = between_bb(ksq, kto) & ~square_bb(kto); path && safe;) {
-      Square s = pop_lsb(path);
-      safe = (king_attacks(s) & square_bb(their_king)) || !pos.attackers_to(s, them);
-    }
-    safe = safe && ((king_attacks(kto) & square_bb(their_king)) || !pos.attackers_to(kto, them, after));
-    if (safe) list.add(Move::make(ksq, rook, CASTLING));
-  }
+  // A king beside the enemy king is never in check: taking it would blow up the taker's king too.
+  gen_castling(pos, ksq, their_king == SQ_NONE ? 0 : king_attacks(their_king), list);
 }
 
 template <class Sink>
