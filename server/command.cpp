@@ -1,5 +1,7 @@
 #include "command.h"
 
+#include "text/utf8.h"
+
 namespace velkaro::server {
 
 Command parse_command(std::string_view line) {
@@ -21,41 +23,9 @@ std::string_view message_kind(std::string_view message) {
   return kind;
 }
 
-bool valid_utf8(std::string_view text) {
-  std::size_t i = 0;
-  while (i < text.size()) {
-    auto c = static_cast<unsigned char>(text[i]);
-    if (c < 0x80) {
-      ++i;
-      continue;
-    }
-    std::size_t extra;
-    unsigned min;
-    unsigned value;
-    if ((c & 0xE0) == 0xC0) {
-      extra = 1, min = 0x80, value = c & 0x1F;
-    } else if ((c & 0xF0) == 0xE0) {
-      extra = 2, min = 0x800, value = c & 0x0F;
-    } else if ((c & 0xF8) == 0xF0) {
-      extra = 3, min = 0x10000, value = c & 0x07;
-    } else {
-      return false;
-    }
-    if (i + extra >= text.size()) return false;
-    for (std::size_t k = 1; k <= extra; ++k) {
-      auto d = static_cast<unsigned char>(text[i + k]);
-      if ((d & 0xC0) != 0x80) return false;
-      value = (value << 6) | (d & 0x3F);
-    }
-    if (value < min || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return false;
-    i += extra + 1;
-  }
-  return true;
-}
-
 bool relayable(std::string_view message) {
   if (message.find('\0') != std::string_view::npos) return false;
-  if (!valid_utf8(message)) return false;
+  if (!text::is_utf8(message)) return false;
   auto kind = message_kind(message);
   return kind != "joined" && kind != "quit";
 }

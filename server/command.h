@@ -22,8 +22,6 @@ std::string_view message_kind(std::string_view message);
 // byte, and its kind is not one the server alone sends ("joined", "quit").
 bool relayable(std::string_view message);
 
-bool valid_utf8(std::string_view text);
-
 // A join code as typed: spaces and tabs around it are ignored.
 struct CodeText {
   enum class Shape { empty, digits, malformed };

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game/shell/variants.h"
+#include "text/utf8.h"
 
 namespace game {
 
@@ -15,31 +16,6 @@ std::vector<std::string_view> split_fields(std::string_view bytes) {
     fields.push_back(bytes.substr(0, bar));
   fields.push_back(bytes);
   return fields;
-}
-
-// Well-formed UTF-8: no stray continuation bytes, no overlong forms, no
-// surrogates, nothing past U+10FFFF.
-bool is_utf8(std::string_view text) {
-  for (std::size_t i = 0; i < text.size();) {
-    const unsigned char lead = text[i];
-    int length = 0;
-    unsigned lowest = 0;
-    if (lead < 0x80) length = 1;
-    else if (lead >= 0xC2 && lead <= 0xDF) length = 2, lowest = 0x80;
-    else if (lead >= 0xE0 && lead <= 0xEF) length = 3, lowest = 0x800;
-    else if (lead >= 0xF0 && lead <= 0xF4) length = 4, lowest = 0x10000;
-    else return false;
-    if (i + length > text.size()) return false;
-    unsigned code = length == 1 ? lead : lead & (0x7F >> length);
-    for (int k = 1; k < length; ++k) {
-      const unsigned char next = text[i + k];
-      if ((next & 0xC0) != 0x80) return false;
-      code = (code << 6) | (next & 0x3F);
-    }
-    if (code < lowest || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
-    i += length;
-  }
-  return true;
 }
 
 // A number written as plain decimal digits, no sign, no leading zero, at most `highest`.
@@ -84,7 +60,7 @@ ReadResult read_server_message(std::string_view bytes) {
       return false;
     }
     for (std::size_t i = 1; i <= needed; ++i)
-      if (!is_utf8(fields[i])) {
+      if (!text::is_utf8(fields[i])) {
         why = std::string(kind) + ": field " + std::to_string(i) + " is not UTF-8";
         return false;
       }

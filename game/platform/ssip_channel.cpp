@@ -18,6 +18,8 @@
 
 #include <libspeechd.h>
 
+#include "text/utf8.h"
+
 extern char** environ;
 
 namespace game {
@@ -25,35 +27,6 @@ namespace game {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// Length of the valid UTF-8 sequence starting at s[i], or 0 when the bytes
-// there are not one (overlong forms, surrogates and values past U+10FFFF
-// included, as the server rejects those too).
-std::size_t utf8_length(const std::string& s, std::size_t i) {
-  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-  const unsigned char lead = byte(i);
-  if (lead < 0x80) return 1;
-  std::size_t len;
-  unsigned char low = 0x80, high = 0xBF;  // allowed range of the second byte
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    len = 2;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    len = 3;
-    if (lead == 0xE0) low = 0xA0;   // overlong
-    if (lead == 0xED) high = 0x9F;  // surrogates
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    len = 4;
-    if (lead == 0xF0) low = 0x90;   // overlong
-    if (lead == 0xF4) high = 0x8F;  // past U+10FFFF
-  } else {
-    return 0;
-  }
-  if (i + len > s.size()) return 0;
-  if (byte(i + 1) < low || byte(i + 1) > high) return 0;
-  for (std::size_t k = 2; k < len; ++k)
-    if (byte(i + k) < 0x80 || byte(i + k) > 0xBF) return 0;
-  return len;
-}
 
 // Where the server listens.
 struct Address {
@@ -230,7 +203,8 @@ std::string speakable(const std::string& text) {
       continue;
     }
     after_break = false;
-    const std::size_t len = utf8_length(text, i);
+    // Overlong forms, surrogates and values past U+10FFFF count as invalid, as the server rejects those too.
+    const std::size_t len = text::decode_utf8(text, i).bytes;
     if (len == 0) {
       out += '?';
       ++i;

@@ -1,45 +1,12 @@
 #include "game/platform/windows_speech.h"
 
-#include <cstdint>
 #include <utility>
+
+#include "text/utf8.h"
 
 namespace game {
 
 namespace {
-
-constexpr char32_t kReplacement = 0xFFFD;
-
-struct Decoded {
-  char32_t code_point;
-  std::size_t bytes;  // 0: no valid sequence starts here
-};
-
-// Decodes the UTF-8 sequence at s[i], refusing overlong forms, surrogates and
-// values past U+10FFFF (UTF-16 cannot carry the last two).
-Decoded decode_utf8(const std::string& s, std::size_t i) {
-  const auto at = [&](std::size_t k) { return static_cast<std::uint8_t>(s[k]); };
-  const std::uint8_t lead = at(i);
-  if (lead < 0x80) return {lead, 1};
-  std::size_t bytes = 0;
-  char32_t value = 0;
-  char32_t smallest = 0;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    bytes = 2, value = lead & 0x1F, smallest = 0x80;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    bytes = 3, value = lead & 0x0F, smallest = 0x800;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    bytes = 4, value = lead & 0x07, smallest = 0x10000;
-  } else {
-    return {kReplacement, 0};
-  }
-  if (i + bytes > s.size()) return {kReplacement, 0};
-  for (std::size_t k = 1; k < bytes; ++k) {
-    if ((at(i + k) & 0xC0) != 0x80) return {kReplacement, 0};
-    value = (value << 6) | (at(i + k) & 0x3F);
-  }
-  if (value < smallest || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return {kReplacement, 0};
-  return {value, bytes};
-}
 
 void append_utf16(Utf16Text& out, char32_t c) {
   if (c < 0x10000) {
@@ -79,7 +46,8 @@ Utf16Text speakable_utf16(const std::string& utf8) {
       continue;
     }
     after_break = false;
-    const Decoded d = decode_utf8(utf8, i);
+    // A byte that starts no valid sequence comes back as U+FFFD, one byte long.
+    const text::Utf8Char d = text::decode_utf8(utf8, i);
     append_utf16(out, d.code_point);
     i += d.bytes == 0 ? 1 : d.bytes;
   }
