@@ -25,6 +25,19 @@ namespace {
 using asio::ip::tcp;
 
 struct Connection {
+  // Its life, which only moves down this list.
+  enum class Phase {
+    open,      // reading, and taking messages
+    closing,   // closes once its queue is written; takes no more messages
+    too_slow,  // its queue overflowed: a drop is on its way
+    closed,    // socket shut and forgotten; handlers still to come do nothing
+  };
+  // What its writing is doing: a flush and a write are never pending at once.
+  enum class Output {
+    idle,
+    flush_posted,  // a flush is queued to write what this round of handlers sent
+    writing,       // a write is under way, carrying `in_flight` messages at the queue's front
+  };
   Connection(PlayerId id_, tcp::socket s, std::size_t max_line)
       : id(id_), socket(std::move(s)), idle(socket.get_executor()), framer(max_line) {}
   PlayerId id;
@@ -35,13 +48,12 @@ struct Connection {
   std::array<char, 16384> buffer;
   std::deque<std::string> queue;
   std::size_t queued = 0;
-  bool writing = false;
-  bool flush_posted = false;  // a flush is queued to write what this round of handlers sent
-  std::size_t in_flight = 0;  // messages at the queue's front that the current write carries
-  bool closing = false;  // close once the queue is written; take no more messages
-  bool too_slow = false;  // its queue overflowed; a drop is on its way
-  bool closed = false;
+  std::size_t in_flight = 0;
+  Phase phase = Phase::open;
+  Output output = Output::idle;
 };
+using Phase = Connection::Phase;
+using Output = Connection::Output;
 
 class Server final : public Outbox {
  public:
@@ -120,29 +132,28 @@ class Server final : public Outbox {
       return;
     }
     auto conn = it->second;
-    if (conn->closed || conn->closing) return;
+    if (conn->phase != Phase::open) return;
     conn->queued += wire.size();
     if (conn->queued > options_.max_queued_bytes) {
       // Dropped later, outside whatever the relay is doing now.
-      conn->closing = true;
-      conn->too_slow = true;
+      conn->phase = Phase::too_slow;
       // The message being written stays: the socket may still read its bytes
       // until the drop below closes it.
-      conn->queue.erase(conn->queue.begin() + std::ptrdiff_t(conn->writing ? conn->in_flight : 0), conn->queue.end());
+      conn->queue.erase(conn->queue.begin() + std::ptrdiff_t(conn->output == Output::writing ? conn->in_flight : 0), conn->queue.end());
       asio::post(io_, [this, conn] { drop(conn, "too slow to read its messages"); });
       return;
     }
     conn->queue.push_back(std::move(wire));
     // One write for everything sent while handling the same input (a move's
     // burst of lines), rather than a system call per message.
-    if (!conn->writing && !conn->flush_posted) {
-      conn->flush_posted = true;
+    if (conn->output == Output::idle) {
+      conn->output = Output::flush_posted;
       asio::post(io_, [this, conn] {
-        conn->flush_posted = false;
-        if (conn->closed || conn->writing) return;
+        conn->output = Output::idle;
+        if (conn->phase == Phase::closed) return;
         if (!conn->queue.empty())
           write(conn);
-        else if (conn->closing)
+        else if (conn->phase != Phase::open)
           drop(conn, stopping_ ? "server shutting down" : "closed by the server");
       });
     }
@@ -152,8 +163,8 @@ class Server final : public Outbox {
     auto it = connections_.find(who);
     if (it == connections_.end()) return;
     auto conn = it->second;
-    conn->closing = true;
-    if (!conn->writing && !conn->flush_posted) asio::post(io_, [this, conn] { drop(conn, "closed by the server"); });
+    if (conn->phase == Phase::open) conn->phase = Phase::closing;
+    if (conn->output == Output::idle) asio::post(io_, [this, conn] { drop(conn, "closed by the server"); });
   }
 
   void log(std::string line) override { std::cout << line << std::endl; }
@@ -191,7 +202,7 @@ class Server final : public Outbox {
 
   void read(const std::shared_ptr<Connection>& conn) {
     conn->socket.async_read_some(asio::buffer(conn->buffer), [this, conn](std::error_code ec, std::size_t n) {
-      if (conn->closed) return;
+      if (conn->phase == Phase::closed) return;
       if (ec) {
         drop(conn, ec == asio::error::eof ? "closed by the client" : "read failed: " + ec.message());
         return;
@@ -200,15 +211,15 @@ class Server final : public Outbox {
       std::vector<std::string> lines;
       bool ok = conn->framer.feed(std::string_view(conn->buffer.data(), n), lines);
       for (const auto& line : lines) {
-        if (conn->closed || conn->closing) break;
+        if (conn->phase != Phase::open) break;
         relay_.line(conn->id, line, Clock::now());
       }
-      if (conn->closed) return;
+      if (conn->phase == Phase::closed) return;
       if (!ok) {
         drop(conn, "line too long");
         return;
       }
-      if (!conn->closing) read(conn);
+      if (conn->phase == Phase::open) read(conn);
     });
   }
 
@@ -216,7 +227,7 @@ class Server final : public Outbox {
     auto limit = std::chrono::seconds(options_.idle_seconds);
     conn->idle.expires_at(conn->last_activity + limit);
     conn->idle.async_wait([this, conn, limit](std::error_code ec) {
-      if (ec || conn->closed) return;
+      if (ec || conn->phase == Phase::closed) return;
       if (Clock::now() - conn->last_activity >= limit)
         drop(conn, "idle");
       else
@@ -225,7 +236,7 @@ class Server final : public Outbox {
   }
 
   void write(const std::shared_ptr<Connection>& conn) {
-    conn->writing = true;
+    conn->output = Output::writing;
     std::vector<asio::const_buffer> buffers;
     for (const auto& message : conn->queue) {
       if (buffers.size() == 64) break;
@@ -233,27 +244,27 @@ class Server final : public Outbox {
     }
     conn->in_flight = buffers.size();
     asio::async_write(conn->socket, buffers, [this, conn](std::error_code ec, std::size_t) {
-      conn->writing = false;
-      if (conn->closed) return;
+      conn->output = Output::idle;
+      if (conn->phase == Phase::closed) return;
       if (ec) {
         drop(conn, "write failed: " + ec.message());
         return;
       }
-      if (conn->too_slow) return;  // the drop is on its way
+      if (conn->phase == Phase::too_slow) return;  // the drop is on its way
       for (std::size_t i = 0; i < conn->in_flight && !conn->queue.empty(); ++i) {
         conn->queued -= conn->queue.front().size();
         conn->queue.pop_front();
       }
       if (!conn->queue.empty())
         write(conn);
-      else if (conn->closing)
+      else if (conn->phase == Phase::closing)
         drop(conn, stopping_ ? "server shutting down" : "closed by the server");
     });
   }
 
   void drop(const std::shared_ptr<Connection>& conn, const std::string& reason) {
-    if (conn->closed) return;
-    conn->closed = true;
+    if (conn->phase == Phase::closed) return;
+    conn->phase = Phase::closed;
     conn->queue.clear();
     conn->idle.cancel();
     std::error_code ec;
