@@ -139,7 +139,8 @@ class Server final : public Outbox {
       conn->phase = Phase::too_slow;
       // The message being written stays: the socket may still read its bytes
       // until the drop below closes it.
-      conn->queue.erase(conn->queue.begin() + std::ptrdiff_t(conn->output == Output::writing ? conn->in_flight : 0), conn->queue.end());
+      const std::size_t kept = conn->output == Output::writing ? conn->in_flight : 0;
+      conn->queue.erase(conn->queue.begin() + std::ptrdiff_t(kept), conn->queue.end());
       asio::post(io_, [this, conn] { drop(conn, "too slow to read its messages"); });
       return;
     }
