@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/shell/state.h"
+
 namespace game {
 
 namespace {
@@ -168,7 +170,7 @@ std::optional<SavedGame> read_saved_game(std::string_view bytes, std::string* wh
     game.move_list = std::move(moves);
   }
   if (variant == chess::Variant::Crazyhouse) {
-    const chess::Color player = game.wantturn ? chess::WHITE : chess::BLACK;
+    const chess::Color player = player_colour(game.wantturn);
     const chess::Position& pos = game.board.position();
     if (!agrees_with_pocket(game.pieces, ~player, player, pos, "the player's captured pieces", why) ||
         !agrees_with_pocket(game.aipieces, player, ~player, pos, "the computer's captured pieces", why))

@@ -31,6 +31,9 @@ struct Source {
   int square = 0, file = 0, rank = 0;
 };
 
+// The colour of the player whose flag wantturn is (true: white).
+inline chess::Color player_colour(bool wantturn) { return wantturn ? chess::WHITE : chess::BLACK; }
+
 struct SharedState {
   chess::Board board;
   std::string gamemode = "standard";  // variant tag
@@ -51,6 +54,8 @@ struct SharedState {
   GameOptions options;
   std::string settings_document;  // the settings file as read at start, whose unknown entries are written back
   std::string version;
+
+  chess::Color player_colour() const { return game::player_colour(wantturn); }
 };
 
 extern SharedState g;
