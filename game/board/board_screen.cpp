@@ -6,6 +6,7 @@
 
 #include "game/board/square_text.h"
 #include "game/game.h"
+#include "game/online/server_lines.h"
 #include "game/platform/accessible.h"
 #include "game/shell/state.h"
 #include "game/shell/voiced_controls.h"
@@ -155,7 +156,7 @@ void Mywin::stop_timer() {
 
 void Mywin::back(wxCommandEvent&) {
   if (message_box("Are you sure you wish to quit?", "Confirmation.", wxYES_NO, this) != wxYES) return;
-  if (g.mode == "online" && g.socket) g.socket->send("quit\n");
+  if (g.mode == "online" && g.socket) g.socket->send(quit_line());
   end_game();
 }
 

@@ -6,6 +6,7 @@
 #include "game/online/chat_lines.h"
 #include "game/online/online_session.h"
 #include "game/online/server_address.h"
+#include "game/online/server_lines.h"
 #include "game/platform/accessible.h"
 #include "game/shell/listview.h"
 #include "game/shell/random.h"
@@ -113,13 +114,13 @@ void Mywin::send_data(wxCommandEvent& event) {
   g.mode = "online";
   auto send = [](const std::string& line) { return g.socket && g.socket->send(line); };
   if (label == "New Game.") {
-    if (!send("new\n")) return connection_lost();
+    if (!send(new_game_line())) return connection_lost();
     changescreen(&Mywin::wait_screen);
   } else if (label == "Join Game.") {
     // Whatever the field holds when the prompt closes is the code, even empty.
     const std::string code = one_line(ask("Please enter the number code of the game you wish to join.").utf8_string());
     if (!online_ || !g.socket) return;  // the connection went while the prompt was open
-    if (!send("join " + code + "\n")) return connection_lost();
+    if (!send(join_line(code))) return connection_lost();
     changescreen(&Mywin::waitscreen2);
   } else if (label == "Exit.") {
     leave_online();
@@ -148,13 +149,13 @@ void Mywin::waiting_keys() {
 }
 
 void Mywin::code(wxCommandEvent&) {
-  if (g.socket && !g.socket->send("code\n")) connection_lost();
+  if (g.socket && !g.socket->send(code_line())) connection_lost();
 }
 
 void Mywin::sendquit(wxCommandEvent&) {
   if (message_box("Are you sure you wish to quit?", "Confirmation.", wxYES_NO, this) != wxYES) return;
   // The screen stays until the server's "quit" comes back.
-  if (g.socket && !g.socket->send("quit\n")) connection_lost();
+  if (g.socket && !g.socket->send(quit_line())) connection_lost();
 }
 
 void Mywin::chooseonlinemode() {

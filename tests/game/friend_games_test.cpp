@@ -12,6 +12,7 @@
 #include "game/board/move_entry.h"
 #include "game/board/square_text.h"
 #include "game/online/friend_messages.h"
+#include "game/online/server_lines.h"
 #include "game/online/receive_buffer.h"
 #include "online_player.h"
 #include "game/online/server_message.h"

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "chess/uci.h"
+#include "game/board/announcements.h"
 #include "game/opponent/uci_engine.h"
 #include "game/platform/engine_output_lines.h"
 #include "game/platform/engine_process.h"
