@@ -5,10 +5,9 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
-#include <variant>
 
 #include "game/board/effects.h"
-#include "game/online/friend_messages.h"
+#include "game/online/apply_server_message.h"
 #include "game/online/receive_buffer.h"
 #include "game/online/server_message.h"
 #include "game/shell/variants.h"
@@ -48,15 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
       const ReadResult read = read_server_message(*message);
       if (read.status == MessageStatus::Invalid && read.why.empty()) std::abort();
       if (read.status != MessageStatus::Ok) continue;
-      std::visit(
-          [&](const auto& m) {
-            using M = std::decay_t<decltype(m)>;
-            if constexpr (std::is_same_v<M, MoveMessage>) apply_friend_move(s, st, m, out);
-            if constexpr (std::is_same_v<M, RemoveMessage>) apply_removal(s, st, m);
-            if constexpr (std::is_same_v<M, SetMessage>) apply_placement(s, st, m, out);
-            if constexpr (std::is_same_v<M, BoardMessage>) start_guest_game(s, st, m);
-          },
-          *read.message);
+      apply_server_message(s, st, *read.message, out);
       if (!s.board.is_consistent()) std::abort();
     }
   }
