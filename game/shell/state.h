@@ -12,6 +12,7 @@
 #include "chess/polyglot.h"
 #include "game/online/server_link.h"
 #include "game/shell/options.h"
+#include "game/shell/variants.h"
 
 namespace game {
 
@@ -33,7 +34,7 @@ struct Source {
 
 struct SharedState {
   chess::Board board;
-  std::string gamemode = "standard";  // variant tag
+  std::string gamemode{standard_tag()};  // variant tag
   std::string mode = "offline";       // "offline" or "online"
   bool wantturn = true;               // the player's colour: true for white
   std::optional<Source> source;       // nothing picked up

@@ -124,15 +124,9 @@ struct OnlineGame : BoardScreen {
   void friend_starts(const std::string& line_for_window, const std::string& tag) {
     const bool window_white = line_for_window.rfind("board|white|", 0) == 0;
     mate = SharedState{};
-    mate.mode = "online";
-    mate.gamemode = tag;
-    mate.wantturn = !window_white;
-    if (tag == "960") {
-      const auto bar = line_for_window.rfind('|');
-      mate.board = chess::Board::chess960(std::atoi(line_for_window.c_str() + bar + 1));
-    } else {
-      mate.board = board_for_tag(tag);
-    }
+    std::optional<int> chess960_number;
+    if (variant_for_tag(tag)->chess960) chess960_number = std::atoi(line_for_window.c_str() + line_for_window.rfind('|') + 1);
+    start_game(mate, {"online", !window_white, tag, *board_for_tag(tag, chess960_number)});
   }
 
   // The window joins the friend's game and plays `white`.
