@@ -298,11 +298,16 @@ TEST_F(OnlineGame, WholeGamesInEveryVariant) {
     forget();
     const bool white = index % 2 == 0, host = index % 3 != 1;
     ++index;
+    // What the game before left: a drop made this turn, the friend's last move.
+    g.droppedpiece = 1;
+    g.lastmove = {12, 28};
     if (host)
       window_hosts(variant.tag, white);
     else
       window_joins(variant.tag, white);
     if (HasFailure()) return;
+    EXPECT_EQ(g.droppedpiece, 0);
+    EXPECT_EQ(g.lastmove, (std::array<int, 2>{0, 0})) << "the friend has yet to move";
     EXPECT_EQ(g.board.fen(), mate.board.fen()) << "both start from the same position";
     play(80);
     if (HasFailure()) return;
