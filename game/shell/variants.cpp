@@ -6,18 +6,6 @@ namespace game {
 
 using chess::Variant;
 
-const std::array<VariantChoice, 9> VARIANT_CHOICES = {{
-    {"Standard Chess.", "standard", Variant::Standard, false, "Standard"},
-    {"Chess 960.", "960", Variant::Standard, true, "Chess960"},
-    {"Suicide chess.", "suicide", Variant::Suicide, false, "Suicide"},
-    {"Atomic chess.", "atomic", Variant::Atomic, false, "Atomic"},
-    {"King of the Hill.", "kinghill", Variant::KingOfTheHill, false, "King of the Hill"},
-    {"Racing Kings.", "racingking", Variant::RacingKings, false, "Racing Kings"},
-    {"Horde.", "horde", Variant::Horde, false, "Horde"},
-    {"Three-check.", "Three-check", Variant::ThreeCheck, false, "Three-check"},
-    {"Crazy House.", "crazyhouse", Variant::Crazyhouse, false, "Crazyhouse"},
-}};
-
 std::optional<VariantChoice> variant_for_tag(std::string_view tag) {
   for (const auto& v : VARIANT_CHOICES)
     if (tag == v.tag) return v;
@@ -29,8 +17,6 @@ std::string tag_for_label(std::string_view label) {
     if (label == v.label) return v.tag;
   return "";
 }
-
-std::string_view standard_tag() { return VARIANT_CHOICES[0].tag; }
 
 bool tag_keeps_pockets(std::string_view tag) {
   const auto v = variant_for_tag(tag);

@@ -22,7 +22,17 @@ struct VariantChoice {
   // The UCI_Variant value: the rules library's name for the variant.
   const char* uci() const { return chess::variant_uci_name(variant); }
 };
-extern const std::array<VariantChoice, 9> VARIANT_CHOICES;
+inline constexpr std::array<VariantChoice, 9> VARIANT_CHOICES = {{
+    {"Standard Chess.", "standard", chess::Variant::Standard, false, "Standard"},
+    {"Chess 960.", "960", chess::Variant::Standard, true, "Chess960"},
+    {"Suicide chess.", "suicide", chess::Variant::Suicide, false, "Suicide"},
+    {"Atomic chess.", "atomic", chess::Variant::Atomic, false, "Atomic"},
+    {"King of the Hill.", "kinghill", chess::Variant::KingOfTheHill, false, "King of the Hill"},
+    {"Racing Kings.", "racingking", chess::Variant::RacingKings, false, "Racing Kings"},
+    {"Horde.", "horde", chess::Variant::Horde, false, "Horde"},
+    {"Three-check.", "Three-check", chess::Variant::ThreeCheck, false, "Three-check"},
+    {"Crazy House.", "crazyhouse", chess::Variant::Crazyhouse, false, "Crazyhouse"},
+}};
 
 // The row of a tag; nothing for a tag no row has.
 std::optional<VariantChoice> variant_for_tag(std::string_view tag);
@@ -31,7 +41,7 @@ std::optional<VariantChoice> variant_for_tag(std::string_view tag);
 std::string tag_for_label(std::string_view label);
 
 // The tag of standard chess, the game's tag before any game is set up.
-std::string_view standard_tag();
+constexpr std::string_view standard_tag() { return VARIANT_CHOICES[0].tag; }
 
 // True for the variant whose captured pieces are dropped back (crazyhouse).
 bool tag_keeps_pockets(std::string_view tag);
