@@ -10,6 +10,7 @@
 #include "game/online/apply_server_message.h"
 #include "game/online/receive_buffer.h"
 #include "game/online/server_message.h"
+#include "game/shell/game_start.h"
 #include "game/shell/variants.h"
 
 using namespace game;
@@ -30,10 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   // stream is cut into reads.
   const VariantChoice& variant = VARIANT_CHOICES[data[0] % VARIANT_CHOICES.size()];
   SharedState s;
-  s.mode = "online";
-  s.wantturn = data[0] & 0x80;
-  s.gamemode = variant.tag;
-  s.board = variant.tag == std::string_view("960") ? chess::Board::chess960(518) : board_for_tag(variant.tag);
+  start_game(s, {"online", (data[0] & 0x80) != 0, variant.tag, *board_for_tag(variant.tag, 518)});
   const std::size_t read_size = 1 + data[1] % 64;
   const std::string_view stream(reinterpret_cast<const char*>(data + 2), size - 2);
 

@@ -91,7 +91,7 @@ void Mywin::board() {
   const int commands = int(std::size(COMMANDS));
   for (int i = 0; i < commands; ++i)
     screen_keys_.emplace_back(COMMANDS[i].flags, COMMANDS[i].key, board_command_ids_[i]);
-  if (g.gamemode == "crazyhouse") screen_keys_.emplace_back(wxACCEL_CTRL, 'd', board_command_ids_[commands]);
+  if (tag_keeps_pockets(g.gamemode)) screen_keys_.emplace_back(wxACCEL_CTRL, 'd', board_command_ids_[commands]);
   if (g.mode == "online") screen_keys_.emplace_back(wxACCEL_CTRL, 'c', board_command_ids_[commands + 1]);
   accel_tbl = wxAcceleratorTable(int(screen_keys_.size()), screen_keys_.data());
   SetAcceleratorTable(accel_tbl);

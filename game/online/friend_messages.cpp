@@ -6,6 +6,7 @@
 #include "game/board/announcements.h"
 #include "game/board/captured_pieces.h"
 #include "game/board/square_text.h"
+#include "game/shell/game_start.h"
 #include "game/shell/variants.h"
 
 namespace game {
@@ -237,16 +238,10 @@ bool apply_placement(SharedState& s, FriendMoveState& st, const SetMessage& m, E
 }
 
 void start_guest_game(SharedState& s, FriendMoveState& st, const BoardMessage& m) {
-  s.mode = "online";
-  s.wantturn = m.receiver_plays_white;
-  s.source.reset();
-  s.board = m.chess960_number ? chess::Board::chess960(*m.chess960_number) : board_for_tag(m.tag);
-  s.gamemode = m.tag;
-  s.move_stack.clear();
-  s.pieces.clear();
-  s.aipieces.clear();
-  s.droppedpiece = 0;
-  s.lastmove = {0, 0};
+  // The message was read against the table of variants: its tag is known.
+  auto board = board_for_tag(m.tag, m.chess960_number);
+  if (!board) return;
+  start_game(s, {"online", m.receiver_plays_white, m.tag, std::move(*board)});
   st = FriendMoveState{};
 }
 

@@ -8,6 +8,7 @@
 #include "game/online/server_address.h"
 #include "game/online/server_lines.h"
 #include "game/platform/accessible.h"
+#include "game/shell/game_start.h"
 #include "game/shell/listview.h"
 #include "game/shell/random.h"
 #include "game/shell/speech.h"
@@ -167,18 +168,13 @@ void Mywin::chooseonlinemode() {
   // connection): then there is nothing left to start.
   if (!online_ || timer == nullptr) return;
   online_->choosing = false;
+  auto variant = variant_for_tag(mode);
+  if (!variant) return;  // the menu offers only the table's variants
   // Both players must start from the same Chess960 position: the friend is told its number.
   std::optional<int> chess960_number;
-  if (mode == "960") chess960_number = random_int(0, 959);
+  if (variant->chess960) chess960_number = random_int(0, 959);
   if (!g.socket || !g.socket->send(board_line(colour == 1, mode, chess960_number))) return connection_lost();
-  g.wantturn = colour == 1;
-  g.mode = "online";
-  g.source.reset();
-  g.board = chess960_number ? chess::Board::chess960(*chess960_number) : board_for_tag(mode);
-  g.gamemode = mode;
-  g.move_stack.clear();
-  g.pieces.clear();
-  g.aipieces.clear();
+  start_game(g, {"online", colour == 1, mode, *board_for_tag(mode, chess960_number)});
   online_->friend_move = FriendMoveState{};
   changescreen(&Mywin::board);
 }

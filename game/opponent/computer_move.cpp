@@ -41,7 +41,7 @@ bool checks_before_moving(const Board& board, Color mover) {
 }  // namespace
 
 std::optional<ComputerDrop> choose_computer_drop(const SharedState& s) {
-  if (s.gamemode != "crazyhouse" || s.aipieces.empty()) return std::nullopt;
+  if (!tag_keeps_pockets(s.gamemode) || s.aipieces.empty()) return std::nullopt;
   ComputerDrop drop;
   int best_rank = 0;
   for (std::size_t i = 0; i < s.aipieces.size(); ++i) {

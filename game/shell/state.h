@@ -12,6 +12,7 @@
 #include "chess/polyglot.h"
 #include "game/online/server_link.h"
 #include "game/shell/options.h"
+#include "game/shell/variants.h"
 
 namespace game {
 
@@ -36,7 +37,7 @@ inline chess::Color player_colour(bool wantturn) { return wantturn ? chess::WHIT
 
 struct SharedState {
   chess::Board board;
-  std::string gamemode = "standard";  // variant tag
+  std::string gamemode{standard_tag()};  // variant tag
   std::string mode = "offline";       // "offline" or "online"
   bool wantturn = true;               // the player's colour: true for white
   std::optional<Source> source;       // nothing picked up
