@@ -21,6 +21,7 @@
 #include "game/game.h"
 #include "game/platform/sdl_audio.h"
 #include "game/shell/app.h"
+#include "game/shell/game_start.h"
 #include "game/shell/services.h"
 #include "game/shell/state.h"
 #include "game/shell/variants.h"
@@ -163,11 +164,8 @@ int main(int argc, char** argv) {
   }
 
   // A standard game offline, the player white and to move.
-  game::g.mode = "offline";
-  game::g.gamemode = "standard";
-  game::g.wantturn = true;
-  game::g.board = game::board_for_tag("standard");
-  game::g.source.reset();
+  const std::string tag{game::standard_tag()};
+  game::start_game(game::g, {"offline", true, tag, *game::board_for_tag(tag)});
   AnswerOk answer_ok;
   auto* win = new game::Mywin(nullptr, "Velkaro. By Brimholt.");
   win->changescreen(&game::Mywin::board);

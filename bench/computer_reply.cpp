@@ -21,6 +21,7 @@
 #include "game/game.h"
 #include "game/opponent/builtin_opponent.h"
 #include "game/shell/app.h"
+#include "game/shell/game_start.h"
 #include "game/shell/services.h"
 #include "game/shell/state.h"
 #include "game/shell/variants.h"
@@ -82,12 +83,8 @@ int main(int argc, char** argv) {
   int in_game = 0;
   Clock::time_point key_at;
   auto new_game = [&] {
-    game::g.mode = "offline";
-    game::g.gamemode = "standard";
-    game::g.wantturn = true;
-    game::g.board = game::board_for_tag("standard");
-    game::g.source.reset();
-    game::g.move_stack.clear();
+    const std::string tag{game::standard_tag()};
+    game::start_game(game::g, {"offline", true, tag, *game::board_for_tag(tag)});
     win->changescreen(&game::Mywin::board);
     in_game = 0;
   };

@@ -5,12 +5,12 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
-#include <variant>
 
 #include "game/board/effects.h"
-#include "game/online/friend_messages.h"
+#include "game/online/apply_server_message.h"
 #include "game/online/receive_buffer.h"
 #include "game/online/server_message.h"
+#include "game/shell/game_start.h"
 #include "game/shell/variants.h"
 
 using namespace game;
@@ -31,10 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   // stream is cut into reads.
   const VariantChoice& variant = VARIANT_CHOICES[data[0] % VARIANT_CHOICES.size()];
   SharedState s;
-  s.mode = "online";
-  s.wantturn = data[0] & 0x80;
-  s.gamemode = variant.tag;
-  s.board = variant.tag == std::string_view("960") ? chess::Board::chess960(518) : board_for_tag(variant.tag);
+  start_game(s, {"online", (data[0] & 0x80) != 0, variant.tag, *board_for_tag(variant.tag, 518)});
   const std::size_t read_size = 1 + data[1] % 64;
   const std::string_view stream(reinterpret_cast<const char*>(data + 2), size - 2);
 
@@ -48,15 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
       const ReadResult read = read_server_message(*message);
       if (read.status == MessageStatus::Invalid && read.why.empty()) std::abort();
       if (read.status != MessageStatus::Ok) continue;
-      std::visit(
-          [&](const auto& m) {
-            using M = std::decay_t<decltype(m)>;
-            if constexpr (std::is_same_v<M, MoveMessage>) apply_friend_move(s, st, m, out);
-            if constexpr (std::is_same_v<M, RemoveMessage>) apply_removal(s, st, m);
-            if constexpr (std::is_same_v<M, SetMessage>) apply_placement(s, st, m, out);
-            if constexpr (std::is_same_v<M, BoardMessage>) start_guest_game(s, st, m);
-          },
-          *read.message);
+      apply_server_message(s, st, *read.message, out);
       if (!s.board.is_consistent()) std::abort();
     }
   }

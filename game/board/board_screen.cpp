@@ -6,6 +6,7 @@
 
 #include "game/board/square_text.h"
 #include "game/game.h"
+#include "game/online/server_lines.h"
 #include "game/platform/accessible.h"
 #include "game/shell/state.h"
 #include "game/shell/voiced_controls.h"
@@ -90,7 +91,7 @@ void Mywin::board() {
   const int commands = int(std::size(COMMANDS));
   for (int i = 0; i < commands; ++i)
     screen_keys_.emplace_back(COMMANDS[i].flags, COMMANDS[i].key, board_command_ids_[i]);
-  if (g.gamemode == "crazyhouse") screen_keys_.emplace_back(wxACCEL_CTRL, 'd', board_command_ids_[commands]);
+  if (tag_keeps_pockets(g.gamemode)) screen_keys_.emplace_back(wxACCEL_CTRL, 'd', board_command_ids_[commands]);
   if (g.mode == "online") screen_keys_.emplace_back(wxACCEL_CTRL, 'c', board_command_ids_[commands + 1]);
   accel_tbl = wxAcceleratorTable(int(screen_keys_.size()), screen_keys_.data());
   SetAcceleratorTable(accel_tbl);
@@ -155,7 +156,7 @@ void Mywin::stop_timer() {
 
 void Mywin::back(wxCommandEvent&) {
   if (message_box("Are you sure you wish to quit?", "Confirmation.", wxYES_NO, this) != wxYES) return;
-  if (g.mode == "online" && g.socket) g.socket->send("quit\n");
+  if (g.mode == "online" && g.socket) g.socket->send(quit_line());
   end_game();
 }
 

@@ -1,5 +1,7 @@
 #include "game/board/game_end.h"
 
+#include "game/online/server_lines.h"
+
 namespace game {
 
 using chess::EndReason;
@@ -26,29 +28,29 @@ std::string end_reason_text(const chess::Outcome& outcome) {
 
 void announce_game_end(const chess::Outcome& outcome, chess::Color player, bool tell_friend, Effects& out) {
   const std::string what = end_reason_text(outcome);
-  const auto friend_hears = [&](const std::string& kind, const std::string& text) {
-    if (tell_friend) out.send("send " + kind + "|" + text + "\n");
+  const auto friend_hears = [&](const std::string& line) {
+    if (tell_friend) out.send(line);
   };
   if (outcome.winner == chess::Winner::None) {
     out.speak(what);
     out.speak("The game is a draw.");
-    friend_hears("speak", what);
-    friend_hears("speak", "The game is a draw.");
+    friend_hears(speak_line(what));
+    friend_hears(speak_line("The game is a draw."));
   } else if ((outcome.winner == chess::Winner::White) == (player == chess::WHITE)) {
     out.speak(what);
     out.play("win.ogg");
     out.speak("You win!");
-    friend_hears("speak", what);
-    friend_hears("play", "lose.ogg");
+    friend_hears(speak_line(what));
+    friend_hears(play_line("lose.ogg"));
   } else {
     out.speak(what);
     out.play("lose.ogg");
     out.speak("You lose!");
-    friend_hears("speak", what);
-    friend_hears("play", "win.ogg");
-    friend_hears("speak", "You win!");
+    friend_hears(speak_line(what));
+    friend_hears(play_line("win.ogg"));
+    friend_hears(speak_line("You win!"));
   }
-  if (tell_friend) out.send("quit\n");
+  if (tell_friend) out.send(quit_line());
 }
 
 }  // namespace game

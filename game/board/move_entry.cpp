@@ -1,8 +1,10 @@
 #include "game/board/move_entry.h"
 
+#include "game/board/announcements.h"
 #include "game/board/captured_pieces.h"
 #include "game/board/game_end.h"
 #include "game/board/square_text.h"
+#include "game/online/server_lines.h"
 
 namespace game {
 
@@ -10,34 +12,30 @@ using namespace chess;
 
 namespace {
 
-Color player_colour(const SharedState& s) { return s.wantturn ? WHITE : BLACK; }
-
 // Lines for the friend go out only in an online game.
 struct Friend {
   Effects& out;
   bool online;
-  void send(const std::string& kind, const std::string& rest) const {
-    if (online) out.send("send " + kind + "|" + rest + "\n");
+  void send(const std::string& line) const {
+    if (online) out.send(line);
   }
 };
 
 void cancel_for_friend(const Friend& f) {
-  f.send("play", "cancel.ogg");
-  f.send("speak", "Friend canceled the move.");
+  f.send(play_line("cancel.ogg"));
+  f.send(speak_line(friend_cancelled_sentence()));
 }
 
 // A destroyed piece: its cue, its part of the history entry, its sentence
 // and the friend's three lines.
 void destroyed(const PlacedPiece& victim, std::string& entry, Effects& out, const Friend& f) {
-  const std::string name = piece_name(victim.piece), square = square_name(victim.square);
-  const std::string sentence =
-      std::string("The ") + colour_word(color_of(victim.piece)) + " " + name + " at " + square + " has been destroyed!";
+  const std::string sentence = destroyed_sentence(victim);
   out.play("capture.ogg");
-  entry += " - explode " + name + " at " + square;
+  entry += destroyed_entry(victim);
   out.speak(sentence);
-  f.send("speak", sentence);
-  f.send("play", "capture.ogg");
-  f.send("remove", std::to_string(victim.square));
+  f.send(speak_line(sentence));
+  f.send(play_line("capture.ogg"));
+  f.send(remove_line(victim.square));
 }
 
 EnterResult pick_up(SharedState& s, Effects& out, const Friend& f) {
@@ -47,15 +45,15 @@ EnterResult pick_up(SharedState& s, Effects& out, const Friend& f) {
     out.speak("There is no piece here.");
     return EnterResult::Refused;
   }
-  if (color_of(piece) != player_colour(s)) {
+  if (color_of(piece) != s.player_colour()) {
     out.speak("This is not your piece.");
     return EnterResult::Refused;
   }
   s.source = Source{square, s.x, s.y};
-  out.speak(piece_name(piece) + ") selected.");
+  out.speak(selected_sentence(piece));
   out.play("select.ogg");
-  f.send("play", "select.ogg");
-  f.send("speak", "Friend has picked up the " + piece_name(piece) + " at " + square_name(square) + ".");
+  f.send(play_line("select.ogg"));
+  f.send(speak_line(friend_picked_up_sentence(piece, square)));
   return EnterResult::PickedUp;
 }
 
@@ -78,26 +76,23 @@ EnterResult put_down(SharedState& s, Effects& out, const Friend& f, const Promot
   }
   Move move = *chosen;
   const MoveDescription before = *s.board.describe(move);
-  const std::string name = piece_name(before.piece);
-  const std::string origin = square_name(from), destination = square_name(before.to);
 
-  out.speak(name + " at " + origin + " to " + destination + ".");
+  out.speak(move_sentence(before));
   out.play("select.ogg");
-  s.move_stack.push_back(std::string(colour_word(before.side)) + " " + name + " from " + origin + " to " + destination);
+  s.move_stack.push_back(move_entry(before));
   std::string& entry = s.move_stack.back();
-  f.send("speak", name + " at " + origin + " to " + destination + ".");
-  f.send("play", "select.ogg");
+  f.send(speak_line(move_sentence(before)));
+  f.send(play_line("select.ogg"));
 
   // The capturing piece explodes last, after the friend has moved it.
   std::optional<PlacedPiece> capturer_destroyed;
   if (before.captured != NO_PIECE) {
-    const std::string captured = piece_name(before.captured);
-    out.speak(captured + " captured!");
-    entry += " - captured " + captured;
+    out.speak(captured_sentence(before.captured));
+    entry += captured_entry(before.captured);
     out.play("capture.ogg");
-    f.send("speak", captured + " captured!");
-    f.send("play", "capture2.ogg");
-    f.send("remove", std::to_string(before.captured_square));
+    f.send(speak_line(captured_sentence(before.captured)));
+    f.send(play_line("capture2.ogg"));
+    f.send(remove_line(before.captured_square));
     for (const PlacedPiece& victim : before.destroyed) {
       if (victim.square == before.to && color_of(victim.piece) == before.side)
         capturer_destroyed = victim;
@@ -115,33 +110,32 @@ EnterResult put_down(SharedState& s, Effects& out, const Friend& f, const Promot
   // The friend is sent the squares of the move as UCI gives them (castling
   // in Chess960 as the king onto its rook), never a promotion letter.
   const std::string uci = s.board.uci(move);
-  const Pocket pocket_before = pocket_of(s.board, player_colour(s));
+  const Pocket pocket_before = pocket_of(s.board, s.player_colour());
   s.board.push(move);
 
   // The captured piece is the player's to drop (crazyhouse).
-  note_captures(s.board, player_colour(s), pocket_before, before, s.pieces);
+  note_captures(s.board, s.player_colour(), pocket_before, before, s.pieces);
 
-  f.send("move", uci.substr(0, 2) + "|" + uci.substr(2, 2));
+  f.send(move_line(uci));
   if (capturer_destroyed) destroyed(*capturer_destroyed, entry, out, f);
 
   if (move.is_promotion() && !capturer_destroyed) {
     const Piece promoted = s.board.piece_at(to);
-    const std::string sentence =
-        "The " + name + " at " + destination + " has been promoted to a " + piece_name(promoted) + ".";
+    const std::string sentence = promoted_sentence(before, promoted);
     out.speak(sentence);
     out.play("promotion.ogg");
-    f.send("play", "promotion.ogg");
-    f.send("speak", sentence);
-    f.send("remove", std::to_string(to));
-    f.send("set", std::to_string(file_of(to)) + "|" + std::to_string(rank_of(to)) + "|" + piece_letter(promoted));
+    f.send(play_line("promotion.ogg"));
+    f.send(speak_line(sentence));
+    f.send(remove_line(to));
+    f.send(set_line(file_of(to), rank_of(to), promoted));
   }
 
   s.source.reset();
-  out.speak(s.board.turn() == WHITE ? "It is white's turn." : "It is black's turn.");
+  out.speak(turn_sentence(s.board.turn()));
   s.droppedpiece = 0;
   const Outcome outcome = s.board.outcome();
   if (outcome.over()) {
-    announce_game_end(outcome, player_colour(s), f.online, out);
+    announce_game_end(outcome, s.player_colour(), f.online, out);
     return EnterResult::GameOver;
   }
   return EnterResult::Moved;
@@ -170,7 +164,7 @@ std::optional<Move> player_move(const Board& board, Square from, Square to, bool
 
 EnterResult press_enter(SharedState& s, Effects& out, const PromotionChoice& choose) {
   const Friend f{out, s.mode == "online"};
-  if (s.board.turn() != player_colour(s)) {
+  if (s.board.turn() != s.player_colour()) {
     out.speak("It is not your turn.");
     return EnterResult::Refused;
   }
@@ -195,7 +189,7 @@ bool drop_piece(SharedState& s, Piece chosen, Effects& out) {
     out.speak(*refusal);
     return false;
   }
-  const Piece piece = make_piece(player_colour(s), type_of(chosen));
+  const Piece piece = make_piece(s.player_colour(), type_of(chosen));
   const Square square = make_square(s.x, s.y);
   // In crazyhouse the piece comes out of the pocket too, so the two agree.
   const bool placed = s.board.variant() == Variant::Crazyhouse ? s.board.drop_at(square, piece)
@@ -207,8 +201,8 @@ bool drop_piece(SharedState& s, Piece chosen, Effects& out) {
   }
   s.droppedpiece = 1;
   const Friend f{out, s.mode == "online"};
-  f.send("speak", "Friend places a " + piece_name(piece) + " at " + std::to_string(s.x) + ", " + std::to_string(s.y) + ".");
-  f.send("set", std::to_string(s.x) + "|" + std::to_string(s.y) + "|" + piece_letter(piece));
+  f.send(speak_line(friend_placed_sentence(piece, s.x, s.y)));
+  f.send(set_line(s.x, s.y, piece));
   out.speak(square_description(s.board, s.x, s.y));
   return true;
 }

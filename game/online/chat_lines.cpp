@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "game/online/server_lines.h"
+
 namespace game {
 
 std::string one_line(const std::string& text) {
@@ -12,8 +14,8 @@ std::string one_line(const std::string& text) {
 
 std::vector<std::string> chat_lines(const std::string& text) {
   const std::string line = one_line(text);
-  if (line.empty()) return {"send speak|Your friend aborted the prompt.\n"};
-  return {"send play|chat.ogg\n", "send speak|" + line + "\n"};
+  if (line.empty()) return {speak_line("Your friend aborted the prompt.")};
+  return {play_line("chat.ogg"), speak_line(line)};
 }
 
 }  // namespace game

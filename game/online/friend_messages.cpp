@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "chess/uci.h"
+#include "game/board/announcements.h"
 #include "game/board/captured_pieces.h"
 #include "game/board/square_text.h"
+#include "game/shell/game_start.h"
 #include "game/shell/variants.h"
 
 namespace game {
@@ -12,8 +14,6 @@ namespace game {
 using namespace chess;
 
 namespace {
-
-Color receiver_colour(const SharedState& s) { return s.wantturn ? WHITE : BLACK; }
 
 // A state left by another position (the player has moved since) no longer applies.
 void forget_if_stale(const SharedState& s, FriendMoveState& st) {
@@ -134,7 +134,7 @@ bool replay_promotion(SharedState& s, FriendMoveState& st, Square square, Piece 
 // A crazyhouse drop: the friend's piece out of its pocket onto an empty square.
 bool drop(SharedState& s, FriendMoveState& st, Square square, Piece piece) {
   const Color side = color_of(piece);
-  if (s.board.variant() != Variant::Crazyhouse || side == receiver_colour(s) || st.before) return false;
+  if (s.board.variant() != Variant::Crazyhouse || side == s.player_colour() || st.before) return false;
   Board after = s.board;
   const Pocket pocket_before = pocket_of(after, side);
   if (!after.drop_at(square, piece)) return false;
@@ -148,17 +148,17 @@ bool drop(SharedState& s, FriendMoveState& st, Square square, Piece piece) {
 // whose turn it is unless the game is over (the friend's own lines announce
 // the end).
 void announce_turn(const SharedState& s, Effects& out) {
-  if (s.board.is_check()) out.speak("Check.");
-  if (!s.board.outcome().over()) out.speak("It is your turn.");
+  if (s.board.is_check()) out.speak(check_sentence());
+  if (!s.board.outcome().over()) out.speak(your_turn_sentence());
 }
 
 // The friend's last move in the history, marked as a check or not.
 void mark_check(SharedState& s) {
-  const std::string capture = "Capture: ", check = "Check: ";
+  const std::string capture = FRIEND_CAPTURE_MARK, check = CHECK_MARK;
   for (auto line = s.move_stack.rbegin(); line != s.move_stack.rend(); ++line) {
     if (line->rfind(capture, 0) == 0) continue;
     if (line->rfind(check, 0) == 0) line->erase(0, check.size());
-    if (s.board.is_check()) *line = check + *line;
+    if (s.board.is_check()) *line = with_check_mark(*line);
     return;
   }
 }
@@ -177,12 +177,11 @@ bool apply_friend_move(SharedState& s, FriendMoveState& st, const MoveMessage& m
   Square to = m.to;
   if (st.played && st.played->kind() == CASTLING)
     if (const auto kings = s.board.pieces(color_of(moved), KING); kings.size() == 1) to = kings.front();
-  s.move_stack.push_back(std::string(colour_word(color_of(moved))) + " " + piece_name(moved) + " from " +
-                         square_name(m.from) + " to " + square_name(to));
+  s.move_stack.push_back(move_entry(moved, m.from, to));
   s.lastmove = {m.from, to};
   // A promotion's piece comes in a later line, and with it what the move gives.
   if (st.promotion_square && st.before) return true;
-  if (s.board.is_check()) s.move_stack.back() = "Check: " + s.move_stack.back();
+  if (s.board.is_check()) s.move_stack.back() = with_check_mark(s.move_stack.back());
   announce_turn(s, out);
   return true;
 }
@@ -190,7 +189,7 @@ bool apply_friend_move(SharedState& s, FriendMoveState& st, const MoveMessage& m
 bool apply_removal(SharedState& s, FriendMoveState& st, const RemoveMessage& m) {
   forget_if_stale(s, st);
   const Square square = m.square;
-  const std::string line = "Capture: " + square_name(square);
+  const std::string line = friend_capture_entry(square);
   // Already done by the move played.
   if (auto it = std::find(st.follow_ups.begin(), st.follow_ups.end(), square); it != st.follow_ups.end()) {
     st.follow_ups.erase(it);
@@ -239,23 +238,11 @@ bool apply_placement(SharedState& s, FriendMoveState& st, const SetMessage& m, E
 }
 
 void start_guest_game(SharedState& s, FriendMoveState& st, const BoardMessage& m) {
-  s.mode = "online";
-  s.wantturn = m.receiver_plays_white;
-  s.source.reset();
-  s.board = m.chess960_number ? chess::Board::chess960(*m.chess960_number) : board_for_tag(m.tag);
-  s.gamemode = m.tag;
-  s.move_stack.clear();
-  s.pieces.clear();
-  s.aipieces.clear();
-  s.droppedpiece = 0;
-  s.lastmove = {0, 0};
+  // The message was read against the table of variants: its tag is known.
+  auto board = board_for_tag(m.tag, m.chess960_number);
+  if (!board) return;
+  start_game(s, {"online", m.receiver_plays_white, m.tag, std::move(*board)});
   st = FriendMoveState{};
-}
-
-std::string board_line(bool host_plays_white, std::string_view tag, std::optional<int> chess960_number) {
-  std::string line = std::string("send board|") + (host_plays_white ? "black" : "white") + "|" + std::string(tag);
-  if (chess960_number) line += "|" + std::to_string(*chess960_number);
-  return line + "\n";
 }
 
 }  // namespace game

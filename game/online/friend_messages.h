@@ -5,7 +5,6 @@
 
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "chess/board.h"
@@ -39,10 +38,5 @@ bool apply_placement(SharedState& s, FriendMoveState& st, const SetMessage& m, E
 // gamemode from the tag, an empty history and empty lists of captured pieces;
 // resets `st`.
 void start_guest_game(SharedState& s, FriendMoveState& st, const BoardMessage& m);
-
-// The host's line for its friend: "send board|black|<tag>\n" when the host
-// plays white, else "send board|white|<tag>\n"; a Chess960 game adds its start
-// position number ("send board|white|960|518\n").
-std::string board_line(bool host_plays_white, std::string_view tag, std::optional<int> chess960_number = std::nullopt);
 
 }  // namespace game

@@ -6,7 +6,9 @@
 #include "game/online/chat_lines.h"
 #include "game/online/online_session.h"
 #include "game/online/server_address.h"
+#include "game/online/server_lines.h"
 #include "game/platform/accessible.h"
+#include "game/shell/game_start.h"
 #include "game/shell/listview.h"
 #include "game/shell/random.h"
 #include "game/shell/speech.h"
@@ -113,13 +115,13 @@ void Mywin::send_data(wxCommandEvent& event) {
   g.mode = "online";
   auto send = [](const std::string& line) { return g.socket && g.socket->send(line); };
   if (label == "New Game.") {
-    if (!send("new\n")) return connection_lost();
+    if (!send(new_game_line())) return connection_lost();
     changescreen(&Mywin::wait_screen);
   } else if (label == "Join Game.") {
     // Whatever the field holds when the prompt closes is the code, even empty.
     const std::string code = one_line(ask("Please enter the number code of the game you wish to join.").utf8_string());
     if (!online_ || !g.socket) return;  // the connection went while the prompt was open
-    if (!send("join " + code + "\n")) return connection_lost();
+    if (!send(join_line(code))) return connection_lost();
     changescreen(&Mywin::waitscreen2);
   } else if (label == "Exit.") {
     leave_online();
@@ -148,13 +150,13 @@ void Mywin::waiting_keys() {
 }
 
 void Mywin::code(wxCommandEvent&) {
-  if (g.socket && !g.socket->send("code\n")) connection_lost();
+  if (g.socket && !g.socket->send(code_line())) connection_lost();
 }
 
 void Mywin::sendquit(wxCommandEvent&) {
   if (message_box("Are you sure you wish to quit?", "Confirmation.", wxYES_NO, this) != wxYES) return;
   // The screen stays until the server's "quit" comes back.
-  if (g.socket && !g.socket->send("quit\n")) connection_lost();
+  if (g.socket && !g.socket->send(quit_line())) connection_lost();
 }
 
 void Mywin::chooseonlinemode() {
@@ -166,18 +168,13 @@ void Mywin::chooseonlinemode() {
   // connection): then there is nothing left to start.
   if (!online_ || timer == nullptr) return;
   online_->choosing = false;
+  auto variant = variant_for_tag(mode);
+  if (!variant) return;  // the menu offers only the table's variants
   // Both players must start from the same Chess960 position: the friend is told its number.
   std::optional<int> chess960_number;
-  if (mode == "960") chess960_number = random_int(0, 959);
+  if (variant->chess960) chess960_number = random_int(0, 959);
   if (!g.socket || !g.socket->send(board_line(colour == 1, mode, chess960_number))) return connection_lost();
-  g.wantturn = colour == 1;
-  g.mode = "online";
-  g.source.reset();
-  g.board = chess960_number ? chess::Board::chess960(*chess960_number) : board_for_tag(mode);
-  g.gamemode = mode;
-  g.move_stack.clear();
-  g.pieces.clear();
-  g.aipieces.clear();
+  start_game(g, {"online", colour == 1, mode, *board_for_tag(mode, chess960_number)});
   online_->friend_move = FriendMoveState{};
   changescreen(&Mywin::board);
 }

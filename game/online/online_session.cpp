@@ -1,12 +1,13 @@
 #include "game/online/online_session.h"
 
 #include "game/online/server_address.h"
+#include "game/online/server_lines.h"
 
 namespace game {
 
 void make_connection(ConnectAttempt& attempt, const ServerAddress& where) {
   auto link = TcpLink::connect(where.host, where.port);
-  const bool ok = link && link->send("chess\n");
+  const bool ok = link && link->send(hello_line());
   if (ok) {
     std::lock_guard<std::mutex> lock(attempt.mutex);
     attempt.link = std::move(link);

@@ -1,13 +1,10 @@
 // The receive loop: every 300 ms, what the server has sent is read and each
 // whole message is checked, then handled where the player is.
-#include <variant>
-
 #include "game/board/effects.h"
 #include "game/game.h"
+#include "game/online/apply_server_message.h"
 #include "game/online/online_session.h"
 #include "game/online/server_message.h"
-#include "game/shell/sound.h"
-#include "game/shell/speech.h"
 #include "game/shell/state.h"
 
 namespace game {
@@ -15,13 +12,6 @@ namespace game {
 namespace {
 
 constexpr std::size_t READ_SIZE = 102400;
-
-template <class... Handlers>
-struct Overloaded : Handlers... {
-  using Handlers::operator()...;
-};
-template <class... Handlers>
-Overloaded(Handlers...) -> Overloaded<Handlers...>;
 
 }  // namespace
 
@@ -44,35 +34,18 @@ void Mywin::okread(wxTimerEvent&) {
     if (read.status == MessageStatus::Skipped) continue;
     // A message that fails its checks is dropped, and the rest wait for the next tick.
     if (read.status == MessageStatus::Invalid || !read.message) break;
-    bool applied = true;
-    std::visit(Overloaded{
-                   [&](const SpeakMessage& m) { speak(m.text); },
-                   [&](const PlayMessage& m) { play(m.sound); },
-                   [&](const MoveMessage& m) {
-                     applied = apply_friend_move(g, online_->friend_move, m, effects);
-                     sync_grid();
-                   },
-                   [&](const RemoveMessage& m) {
-                     applied = apply_removal(g, online_->friend_move, m);
-                     sync_grid();
-                   },
-                   [&](const SetMessage& m) {
-                     applied = apply_placement(g, online_->friend_move, m, effects);
-                     sync_grid();
-                   },
-                   [&](const BoardMessage& m) {
-                     start_guest_game(g, online_->friend_move, m);
-                     changescreen(&Mywin::board);
-                   },
-                   [&](const JoinedMessage&) { chooseonlinemode(); },
-                   [&](const QuitMessage&) {
-                     // Messages already here are still handled; nothing more is read.
-                     stop_timer();
-                     changescreen(&Mywin::mainmenu);
-                   },
-               },
-               *read.message);
-    if (!applied) break;
+    switch (apply_server_message(g, online_->friend_move, *read.message, effects)) {
+      case AfterMessage::Nothing: break;
+      case AfterMessage::BoardEdited: sync_grid(); break;
+      case AfterMessage::Refused: sync_grid(); return;
+      case AfterMessage::GameStarted: changescreen(&Mywin::board); break;
+      case AfterMessage::Paired: chooseonlinemode(); break;
+      case AfterMessage::Quit:
+        // Messages already here are still handled; nothing more is read.
+        stop_timer();
+        changescreen(&Mywin::mainmenu);
+        break;
+    }
   }
 }
 

@@ -56,11 +56,6 @@ std::optional<int> small_number(std::string_view text, int highest) {
   return value;
 }
 
-bool known_tag(std::string_view tag) {
-  return std::any_of(VARIANT_CHOICES.begin(), VARIANT_CHOICES.end(),
-                     [tag](const VariantChoice& v) { return tag == v.tag; });
-}
-
 ReadResult invalid(std::string why) { return {MessageStatus::Invalid, std::nullopt, std::move(why)}; }
 ReadResult ok(ServerMessage message) { return {MessageStatus::Ok, std::move(message), ""}; }
 
@@ -119,10 +114,11 @@ ReadResult read_server_message(std::string_view bytes) {
   }
   if (kind == "board") {
     if (!fields_ok(2, why)) return invalid(why);
-    if (!known_tag(fields[2])) return invalid("board: unknown variant");
+    const auto variant = variant_for_tag(fields[2]);
+    if (!variant) return invalid("board: unknown variant");
     BoardMessage start{fields[1] != "black", std::string(fields[2]), std::nullopt};
     // A Chess960 game may name its start position, so that both players get the same one.
-    if (fields[2] == "960" && given >= 3) {
+    if (variant->chess960 && given >= 3) {
       start.chess960_number = small_number(fields[3], 959);
       if (!start.chess960_number) return invalid("board: not a Chess960 start position 0-959");
     }

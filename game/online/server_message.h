@@ -19,7 +19,7 @@ struct SetMessage { int file, rank; chess::Piece piece; };
 struct BoardMessage {
   bool receiver_plays_white;
   std::string tag;
-  std::optional<int> chess960_number;  // the start position of a "960" game, when named
+  std::optional<int> chess960_number;  // the start position of a Chess960 game, when named
 };
 struct JoinedMessage {};
 struct QuitMessage {};

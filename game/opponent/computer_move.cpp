@@ -1,8 +1,8 @@
 #include "game/opponent/computer_move.h"
 
+#include "game/board/announcements.h"
 #include "game/board/captured_pieces.h"
 #include "game/board/game_end.h"
-#include "game/board/square_text.h"
 #include "tables/tables.h"
 
 namespace game {
@@ -10,8 +10,6 @@ namespace game {
 using namespace chess;
 
 namespace {
-
-Color player_colour(const SharedState& s) { return s.wantturn ? WHITE : BLACK; }
 
 // Which captured piece is dropped first. Knights rank between bishops and
 // rooks, as their worth on a crowded crazyhouse board suggests.
@@ -26,9 +24,8 @@ int drop_rank(PieceType t) {
 }
 
 void say_drop(SharedState& s, Piece piece, Square square, Effects& out) {
-  const std::string name = piece_name(piece), where = square_name(square);
-  out.speak("The computer drops a " + name + " at " + where + ".");
-  s.move_stack.push_back("dropped: " + name + " at " + where + ".");
+  out.speak(computer_drop_sentence(piece, square));
+  s.move_stack.push_back(computer_drop_entry(piece, square));
 }
 
 }  // namespace
@@ -44,7 +41,7 @@ bool checks_before_moving(const Board& board, Color mover) {
 }  // namespace
 
 std::optional<ComputerDrop> choose_computer_drop(const SharedState& s) {
-  if (s.gamemode != "crazyhouse" || s.aipieces.empty()) return std::nullopt;
+  if (!tag_keeps_pockets(s.gamemode) || s.aipieces.empty()) return std::nullopt;
   ComputerDrop drop;
   int best_rank = 0;
   for (std::size_t i = 0; i < s.aipieces.size(); ++i) {
@@ -97,38 +94,34 @@ ComputerMoveResult apply_computer_move(SharedState& s, Move move, Effects& out) 
     s.board.push(move);
     say_drop(s, m.piece, m.to, out);
   } else {
-    const std::string name = piece_name(m.piece), origin = square_name(m.from), destination = square_name(m.to);
-    out.speak(name + " at " + origin + " to " + destination + ".");
-    s.move_stack.push_back(std::string(colour_word(computer)) + " " + name + " from " + origin + " to " + destination);
+    out.speak(move_sentence(m));
+    s.move_stack.push_back(move_entry(m));
     std::string& entry = s.move_stack.back();
     if (m.captured != NO_PIECE) {
-      const std::string captured = piece_name(m.captured);
-      out.speak(captured + " captured!");
-      entry += " - captured " + captured;
+      out.speak(captured_sentence(m.captured));
+      entry += captured_entry(m.captured);
       out.play("capture2.ogg");
     }
     s.board.push(move);
     bool promoted_piece_survives = true;
     for (const PlacedPiece& victim : m.destroyed) {
-      const std::string victim_name = piece_name(victim.piece), where = square_name(victim.square);
       out.play("capture2.ogg");
-      out.speak(std::string("The ") + colour_word(color_of(victim.piece)) + " " + victim_name + " at " + where +
-                " has been destroyed!");
-      entry += " - explode " + victim_name + " at " + where;
+      out.speak(destroyed_sentence(victim));
+      entry += destroyed_entry(victim);
       if (victim.square == m.to) promoted_piece_survives = false;
     }
     if (m.promotion != NO_PIECE && promoted_piece_survives)
-      out.speak("The " + name + " at " + destination + " has been promoted to a " + piece_name(m.promotion) + ".");
+      out.speak(promoted_sentence(m, m.promotion));
     s.lastmove = {m.from, m.to};
   }
   note_captures(s.board, computer, pocket_before, m, s.aipieces);
   s.source.reset();
 
-  if (s.board.is_check()) out.speak("Check.");
-  out.speak(s.board.turn() == WHITE ? "It is white's turn." : "It is black's turn.");
+  if (s.board.is_check()) out.speak(check_sentence());
+  out.speak(turn_sentence(s.board.turn()));
   const Outcome outcome = s.board.outcome();
   if (outcome.over()) {
-    announce_game_end(outcome, player_colour(s), false, out);
+    announce_game_end(outcome, s.player_colour(), false, out);
     return ComputerMoveResult::GameOver;
   }
   return ComputerMoveResult::Moved;

@@ -1,5 +1,6 @@
 #include "game/opponent/engine_opponent.h"
 
+#include "game/board/announcements.h"
 #include "game/opponent/uci_engine.h"
 
 namespace game {

@@ -6,6 +6,7 @@
 
 #include "chess/text.h"
 #include "chess/uci.h"
+#include "game/shell/variants.h"
 
 namespace game {
 
@@ -79,19 +80,9 @@ bool read_uci_reply_line(std::string_view line, OfferedOptions& offered) {
 }
 
 std::optional<UciGame> uci_game_for_tag(std::string_view tag) {
-  static const struct {
-    const char* tag;
-    UciGame game;
-  } table[] = {
-      {"standard", {"chess", false}},       {"960", {"chess", true}},
-      {"suicide", {"suicide", false}},      {"atomic", {"atomic", false}},
-      {"kinghill", {"kingofthehill", false}}, {"racingking", {"racingkings", false}},
-      {"horde", {"horde", false}},          {"Three-check", {"3check", false}},
-      {"crazyhouse", {"crazyhouse", false}},
-  };
-  for (const auto& row : table)
-    if (tag == row.tag) return row.game;
-  return std::nullopt;
+  const auto variant = variant_for_tag(tag);
+  if (!variant) return std::nullopt;
+  return UciGame{variant->uci(), variant->chess960};
 }
 
 UciGame uci_game_for_board(const chess::Board& board) {

@@ -36,8 +36,8 @@ struct UciGame {
   bool chess960 = false;
   bool operator==(const UciGame&) const = default;
 };
-// From the variant tag the game keeps ("standard", "960", "Three-check", ...);
-// nothing for an unknown tag.
+// From the variant tag the game keeps (a row of the table in
+// game/shell/variants.h); nothing for an unknown tag.
 std::optional<UciGame> uci_game_for_tag(std::string_view tag);
 UciGame uci_game_for_board(const chess::Board& board);
 

@@ -6,16 +6,6 @@
 
 namespace game {
 
-const char* failure_sentence(EngineFailure failure) {
-  switch (failure) {
-    case EngineFailure::CannotStart: return "Unable to load engine.";
-    case EngineFailure::CannotPlayVariant: return "This engine cannot play this variant.";
-    case EngineFailure::Stopped: return "The engine stopped working.";
-    case EngineFailure::IllegalMove: return "The engine made an illegal move.";
-  }
-  return "The engine stopped working.";
-}
-
 UciEngine::UciEngine(std::unique_ptr<EngineProcess> process, int depth, const UciEngineOptions& options)
     : process_(std::move(process)),
       depth_(std::max(depth, 1)),

@@ -16,15 +16,13 @@
 #include <thread>
 
 #include "chess/board.h"
+#include "game/opponent/engine_failure.h"
 #include "game/opponent/uci_dialogue.h"
 #include "game/platform/engine_process.h"
 #include "game/shell/state.h"
 
 namespace game {
 
-enum class EngineFailure { CannotStart, CannotPlayVariant, Stopped, IllegalMove };
-// What the game tells the player when the engine fails so.
-const char* failure_sentence(EngineFailure failure);
 
 struct UciEngineOptions {
   std::chrono::milliseconds handshake_limit{10'000};  // from "uci" to "readyok", all told

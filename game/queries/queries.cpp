@@ -21,9 +21,6 @@ int place_of(const std::vector<chess::Square>& list, chess::Square square) {
 
 }  // namespace
 
-chess::Color player_color(bool wantturn) { return wantturn ? chess::WHITE : chess::BLACK; }
-chess::Color opponent_color(bool wantturn) { return ~player_color(wantturn); }
-
 std::vector<std::string> attack_texts(const chess::Board& board, chess::Color by, chess::Square square) {
   std::vector<std::string> texts;
   for (chess::Square from : chess::squares_of(board.attackers(by, square))) {

@@ -13,10 +13,6 @@
 
 namespace game::queries {
 
-// The colour of the player whose flag g.wantturn holds, and of their opponent.
-chess::Color player_color(bool wantturn);
-chess::Color opponent_color(bool wantturn);
-
 // One utterance per piece of colour `by` attacking `square`, in ascending
 // square order ("The knight attacks from f6."), or "No one is attacking here."
 std::vector<std::string> attack_texts(const chess::Board& board, chess::Color by, chess::Square square);

@@ -26,7 +26,7 @@ void go(Mywin& win, const queries::Jump& jump) {
 }  // namespace
 
 void Mywin::attacked_by(wxCommandEvent&) {
-  speak_all(queries::attack_texts(g.board, queries::opponent_color(g.wantturn), cursor_square()));
+  speak_all(queries::attack_texts(g.board, ~g.player_colour(), cursor_square()));
 }
 
 void Mywin::nextpiece(char p) { go(*this, queries::next_of_type(g.board, cursor_square(), p)); }
@@ -44,7 +44,7 @@ void Mywin::ppiece(wxCommandEvent&) { go(*this, queries::previous_piece(g.board,
 void Mywin::lmove(wxCommandEvent&) { speak(queries::last_move_text(g.lastmove)); }
 
 void Mywin::move(wxCommandEvent&) {
-  speak_all(queries::legal_move_texts(g.board, cursor_square(), queries::player_color(g.wantturn)));
+  speak_all(queries::legal_move_texts(g.board, cursor_square(), g.player_colour()));
 }
 
 // Repeating does not store, so the text repeated stays the one to repeat.

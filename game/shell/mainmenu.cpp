@@ -1,6 +1,7 @@
 // The main menu and the set-up of a new offline game.
 #include "game/game.h"
 #include "game/shell/dialogs.h"
+#include "game/shell/game_start.h"
 #include "game/shell/listview.h"
 #include "game/shell/random.h"
 #include "game/shell/state.h"
@@ -32,16 +33,12 @@ void Mywin::am(wxCommandEvent& event) {
   if (label == "Exit.") {
     endit(0);
   } else if (label == "Offline Game.") {
-    g.mode = "offline";
-    g.wantturn = choose_color() == 1;
-    g.source.reset();
-    wxString tag = get_mode();
-    g.board = board_for_tag(tag.utf8_string());
-    g.gamemode = tag.utf8_string();
-    // Pieces captured in an earlier game are not the new game's to drop:
-    // the lists start as empty as the new position's pockets.
-    g.pieces.clear();
-    g.aipieces.clear();
+    const bool white = choose_color() == 1;
+    const std::string tag = get_mode().utf8_string();
+    auto board = board_for_tag(tag);
+    // The menu offers only the table's variants.
+    if (!board) return;
+    start_game(g, {"offline", white, tag, std::move(*board)});
     changescreen(&Mywin::board);
   } else if (label == "Load Game.") {
     g.mode = "offline";

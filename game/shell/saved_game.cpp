@@ -5,28 +5,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/shell/state.h"
+#include "game/shell/variants.h"
+
 namespace game {
 
 namespace {
 
 using nlohmann::json;
-
-struct TagVariant {
-  std::string_view tag;
-  chess::Variant variant;
-  bool chess960;
-};
-constexpr std::array<TagVariant, 9> TAGS = {{
-    {"standard", chess::Variant::Standard, false},
-    {"960", chess::Variant::Standard, true},
-    {"suicide", chess::Variant::Suicide, false},
-    {"atomic", chess::Variant::Atomic, false},
-    {"kinghill", chess::Variant::KingOfTheHill, false},
-    {"racingking", chess::Variant::RacingKings, false},
-    {"horde", chess::Variant::Horde, false},
-    {"Three-check", chess::Variant::ThreeCheck, false},
-    {"crazyhouse", chess::Variant::Crazyhouse, false},
-}};
 
 json piece_texts(const std::vector<chess::Piece>& pieces) {
   json out = json::array();
@@ -101,16 +87,6 @@ bool plain_text(const std::string& text) {
 
 }  // namespace
 
-bool variant_of_tag(std::string_view tag, chess::Variant& variant, bool& chess960) {
-  for (const TagVariant& t : TAGS)
-    if (t.tag == tag) {
-      variant = t.variant;
-      chess960 = t.chess960;
-      return true;
-    }
-  return false;
-}
-
 std::string saved_game_bytes(std::string_view tag, const chess::Board& board, const std::vector<chess::Piece>& pieces,
                              const std::vector<chess::Piece>& aipieces, bool wantturn,
                              const std::vector<std::string>& move_list) {
@@ -143,12 +119,10 @@ std::optional<SavedGame> read_saved_game(std::string_view bytes, std::string* wh
 
   SavedGame game;
   game.tag = doc[0].get<std::string>();
-  chess::Variant variant{};
-  bool chess960 = false;
-  if (!variant_of_tag(game.tag, variant, chess960))
-    return refuse(why, "unknown variant tag \"" + game.tag.substr(0, 32) + "\"");
+  const auto variant = variant_for_tag(game.tag);
+  if (!variant) return refuse(why, "unknown variant tag \"" + game.tag.substr(0, 32) + "\"");
   std::string fen_error;
-  auto board = chess::Board::from_fen(doc[1].get_ref<const std::string&>(), variant, chess960, &fen_error,
+  auto board = chess::Board::from_fen(doc[1].get_ref<const std::string&>(), variant->variant, variant->chess960, &fen_error,
                                       chess::FenMode::Lenient);
   if (!board) return refuse(why, "bad position: " + fen_error);
   game.board = std::move(*board);
@@ -167,8 +141,8 @@ std::optional<SavedGame> read_saved_game(std::string_view bytes, std::string* wh
     }
     game.move_list = std::move(moves);
   }
-  if (variant == chess::Variant::Crazyhouse) {
-    const chess::Color player = game.wantturn ? chess::WHITE : chess::BLACK;
+  if (variant->variant == chess::Variant::Crazyhouse) {
+    const chess::Color player = player_colour(game.wantturn);
     const chess::Position& pos = game.board.position();
     if (!agrees_with_pocket(game.pieces, ~player, player, pos, "the player's captured pieces", why) ||
         !agrees_with_pocket(game.aipieces, player, ~player, pos, "the computer's captured pieces", why))

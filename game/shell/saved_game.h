@@ -17,7 +17,7 @@
 namespace game {
 
 struct SavedGame {
-  std::string tag;  // variant tag: "standard", "960", ..., "crazyhouse"
+  std::string tag;  // variant tag, a row of the table in game/shell/variants.h
   chess::Board board;
   std::vector<chess::Piece> pieces;    // the player's captured pieces (the opponent's colour)
   std::vector<chess::Piece> aipieces;  // the computer's captured pieces (the player's colour)
@@ -38,16 +38,13 @@ std::string saved_game_bytes(std::string_view tag, const chess::Board& board, co
 
 // Reads and validates a whole file: an array of five or six values of the
 // right JSON types; a known variant tag; a FEN that the tag's variant reads
-// leniently ("960" as Chess960); pieces that are FEN letters; move-list entries
+// leniently (as Chess960 for a Chess960 tag); pieces that are FEN letters; move-list entries
 // that are texts without control characters; at most MAX_SAVED_GAME_BYTES.
 // In crazyhouse the lists must agree with the FEN's pockets: `pieces` holds
 // the opponent's pieces, exactly the player's pocket by type, and `aipieces`
 // the player's pieces, exactly the computer's pocket. Anything else gives
 // nothing, with the reason in *why. Never throws.
 std::optional<SavedGame> read_saved_game(std::string_view bytes, std::string* why = nullptr);
-
-// The variant a tag names, and whether it is Chess960; false for unknown tags.
-bool variant_of_tag(std::string_view tag, chess::Variant& variant, bool& chess960);
 
 // The move list as text: "1: entry", "2: entry", ..., each line ended by the
 // platform's line ending (CR LF on Windows, LF elsewhere); empty for no moves.

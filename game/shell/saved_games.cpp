@@ -9,6 +9,7 @@
 #include "game/game.h"
 #include "game/shell/atomic_file.h"
 #include "game/shell/file_dialog.h"
+#include "game/shell/game_start.h"
 #include "game/shell/saved_game.h"
 #include "game/shell/state.h"
 #include "game/shell/voiced_controls.h"
@@ -93,13 +94,10 @@ void Mywin::loadgame() {
     tell(this, "Game could not be loaded!", "Error!");
     return;
   }
-  g.gamemode = game->tag;
-  g.board = std::move(game->board);
+  start_game(g, {"offline", game->wantturn, std::move(game->tag), std::move(game->board)});
   g.pieces = std::move(game->pieces);
   g.aipieces = std::move(game->aipieces);
-  g.wantturn = game->wantturn;
   if (game->move_list) g.move_stack = std::move(*game->move_list);
-  g.source.reset();
   tell(this, "Game loaded!", "Great!");
   changescreen(&Mywin::board);
 }

@@ -12,6 +12,7 @@
 #include "chess/polyglot.h"
 #include "game/online/server_link.h"
 #include "game/shell/options.h"
+#include "game/shell/variants.h"
 
 namespace game {
 
@@ -31,9 +32,12 @@ struct Source {
   int square = 0, file = 0, rank = 0;
 };
 
+// The colour of the player whose flag wantturn is (true: white).
+inline chess::Color player_colour(bool wantturn) { return wantturn ? chess::WHITE : chess::BLACK; }
+
 struct SharedState {
   chess::Board board;
-  std::string gamemode = "standard";  // variant tag
+  std::string gamemode{standard_tag()};  // variant tag
   std::string mode = "offline";       // "offline" or "online"
   bool wantturn = true;               // the player's colour: true for white
   std::optional<Source> source;       // nothing picked up
@@ -51,6 +55,8 @@ struct SharedState {
   GameOptions options;
   std::string settings_document;  // the settings file as read at start, whose unknown entries are written back
   std::string version;
+
+  chess::Color player_colour() const { return game::player_colour(wantturn); }
 };
 
 extern SharedState g;

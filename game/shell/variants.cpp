@@ -4,17 +4,13 @@
 
 namespace game {
 
-const std::array<VariantChoice, 9> VARIANT_CHOICES = {{
-    {"Standard Chess.", "standard"},
-    {"Chess 960.", "960"},
-    {"Suicide chess.", "suicide"},
-    {"Atomic chess.", "atomic"},
-    {"King of the Hill.", "kinghill"},
-    {"Racing Kings.", "racingking"},
-    {"Horde.", "horde"},
-    {"Three-check.", "Three-check"},
-    {"Crazy House.", "crazyhouse"},
-}};
+using chess::Variant;
+
+std::optional<VariantChoice> variant_for_tag(std::string_view tag) {
+  for (const auto& v : VARIANT_CHOICES)
+    if (tag == v.tag) return v;
+  return std::nullopt;
+}
 
 std::string tag_for_label(std::string_view label) {
   for (const auto& v : VARIANT_CHOICES)
@@ -22,17 +18,16 @@ std::string tag_for_label(std::string_view label) {
   return "";
 }
 
-chess::Board board_for_tag(std::string_view tag) {
-  using chess::Variant;
-  if (tag == "960") return chess::Board::chess960(random_int(0, 959));
-  if (tag == "suicide") return chess::Board(Variant::Suicide);
-  if (tag == "atomic") return chess::Board(Variant::Atomic);
-  if (tag == "kinghill") return chess::Board(Variant::KingOfTheHill);
-  if (tag == "racingking") return chess::Board(Variant::RacingKings);
-  if (tag == "horde") return chess::Board(Variant::Horde);
-  if (tag == "Three-check") return chess::Board(Variant::ThreeCheck);
-  if (tag == "crazyhouse") return chess::Board(Variant::Crazyhouse);
-  return chess::Board(Variant::Standard);
+bool tag_keeps_pockets(std::string_view tag) {
+  const auto v = variant_for_tag(tag);
+  return v && v->variant == Variant::Crazyhouse;
+}
+
+std::optional<chess::Board> board_for_tag(std::string_view tag, std::optional<int> chess960_number) {
+  const auto v = variant_for_tag(tag);
+  if (!v) return std::nullopt;
+  if (v->chess960) return chess::Board::chess960(chess960_number ? *chess960_number : random_int(0, 959));
+  return chess::Board(v->variant);
 }
 
 }  // namespace game

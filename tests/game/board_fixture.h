@@ -10,6 +10,8 @@
 
 #include "game/board/move_entry.h"
 #include "game/shell/dialogs.h"
+#include "game/shell/game_start.h"
+#include "game/shell/variants.h"
 #include "window_fixture.h"
 
 namespace game_test {
@@ -22,24 +24,13 @@ struct BoardScreen : Window {
   // Opens the board on a position, as a new or loaded game does.
   void open(const std::string& fen, const std::string& tag = "standard", bool white = true,
             const std::string& mode = "offline") {
-    const chess::Variant v = tag == "atomic"       ? chess::Variant::Atomic
-                             : tag == "crazyhouse" ? chess::Variant::Crazyhouse
-                             : tag == "suicide"    ? chess::Variant::Suicide
-                             : tag == "kinghill"   ? chess::Variant::KingOfTheHill
-                                                   : chess::Variant::Standard;
-    open_on(*chess::Board::from_fen(fen, v, tag == "960"), tag, white, mode);
+    const auto variant = variant_for_tag(tag);
+    ASSERT_TRUE(variant) << tag;
+    open_on(*chess::Board::from_fen(fen, variant->variant, variant->chess960), tag, white, mode);
   }
   void open_on(const chess::Board& board, const std::string& tag, bool white = true,
                const std::string& mode = "offline") {
-    g.board = board;
-    g.gamemode = tag;
-    g.mode = mode;
-    g.wantturn = white;
-    g.source.reset();
-    g.pieces.clear();
-    g.aipieces.clear();
-    g.droppedpiece = 0;
-    g.move_stack.clear();
+    start_game(g, {mode, white, tag, board});
     boxes.shown.clear();
     win->changescreen(&Mywin::board);
     // The colour message comes once the board is up; the computer, when it

@@ -97,7 +97,7 @@ struct ComputerGame : BoardScreen {
   // Plays the game to its end, checking the grid after every move; false
   // when the player was left with nothing the keys can play.
   bool play_to_the_end(const std::string& tag, bool white) {
-    open_on(board_for_tag(tag), tag, white);
+    open_on(*board_for_tag(tag), tag, white);
     if (!players_turn()) await_computer();
     if (HasFailure()) return true;
     for (int ply = 0; ply < 600 && board_shown(win); ++ply) {
@@ -206,10 +206,7 @@ TEST_F(FailingEngine, ThePlayerIsToldAndReturnsToTheMenu) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.program);
     g.chessengine = {"failing", "not set", 3, c.program};
-    g.board = board_for_tag(c.tag);
-    g.gamemode = c.tag;
-    g.mode = "offline";
-    g.wantturn = false;  // the engine moves first
+    start_game(g, {"offline", false, c.tag, *board_for_tag(c.tag)});  // the engine moves first
     forget();
     boxes.shown.clear();
     boxes.captions.clear();
@@ -230,7 +227,7 @@ TEST_F(FailingEngine, ThePlayerIsToldAndReturnsToTheMenu) {
       }));
       EXPECT_EQ(boxes.shown, std::vector<std::string>{"You are black. White moves first."});
       EXPECT_EQ(said().empty() ? "" : said().back(), c.said);
-      EXPECT_EQ(g.board.fen(), board_for_tag(c.tag).fen()) << "nothing was played";
+      EXPECT_EQ(g.board.fen(), board_for_tag(c.tag)->fen()) << "nothing was played";
     }
     EXPECT_EQ(win->opponent, nullptr);
     EXPECT_TRUE(pump_events_until([] { return child_processes().empty(); })) << "the engine has been stopped";
@@ -239,7 +236,7 @@ TEST_F(FailingEngine, ThePlayerIsToldAndReturnsToTheMenu) {
 
 TEST_F(ComputerGame, TheEngineIsStoppedWhenThePlayerLeavesAndWhenTheWindowCloses) {
   g.chessengine = {"Velkaro engine", "not set", 1, VELKARO_ENGINE};
-  open_on(board_for_tag("standard"), "standard", true);
+  open_on(*board_for_tag("standard"), "standard", true);
   EXPECT_EQ(child_processes().size(), 1u) << "the engine runs";
   ASSERT_TRUE(player_moves());
   wxCommandEvent e;
@@ -247,7 +244,7 @@ TEST_F(ComputerGame, TheEngineIsStoppedWhenThePlayerLeavesAndWhenTheWindowCloses
   ASSERT_TRUE(pump_events_until([this] { return menu_ready(); }));
   EXPECT_TRUE(pump_events_until([] { return child_processes().empty(); })) << "stopped on leaving";
 
-  open_on(board_for_tag("crazyhouse"), "crazyhouse", false);
+  open_on(*board_for_tag("crazyhouse"), "crazyhouse", false);
   EXPECT_EQ(child_processes().size(), 1u);
   win->Close();
   EXPECT_TRUE(pump_events_until([this] { return !alive; }));

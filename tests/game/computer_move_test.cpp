@@ -10,6 +10,7 @@
 #include "chess/board.h"
 #include "game/opponent/builtin_opponent.h"
 #include "game/opponent/computer_move.h"
+#include "game/shell/variants.h"
 #include "effects_recorder.h"
 
 using namespace game;
@@ -30,7 +31,8 @@ SharedState game_at(Variant v, const std::string& fen, bool player_white) {
   EXPECT_TRUE(board) << fen << ": " << error;
   if (board) s.board = *board;
   s.wantturn = player_white;
-  s.gamemode = v == Variant::Crazyhouse ? "crazyhouse" : v == Variant::Atomic ? "atomic" : "standard";
+  for (const VariantChoice& row : VARIANT_CHOICES)
+    if (row.variant == v && !row.chess960) s.gamemode = row.tag;
   return s;
 }
 

@@ -272,14 +272,14 @@ TEST(Variants, LabelsTagsAndBoards) {
   };
   for (size_t i = 0; i < VARIANT_CHOICES.size(); ++i) {
     EXPECT_EQ(tag_for_label(VARIANT_CHOICES[i].label), expected[i].first);
-    chess::Board b = board_for_tag(expected[i].first);
+    chess::Board b = *board_for_tag(expected[i].first);
     EXPECT_EQ(b.variant(), expected[i].second) << expected[i].first;
     EXPECT_EQ(b.is_chess960(), std::string(expected[i].first) == "960");
     EXPECT_TRUE(b.move_stack().empty());
   }
   EXPECT_EQ(tag_for_label("Chess."), "");
   std::set<std::string> setups;
-  for (int i = 0; i < 30; ++i) setups.insert(board_for_tag("960").fen());
+  for (int i = 0; i < 30; ++i) setups.insert(board_for_tag("960")->fen());
   EXPECT_GT(setups.size(), 20u);  // drawn anew each time
 }
 

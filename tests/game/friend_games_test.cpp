@@ -12,9 +12,11 @@
 #include "game/board/move_entry.h"
 #include "game/board/square_text.h"
 #include "game/online/friend_messages.h"
+#include "game/online/server_lines.h"
 #include "game/online/receive_buffer.h"
 #include "online_player.h"
 #include "game/online/server_message.h"
+#include "game/shell/game_start.h"
 #include "game/shell/random.h"
 #include "game/shell/variants.h"
 
@@ -41,13 +43,10 @@ class OnlineGame {
     const bool host_white = seed % 2 == 0;
     Player& host = host_white ? white_ : black_;
     Player& guest = host_white ? black_ : white_;
-    host.s.mode = "online";
-    host.s.wantturn = host_white;
     // The Chess960 start position drawn from the seed, so a failure can be replayed.
     std::optional<int> chess960_number;
-    if (tag == "960") chess960_number = int(rng_() % 960);
-    host.s.board = chess960_number ? Board::chess960(*chess960_number) : board_for_tag(tag);
-    host.s.gamemode = tag;
+    if (variant_for_tag(tag)->chess960) chess960_number = int(rng_() % 960);
+    start_game(host.s, {"online", host_white, tag, *board_for_tag(tag, chess960_number)});
     guest.s.wantturn = !host_white;
     guest.s.board = Board(Variant::Atomic);  // whatever was on screen before
     host.out.send(board_line(host_white, tag, chess960_number));

@@ -5,6 +5,7 @@
 
 #include <random>
 
+#include "game/online/server_lines.h"
 #include "online_player.h"
 
 using namespace game;

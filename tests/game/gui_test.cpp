@@ -52,6 +52,8 @@ TEST_F(Window, OfflineGameAsksColourThenVariant) {
       g.source = Source{12, 4, 1};
       g.pieces = {chess::make_piece(chess::BLACK, chess::KNIGHT)};
       g.aipieces = {chess::make_piece(chess::WHITE, chess::PAWN)};
+      g.droppedpiece = 1;
+      g.lastmove = {12, 28};
       const int colour = (i + round) % 2;  // black, then white
       auto e = activation("Offline Game.");
       wxTEST_DIALOG(win->am(e), Pick<ccolor>(colour).Describe("colour"), Pick<modedialog>(i).Describe("variant"));
@@ -61,6 +63,8 @@ TEST_F(Window, OfflineGameAsksColourThenVariant) {
       EXPECT_TRUE(g.move_stack.empty());
       EXPECT_TRUE(g.pieces.empty());  // nothing to drop from an earlier game
       EXPECT_TRUE(g.aipieces.empty());
+      EXPECT_EQ(g.droppedpiece, 0);  // no drop made yet this turn
+      EXPECT_EQ(g.lastmove, (std::array<int, 2>{0, 0}));  // the computer has yet to move
       EXPECT_EQ(g.gamemode, variants[i].first);
       EXPECT_EQ(g.board.variant(), variants[i].second);
       EXPECT_EQ(g.board.is_chess960(), i == 1);

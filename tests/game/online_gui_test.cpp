@@ -124,15 +124,9 @@ struct OnlineGame : BoardScreen {
   void friend_starts(const std::string& line_for_window, const std::string& tag) {
     const bool window_white = line_for_window.rfind("board|white|", 0) == 0;
     mate = SharedState{};
-    mate.mode = "online";
-    mate.gamemode = tag;
-    mate.wantturn = !window_white;
-    if (tag == "960") {
-      const auto bar = line_for_window.rfind('|');
-      mate.board = chess::Board::chess960(std::atoi(line_for_window.c_str() + bar + 1));
-    } else {
-      mate.board = board_for_tag(tag);
-    }
+    std::optional<int> chess960_number;
+    if (variant_for_tag(tag)->chess960) chess960_number = std::atoi(line_for_window.c_str() + line_for_window.rfind('|') + 1);
+    start_game(mate, {"online", !window_white, tag, *board_for_tag(tag, chess960_number)});
   }
 
   // The window joins the friend's game and plays `white`.
@@ -304,11 +298,16 @@ TEST_F(OnlineGame, WholeGamesInEveryVariant) {
     forget();
     const bool white = index % 2 == 0, host = index % 3 != 1;
     ++index;
+    // What the game before left: a drop made this turn, the friend's last move.
+    g.droppedpiece = 1;
+    g.lastmove = {12, 28};
     if (host)
       window_hosts(variant.tag, white);
     else
       window_joins(variant.tag, white);
     if (HasFailure()) return;
+    EXPECT_EQ(g.droppedpiece, 0);
+    EXPECT_EQ(g.lastmove, (std::array<int, 2>{0, 0})) << "the friend has yet to move";
     EXPECT_EQ(g.board.fen(), mate.board.fen()) << "both start from the same position";
     play(80);
     if (HasFailure()) return;

@@ -2,12 +2,16 @@
 // from a real socket on the loopback interface.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <asio.hpp>
 
 #include "game/board/effects.h"
 #include "game/board/move_entry.h"
 #include "game/online/tcp_link.h"
+#include "game/shell/game_start.h"
 #include "game/shell/state.h"
+#include "game/shell/variants.h"
 #include "recording.h"
 
 using namespace game;
@@ -27,11 +31,6 @@ struct Loopback : testing::Test {
     g.socket = TcpLink::connect("127.0.0.1", acceptor.local_endpoint().port());
     ASSERT_TRUE(g.socket);
     acceptor.accept(server);
-    g.mode = "online";
-    g.source.reset();
-    g.move_stack.clear();
-    g.pieces.clear();
-    g.droppedpiece = 0;
   }
   void TearDown() override {
     g.socket.reset();
@@ -47,8 +46,9 @@ struct Loopback : testing::Test {
     return bytes;
   }
   void start(Variant v, const std::string& fen, bool white, bool chess960 = false) {
-    g.board = *Board::from_fen(fen, v, chess960);
-    g.wantturn = white;
+    const auto row = std::find_if(VARIANT_CHOICES.begin(), VARIANT_CHOICES.end(),
+                                  [&](const VariantChoice& r) { return r.variant == v && r.chess960 == chess960; });
+    start_game(g, {"online", white, row->tag, *Board::from_fen(fen, v, chess960)});
   }
   void enter(const std::string& square, PieceType promotion = QUEEN) {
     LiveEffects live;

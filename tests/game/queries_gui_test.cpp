@@ -7,6 +7,8 @@
 #include <wx/grid.h>
 #include <wx/uiaction.h>
 
+#include "game/shell/game_start.h"
+#include "game/shell/variants.h"
 #include "window_fixture.h"
 #include "x11_windows.h"
 
@@ -52,12 +54,7 @@ struct BoardQueries : game_test::Window {
     std::string error;
     auto board = chess::Board::from_fen(fen, chess::Variant::Standard, false, &error);
     if (!board) throw std::invalid_argument(error);
-    g.board = *board;
-    g.gamemode = "standard";
-    g.mode = mode;
-    g.wantturn = white;
-    g.lastmove = {0, 0};
-    g.move_stack.clear();
+    start_game(g, {mode, white, std::string(standard_tag()), *board});
     wxTEST_DIALOG(
         {
           win->changescreen(&Mywin::board);

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "game/queries/queries.h"
+#include "game/shell/state.h"
 
 using namespace game::queries;
 using chess::Board;
@@ -29,11 +30,14 @@ std::vector<std::string> sorted(std::vector<std::string> v) {
   return v;
 }
 
-TEST(Colours, OpponentIsTheOtherSideOfThePlayersFlag) {
-  EXPECT_EQ(player_color(true), chess::WHITE);
-  EXPECT_EQ(player_color(false), chess::BLACK);
-  EXPECT_EQ(opponent_color(true), chess::BLACK);
-  EXPECT_EQ(opponent_color(false), chess::WHITE);
+TEST(Colours, ThePlayersColourIsTheirFlagsAndTheOpponentTheOther) {
+  game::SharedState s;
+  s.wantturn = true;
+  EXPECT_EQ(s.player_colour(), chess::WHITE);
+  EXPECT_EQ(~s.player_colour(), chess::BLACK);
+  s.wantturn = false;
+  EXPECT_EQ(s.player_colour(), chess::BLACK);
+  EXPECT_EQ(~s.player_colour(), chess::WHITE);
 }
 
 struct AttackCase {

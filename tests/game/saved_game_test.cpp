@@ -16,6 +16,7 @@
 
 #include "game/shell/atomic_file.h"
 #include "game/shell/saved_game.h"
+#include "game/shell/variants.h"
 #include "game/shell/settings_file.h"
 
 using namespace game;
@@ -69,20 +70,6 @@ void expect_same(const SavedGame& a, const SavedGame& b) {
   EXPECT_EQ(a.board.legal_move_count(), b.board.legal_move_count());
 }
 
-struct TagBoard {
-  const char* tag;
-  chess::Variant variant;
-};
-const TagBoard TAGS[] = {
-    {"standard", chess::Variant::Standard},      {"960", chess::Variant::Standard},
-    {"suicide", chess::Variant::Suicide},        {"atomic", chess::Variant::Atomic},
-    {"kinghill", chess::Variant::KingOfTheHill}, {"racingking", chess::Variant::RacingKings},
-    {"horde", chess::Variant::Horde},            {"Three-check", chess::Variant::ThreeCheck},
-    {"crazyhouse", chess::Variant::Crazyhouse},
-};
-
-Board start_of(const TagBoard& t) { return t.tag == std::string("960") ? Board::chess960(0) : Board(t.variant); }
-
 TEST(SavedGame, WritesSixValuesInOrder) {
   Board board;
   play(board, {"e2e4"});
@@ -104,11 +91,11 @@ TEST(SavedGame, WritesSixValuesInOrder) {
 }
 
 TEST(SavedGame, RoundTripInEveryVariant) {
-  for (const TagBoard& t : TAGS) {
+  for (const VariantChoice& t : VARIANT_CHOICES) {
     for (bool wantturn : {true, false}) {
       for (int plies : {0, 1, 4}) {
         SCOPED_TRACE(std::string(t.tag) + " plies " + std::to_string(plies) + (wantturn ? " white" : " black"));
-        Board board = start_of(t);
+        Board board = *board_for_tag(t.tag, 0);
         play_first(board, plies);
         SavedGame game{t.tag, board, {}, {}, wantturn, std::vector<std::string>{}};
         if (t.variant != chess::Variant::Crazyhouse) {

@@ -276,6 +276,8 @@ TEST_F(SavedGames, LoadingAGoodFileSetsTheGameAndOpensTheBoard) {
   g.pieces.clear();
   g.aipieces.clear();
   g.source = Source{12, 4, 1};
+  g.droppedpiece = 1;  // a drop of the game before
+  g.lastmove = {12, 28};
   set_random_source([](int, int hi) { return hi; });  // the menu draws white
   auto e = activation("Load Game.");
   auto load = [&] {
@@ -289,6 +291,8 @@ TEST_F(SavedGames, LoadingAGoodFileSetsTheGameAndOpensTheBoard) {
     EXPECT_FALSE(g.wantturn);
     EXPECT_EQ(g.move_stack, *saved.move_list);
     EXPECT_FALSE(g.source);
+    EXPECT_EQ(g.droppedpiece, 0);
+    EXPECT_EQ(g.lastmove, (std::array<int, 2>{0, 0}));
     EXPECT_EQ(g.mode, "offline");
     EXPECT_TRUE(pump_events_until([this] { return board_shown(win); }));
   };

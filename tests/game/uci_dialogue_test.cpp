@@ -111,7 +111,7 @@ TEST(UciDialogue, TagsAndBoardsNameTheSameGame) {
   for (const auto& choice : VARIANT_CHOICES) {
     auto game = uci_game_for_tag(choice.tag);
     ASSERT_TRUE(game) << choice.tag;
-    EXPECT_EQ(*game, uci_game_for_board(board_for_tag(choice.tag))) << choice.tag;
+    EXPECT_EQ(*game, uci_game_for_board(*board_for_tag(choice.tag))) << choice.tag;
   }
   EXPECT_EQ(uci_game_for_tag("Three-check"), (UciGame{"3check", false}));
   EXPECT_EQ(uci_game_for_tag("960"), (UciGame{"chess", true}));

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "chess/uci.h"
+#include "game/board/announcements.h"
 #include "game/opponent/uci_engine.h"
 #include "game/platform/engine_output_lines.h"
 #include "game/platform/engine_process.h"
@@ -86,7 +87,7 @@ class WholeGame : public testing::TestWithParam<GameCase> {};
 TEST_P(WholeGame, EveryEngineMoveIsLegalAndPlayed) {
   const GameCase& c = GetParam();
   ASSERT_TRUE(fs::exists(c.engine)) << c.engine << " is missing: scripts/install-deps.sh test installs it";
-  chess::Board board = board_for_tag(c.tag);
+  chess::Board board = *board_for_tag(c.tag);
   EngineStart started = UciEngine::start({"engine", c.skill, c.depth, c.engine}, board);
   if (!c.playable) {
     EXPECT_FALSE(started.engine);
@@ -220,7 +221,7 @@ TEST_F(ScriptedEngines, EachFailureIsReportedAndLeavesNoProcess) {
   };
   for (const Case& c : cases) [&] {  // a lambda, so that a failed ASSERT ends this case only
     SCOPED_TRACE(c.program + " in " + c.tag);
-    chess::Board board = board_for_tag(c.tag);
+    chess::Board board = *board_for_tag(c.tag);
     UciEngineOptions options;
     if (c.impatient) {
       options.handshake_limit = 3s;

@@ -1,0 +1,43 @@
+#include "game/online/apply_server_message.h"
+
+#include <variant>
+
+namespace game {
+
+namespace {
+
+template <class... Handlers>
+struct Overloaded : Handlers... {
+  using Handlers::operator()...;
+};
+template <class... Handlers>
+Overloaded(Handlers...) -> Overloaded<Handlers...>;
+
+AfterMessage edited(bool applied) { return applied ? AfterMessage::BoardEdited : AfterMessage::Refused; }
+
+}  // namespace
+
+AfterMessage apply_server_message(SharedState& s, FriendMoveState& st, const ServerMessage& m, Effects& out) {
+  return std::visit(Overloaded{
+                        [&](const SpeakMessage& m) {
+                          out.speak(m.text);
+                          return AfterMessage::Nothing;
+                        },
+                        [&](const PlayMessage& m) {
+                          out.play(m.sound);
+                          return AfterMessage::Nothing;
+                        },
+                        [&](const MoveMessage& m) { return edited(apply_friend_move(s, st, m, out)); },
+                        [&](const RemoveMessage& m) { return edited(apply_removal(s, st, m)); },
+                        [&](const SetMessage& m) { return edited(apply_placement(s, st, m, out)); },
+                        [&](const BoardMessage& m) {
+                          start_guest_game(s, st, m);
+                          return AfterMessage::GameStarted;
+                        },
+                        [&](const JoinedMessage&) { return AfterMessage::Paired; },
+                        [&](const QuitMessage&) { return AfterMessage::Quit; },
+                    },
+                    m);
+}
+
+}  // namespace game

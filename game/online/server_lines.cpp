@@ -1,0 +1,46 @@
+#include "game/online/server_lines.h"
+
+#include <string>
+
+namespace game {
+
+namespace {
+
+std::string friend_line(std::string_view kind, std::string_view rest) {
+  std::string line = "send ";
+  line += kind;
+  line += '|';
+  line += rest;
+  line += '\n';
+  return line;
+}
+
+}  // namespace
+
+std::string speak_line(std::string_view text) { return friend_line("speak", text); }
+
+std::string play_line(std::string_view cue) { return friend_line("play", cue); }
+
+std::string move_line(std::string_view uci) {
+  return friend_line("move", std::string(uci.substr(0, 2)) + "|" + std::string(uci.substr(2, 2)));
+}
+
+std::string remove_line(chess::Square square) { return friend_line("remove", std::to_string(square)); }
+
+std::string set_line(int file, int rank, chess::Piece piece) {
+  return friend_line("set", std::to_string(file) + "|" + std::to_string(rank) + "|" + chess::piece_letter(piece));
+}
+
+std::string board_line(bool host_plays_white, std::string_view tag, std::optional<int> chess960_number) {
+  std::string rest = std::string(host_plays_white ? "black" : "white") + "|" + std::string(tag);
+  if (chess960_number) rest += "|" + std::to_string(*chess960_number);
+  return friend_line("board", rest);
+}
+
+std::string hello_line() { return "chess\n"; }
+std::string new_game_line() { return "new\n"; }
+std::string join_line(std::string_view code) { return "join " + std::string(code) + "\n"; }
+std::string code_line() { return "code\n"; }
+std::string quit_line() { return "quit\n"; }
+
+}  // namespace game

@@ -1,0 +1,38 @@
+// Every line the game sends to the game server, written in one place beside
+// server_message, which reads what comes back. Lines for the friend start
+// "send <kind>|" and arrive at the friend as "<kind>|..." messages; each line
+// ends in a line feed.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "chess/types.h"
+
+namespace game {
+
+// For the friend: words to speak and a sound cue to play.
+std::string speak_line(std::string_view text);
+std::string play_line(std::string_view cue);
+// The player's move as UCI names its squares ("send move|e2|e4\n"); a
+// promotion letter, if any, is left off.
+std::string move_line(std::string_view uci);
+// A square emptied (by its number 0-63), and a piece put on a file and rank
+// (0-7) by its FEN letter.
+std::string remove_line(chess::Square square);
+std::string set_line(int file, int rank, chess::Piece piece);
+// The host's line for its friend: "send board|black|<tag>\n" when the host
+// plays white, else "send board|white|<tag>\n"; a Chess960 game adds its start
+// position number ("send board|white|960|518\n").
+std::string board_line(bool host_plays_white, std::string_view tag, std::optional<int> chess960_number = std::nullopt);
+
+// For the server itself: the greeting on connecting, a new game, joining a
+// game by its code, asking for the code again, and leaving the game.
+std::string hello_line();
+std::string new_game_line();
+std::string join_line(std::string_view code);
+std::string code_line();
+std::string quit_line();
+
+}  // namespace game

@@ -1,0 +1,20 @@
+#include "game/shell/game_start.h"
+
+namespace game {
+
+void start_game(SharedState& s, NewGame game) {
+  s.mode = std::move(game.mode);
+  s.wantturn = game.plays_white;
+  s.gamemode = std::move(game.tag);
+  s.board = std::move(game.board);
+  s.source.reset();
+  s.move_stack.clear();
+  // Pieces captured in an earlier game are not the new game's to drop: the
+  // lists start as empty as the new position's pockets.
+  s.pieces.clear();
+  s.aipieces.clear();
+  s.droppedpiece = 0;
+  s.lastmove = {0, 0};
+}
+
+}  // namespace game
