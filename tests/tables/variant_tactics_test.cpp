@@ -20,13 +20,17 @@ struct Tactic {
   const char* only_move;   // the one winning move, or "" when several win
 };
 
+SearchReport search_to_depth(const Board& board, int depth, bool with_history = false) {
+  SearchLimits limits;
+  limits.max_depth = depth;
+  return search(board.position(), limits, with_history ? history_keys(board) : std::vector<std::uint64_t>{});
+}
+
 // Plays the side to move's search move and the opponent's best defence until
 // the game ends, and returns its outcome.
 Outcome play_out(Board board, int max_plies) {
   for (int i = 0; i < max_plies && !board.outcome().over(); ++i) {
-    SearchLimits limits;
-    limits.max_depth = 6;
-    SearchReport report = search(board.position(), limits, history_keys(board));
+    SearchReport report = search_to_depth(board, 6, true);
     if (report.best.is_null() || !board.push(report.best)) break;
   }
   return board.outcome();
@@ -53,9 +57,7 @@ TEST(VariantTactics, SearchFindsTheWinAndItsDistance) {
   for (const Tactic& t : TACTICS) {
     SCOPED_TRACE(t.name);
     Board board = board_from(t.fen, t.variant);
-    SearchLimits limits;
-    limits.max_depth = 6;
-    SearchReport report = search(board.position(), limits);
+    SearchReport report = search_to_depth(board, 6);
     ASSERT_TRUE(board.is_legal(report.best));
     if (*t.only_move) {
       EXPECT_EQ(move_to_uci(board.position(), report.best), t.only_move);
@@ -92,9 +94,7 @@ TEST(VariantTactics, AWinJustPastTheHorizonIsSeen) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Board board = board_from(c.fen, c.variant);
-    SearchLimits limits;
-    limits.max_depth = 1;
-    SearchReport report = search(board.position(), limits);
+    SearchReport report = search_to_depth(board, 1);
     ASSERT_TRUE(is_mate_score(report.score)) << report.score;
     EXPECT_EQ(moves_to_mate(report.score), c.moves_to_win);
   }
@@ -110,9 +110,7 @@ TEST(VariantTactics, SuicideSearchRespectsForcedCaptures) {
   };
   for (const char* fen : fens) {
     Board board = board_from(fen, Variant::Suicide);
-    SearchLimits limits;
-    limits.max_depth = 5;
-    SearchReport report = search(board.position(), limits);
+    SearchReport report = search_to_depth(board, 5);
     ASSERT_TRUE(board.is_legal(report.best)) << fen;
     EXPECT_TRUE(board.is_capture(report.best)) << fen << ": " << move_to_uci(board.position(), report.best);
   }
