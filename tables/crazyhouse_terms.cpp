@@ -15,10 +15,9 @@ constexpr PieceType DROPPABLE[] = {PAWN, KNIGHT, BISHOP, ROOK, QUEEN};
 
 // Fitted with the crazyhouse set of the common weights (eval_weights.cpp),
 // on positions from played games, to the win chances a deeper search gives
-// them, and taken halfway as that set was. The weight of an attack next to
-// the king stays as in chess: the fitted one, many times larger, foretold
-// the positions better but played clearly worse (every quiet move near a
-// king swung the score by hundreds). Having the move counts for much: it
+// them, and taken halfway as that set was (bench/TUNING.md). The weight of an
+// attack next to the king stays as in chess, so that a quiet move near a king
+// does not swing the score by hundreds. Having the move counts for much: it
 // may be a drop anywhere.
 constexpr CrazyhouseWeights WEIGHTS = {
     .room = {0, 0, 22, 30, 20, 10, 0},

@@ -50,8 +50,7 @@ constexpr EvalWeights KING_OF_THE_HILL = {
 
 // Crazyhouse, fitted in the same way together with its own terms (see
 // crazyhouse_terms), then taken only halfway from the hand-set weights it
-// had toward the fitted ones: the whole step foretold positions best but
-// played worse than before, half of it clearly better. A piece on the board
+// had toward the fitted ones (bench/TUNING.md says why). A piece on the board
 // is worth less by itself and more by the squares it reaches than in chess;
 // isolated pawns weigh more and, the fit found, a second pawn on a file
 // counts for its side rather than against it.

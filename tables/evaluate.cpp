@@ -18,14 +18,13 @@ namespace {
 constexpr PieceType PIECE_TYPES[] = {PAWN, KNIGHT, BISHOP, ROOK, QUEEN, KING};
 
 // Material and squares of one side, from that side's view.
-int material_and_squares(const Position& pos, const EvalWeights& w, Color c, int endgame) {
+int material_and_squares(const Position& pos, const EvalWeights& w, Color c, int endgame, bool king_seeks_centre) {
   const int value[PIECE_TYPE_NB] = {0, 100, w.knight, w.bishop, w.rook, w.queen, 0};
   int score = 0;
   for (PieceType t : PIECE_TYPES)
     for (Bitboard b = pos.pieces(c, t); b;) {
       Square s = pop_lsb(b);
-      // On the hill the king is meant to walk to the centre from the start.
-      const int phase = t == KING && pos.variant() == Variant::KingOfTheHill ? 256 : endgame;
+      const int phase = t == KING && king_seeks_centre ? 256 : endgame;
       score += value[t] + square_bonus(t, c, s, phase);
     }
   return score;
@@ -41,8 +40,8 @@ struct PlainWeights {
 
 constexpr PlainWeights PLAIN = {{0, 0, 4, 4, 2, 1, 0}, 8};
 
-PlainWeights plain_weights(Variant variant) {
-  if (variant != Variant::Crazyhouse) return PLAIN;
+PlainWeights plain_weights(const EvalPolicy& policy) {
+  if (!policy.crazyhouse_weights) return PLAIN;
   const CrazyhouseWeights& w = crazyhouse_weights();
   return {w.room, w.zone_attack};
 }
@@ -91,21 +90,6 @@ bool hard_to_win(const Position& pos, Color strong) {
   return pieces(strong) - pieces(~strong) <= piece_value(BISHOP);
 }
 
-// Where pieces are weighed by what they threaten and how they bear on the
-// enemy king, rather than by the squares they reach alone. (Not in
-// crazyhouse, where a piece lost comes back as a drop: it played worse.)
-bool weighs_piece_play(Variant variant) {
-  switch (variant) {
-    case Variant::Standard:
-    case Variant::KingOfTheHill:
-    case Variant::ThreeCheck:
-    case Variant::Horde:
-      return true;
-    default:
-      return false;
-  }
-}
-
 }  // namespace
 
 int endgame_phase(const Position& pos) {
@@ -119,30 +103,31 @@ int endgame_phase(const Position& pos) {
   return 256 - std::min(material, FULL) * 256 / FULL;
 }
 
-int evaluate(const Position& pos) {
+int evaluate(const Position& pos, const EvalPolicy& policy) {
   const int endgame = endgame_phase(pos);
   int white = 0;
-  if (pos.variant() != Variant::Suicide && pos.variant() != Variant::RacingKings) {
+  if (policy.common_terms) {
     const EvalWeights& w = weights_for(pos.variant());
-    const bool play = weighs_piece_play(pos.variant());
-    const PlainWeights plain = plain_weights(pos.variant());
-    if (play) white += piece_play(pos, endgame);
+    const bool play = policy.piece_play;
+    const PlainWeights plain = plain_weights(policy);
+    if (play) white += piece_play(pos, endgame, policy.king_attack);
     for (Color c : {WHITE, BLACK}) {
       const int sign = c == WHITE ? 1 : -1;
-      white += sign * material_and_squares(pos, w, c, endgame);
+      white += sign * material_and_squares(pos, w, c, endgame, policy.king_seeks_centre);
       if (!play) white += sign * mobility(pos, plain, c);
       // The horde's mass of pawns has a structure of its own (see its terms).
-      if (pos.variant() != Variant::Horde || c == BLACK)
+      if (!policy.horde_white || c == BLACK)
         white += sign * (king_safety(pos, w, plain, c, endgame, !play) + pawn_structure(pos, c, endgame));
     }
   }
-  white += variant_terms(pos, endgame);
-  if (pos.variant() == Variant::Standard && white != 0 && hard_to_win(pos, white > 0 ? WHITE : BLACK)) white /= 8;
+  if (policy.terms) white += policy.terms(pos, endgame);
+  if (policy.lone_minor_drawish && white != 0 && hard_to_win(pos, white > 0 ? WHITE : BLACK)) white /= 8;
   int score = pos.side_to_move() == WHITE ? white : -white;
-  // The move in hand is worth a little; in crazyhouse, where every move can
-  // drop a piece, more.
-  score += pos.variant() == Variant::Crazyhouse ? crazyhouse_weights().tempo : 10;
+  // The move in hand is worth a little; where every move can drop a piece, more.
+  score += policy.crazyhouse_weights ? crazyhouse_weights().tempo : 10;
   return std::clamp(score, -SCORE_EVAL_LIMIT, SCORE_EVAL_LIMIT);
 }
+
+int evaluate(const Position& pos) { return evaluate(pos, search_policy(pos.variant()).eval); }
 
 }  // namespace tables

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "chess/position.h"
+#include "tables/search_policy.h"
 
 namespace tables {
 
@@ -15,11 +16,10 @@ constexpr int SCORE_WIN_BOUND = SCORE_WIN - 1000;  // scores above this are forc
 constexpr int SCORE_EVAL_LIMIT = SCORE_WIN_BOUND - 1000;
 
 // The ordinary evaluation, not asking whether the game has ended; within
-// SCORE_EVAL_LIMIT either way.
+// SCORE_EVAL_LIMIT either way. The policy is that of the position's variant
+// (the search passes the one it chose; without it, it is looked up).
+int evaluate(const chess::Position& pos, const EvalPolicy& policy);
 int evaluate(const chess::Position& pos);
-
-// Terms of the variants, from white's view, added to the common ones.
-int variant_terms(const chess::Position& pos, int endgame);
 
 // From 0 with all pieces on to 256 with kings and pawns only.
 int endgame_phase(const chess::Position& pos);

@@ -29,8 +29,6 @@ Square cheapest_attacker(const Position& pos, Square to, Color side, Bitboard at
 
 }  // namespace
 
-bool exchanges_ordinary(Variant variant) { return variant != Variant::Atomic && variant != Variant::Suicide; }
-
 int exchange_value(const Position& pos, Move m) {
   if (m.kind() == CASTLING) return 0;
   const Square to = m.to();

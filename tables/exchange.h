@@ -10,8 +10,4 @@ namespace tables {
 // starts (a dropped piece can only be lost); 0 for castling.
 int exchange_value(const chess::Position& pos, chess::Move m);
 
-// Whether exchanges count as in ordinary chess: not where captures explode
-// or are forced on the taker.
-bool exchanges_ordinary(chess::Variant variant);
-
 }  // namespace tables

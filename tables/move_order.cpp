@@ -61,19 +61,15 @@ namespace {
 constexpr int TABLE_MOVE = 1 << 28;
 constexpr int CAPTURE = 1 << 26;
 constexpr int KILLER = 1 << 24;
-constexpr int QUIET_CHECK = KILLER - 1;  // in crazyhouse: after the killers
+constexpr int QUIET_CHECK = KILLER - 1;  // where checks come first: after the killers
 constexpr int LOSING_CAPTURE = 1 << 22;  // after those, before quiet moves by history
-
-// In crazyhouse a check, most often by a drop, is where an attack on the
-// king starts and how one is met: such moves are tried before the rest.
-bool checks_first(Variant variant) { return variant == Variant::Crazyhouse; }
 }  // namespace
 
-void OrderedMoves::fill(const Position& pos, const MoveList& list, Move table_move, const MoveHistory& history,
-                        int ply, Move counter) {
+void OrderedMoves::fill(const Position& pos, const SearchPolicy& policy, const MoveList& list, Move table_move,
+                        const MoveHistory& history, int ply, Move counter) {
   size_ = taken_ = 0;
-  const bool ordinary = exchanges_ordinary(pos.variant());
-  const bool checks = checks_first(pos.variant());
+  const bool ordinary = policy.ordinary_exchanges;
+  const bool checks = policy.checks_first;
   for (Move m : list) {
     int score;
     if (m == table_move) score = TABLE_MOVE;

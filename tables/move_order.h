@@ -1,9 +1,10 @@
 // The order in which a node tries its moves: the table's move, then captures
 // by most valuable victim and least valuable attacker, then the killers of
-// this ply, then the move that last refuted the opponent's move, then (in
-// crazyhouse) the other moves that give check, then captures that lose the
-// exchange, then quiet moves by how often they refuted
-// before.
+// this ply, then the move that last refuted the opponent's move, then (where
+// the policy says so: in crazyhouse a check, most often by a drop, is where
+// an attack on the king starts and how one is met) the other moves that give
+// check, then captures that lose the exchange, then quiet moves by how often
+// they refuted before.
 #pragma once
 
 #include <array>
@@ -12,6 +13,7 @@
 
 #include "chess/movegen.h"
 #include "chess/position.h"
+#include "tables/search_policy.h"
 
 namespace tables {
 
@@ -53,8 +55,8 @@ int capture_order(const chess::Position& pos, chess::Move m);
 class OrderedMoves {
  public:
   // Takes the moves of a node, forgetting those of the last one.
-  void fill(const chess::Position& pos, const chess::MoveList& list, chess::Move table_move,
-            const MoveHistory& history, int ply, chess::Move counter = chess::Move::null());
+  void fill(const chess::Position& pos, const SearchPolicy& policy, const chess::MoveList& list,
+            chess::Move table_move, const MoveHistory& history, int ply, chess::Move counter = chess::Move::null());
   int size() const { return size_; }
   // The next best move, or the null move when all were handed out.
   chess::Move next();

@@ -89,26 +89,27 @@ int threats(const Position& pos, const EvalWeights& w, Color c, const Reach& our
 }
 
 // One piece near the enemy king is seldom dangerous; several together, with
-// the queen among them, grow fast. In three-check any piece that reaches the
-// king threatens a check that counts, queen or not, and as much with few
-// pieces left as with many.
-int king_attack(const Position& pos, const EvalWeights& w, Color c, const Reach& ours, int endgame) {
+// the queen among them, grow fast. Where checks count toward the win, any
+// piece that reaches the king threatens one, queen or not, and as much with
+// few pieces left as with many.
+int king_attack(const Position& pos, const EvalWeights& w, Color c, const Reach& ours, int endgame, KingAttack rule) {
   const int attack = std::min(ours.king_units * ours.king_units * w.attack_scale / 96, w.attack_cap);
-  if (pos.variant() == Variant::ThreeCheck) return attack;
+  if (rule == KingAttack::Any) return attack;
   if (!pos.pieces(c, QUEEN) || ours.king_attackers < 2) return 0;
   return attack * (256 - endgame) / 256;
 }
 
 }  // namespace
 
-int piece_play(const Position& pos, int endgame, bool with_king_attack) {
+int piece_play(const Position& pos, int endgame, KingAttack rule) {
   const EvalWeights& w = weights_for(pos.variant());
   const Reach white = reach_of(pos, w, WHITE, pawn_attacks_bb(BLACK, pos.pieces(BLACK, PAWN)), endgame);
   const Reach black = reach_of(pos, w, BLACK, white.by[PAWN], endgame);
   int score = white.room - black.room;
   score += open_files(pos, w, WHITE, endgame) - open_files(pos, w, BLACK, endgame);
   score += threats(pos, w, WHITE, white, black) - threats(pos, w, BLACK, black, white);
-  if (with_king_attack) score += king_attack(pos, w, WHITE, white, endgame) - king_attack(pos, w, BLACK, black, endgame);
+  if (rule != KingAttack::None)
+    score += king_attack(pos, w, WHITE, white, endgame, rule) - king_attack(pos, w, BLACK, black, endgame, rule);
   return score;
 }
 

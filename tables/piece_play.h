@@ -8,9 +8,15 @@
 
 namespace tables {
 
+// How the attack on a king counts.
+enum class KingAttack {
+  None,    // left out
+  Massed,  // only several pieces with the queen among them, less as pieces come off
+  Any,     // any piece that reaches the king, in every phase (each check counts toward the win)
+};
+
 // Centipawns for both sides, from white's view. `endgame` (0 to 256) fades
-// what matters less as the pieces come off. Without `king_attack`, the
-// weight of the attack on each king is left out.
-int piece_play(const chess::Position& pos, int endgame, bool king_attack = true);
+// what matters less as the pieces come off.
+int piece_play(const chess::Position& pos, int endgame, KingAttack king_attack);
 
 }  // namespace tables

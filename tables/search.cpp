@@ -20,41 +20,16 @@ constexpr int INFINITE_SCORE = SCORE_WIN + 1;
 constexpr int QUIESCENCE_DEPTH = 12;  // plies of captures past the horizon at most
 
 // Null-move pruning assumes passing is never better than moving. That fails
-// where zugzwang is common (pawn endings), in variants where a move can be a
-// burden (suicide's forced captures, the race, explosions next to kings), and
-// for a side without a king (the horde).
-bool null_move_sound(const Position& pos) {
-  switch (pos.variant()) {
-    case Variant::Suicide:
-    case Variant::RacingKings:
-    case Variant::Atomic:
-      return false;
-    default:
-      break;
-  }
+// where zugzwang is common (pawn endings), where the policy rules a pass out
+// (a move can be a burden there), and for a side without a king (the horde).
+bool null_move_sound(const SearchPolicy& policy, const Position& pos) {
+  if (!policy.null_move) return false;
   const Color us = pos.side_to_move();
   if (pos.king_square(us) == SQ_NONE) return false;
   bool pieces = pos.pieces(us) & ~pos.pieces(PAWN) & ~pos.pieces(KING);
-  if (pos.variant() == Variant::Crazyhouse)
+  if (policy.null_move_counts_hand)
     for (PieceType t : {KNIGHT, BISHOP, ROOK, QUEEN}) pieces |= pos.pocket_count(us, t) > 0;
   return pieces;
-}
-
-// Passing over quiet moves near the horizon trusts that a quiet move that does
-// not give check changes little at once. Explosions, forced captures and the
-// race break that trust. (In three-check the checks themselves are never
-// passed over, so the trust holds.)
-bool quiet_pruning_sound(Variant variant) {
-  switch (variant) {
-    case Variant::Standard:
-    case Variant::KingOfTheHill:
-    case Variant::Horde:
-    case Variant::Crazyhouse:
-    case Variant::ThreeCheck:
-      return true;
-    default:
-      return false;
-  }
 }
 
 // False only for a move that surely gives no check: it does not check
@@ -68,48 +43,25 @@ bool could_give_check(const Position& pos, Move m) {
   return seen & square_bb(m.from());
 }
 
+// The full test, made only of a move that could check.
+bool gives_check(const Position& pos, Move m) {
+  if (!could_give_check(pos, m)) return false;
+  Position child = pos;
+  child.play(m);
+  return child.in_check();
+}
+
+// With two checks given, where checks count, any check wins.
+bool check_decides(const SearchPolicy& policy, const Position& pos) {
+  return policy.checks_win && pos.checks_given(pos.side_to_move()) >= 2;
+}
+
 // Quiet moves that still change the outcome at once, searched past the horizon.
-bool decisive_quiet(const Position& pos, Move m) {
-  const Color us = pos.side_to_move();
-  const bool king_move = !m.is_drop() && type_of(pos.piece_on(m.from())) == KING && m.kind() != CASTLING;
-  switch (pos.variant()) {
-    case Variant::KingOfTheHill: return king_move && (square_bb(m.to()) & CENTER_BB);
-    case Variant::RacingKings: return king_move && rank_of(m.to()) == 7;
-    case Variant::ThreeCheck: {
-      if (pos.checks_given(us) < 2) return false;
-      if (!could_give_check(pos, m)) return false;
-      Position child = pos;
-      child.play(m);
-      return child.in_check();
-    }
-    default: return false;
-  }
-}
-
-// Passing over moves that lose the exchange near the horizon: only where the
-// other quiet-move pruning is sound, and not in crazyhouse, where what is
-// lost comes back to be dropped (it played worse there), nor on the hill (no
-// better there).
-bool exchange_pruning_sound(Variant variant) {
-  return variant == Variant::Standard || variant == Variant::Horde || variant == Variant::ThreeCheck;
-}
-
-// How far a quiet move may swing the score, as a multiple of the margins
-// that hold in chess: in crazyhouse a drop lands anywhere, and its
-// evaluation weighs room and what is in hand heavily.
-int quiet_swing(Variant variant) { return variant == Variant::Crazyhouse ? 2 : 1; }
-
-// Bolder cuts above beta (a deeper futility test, a pass searched shallower
-// the further ahead the side is): they paid in ordinary chess, and played
-// worse on the hill, in the horde, in crazyhouse and in three-check.
-bool bold_cuts(Variant variant) { return variant == Variant::Standard; }
-
-// Where a check is a means to an end rather than the goal, only a check that
-// gives no material away is searched deeper. (On the hill every check still
-// is: the narrower rule played no better there. In three-check every check is
-// a step to the goal.)
-bool safe_checks_only(Variant variant) {
-  return quiet_pruning_sound(variant) && variant != Variant::KingOfTheHill && variant != Variant::ThreeCheck;
+bool decisive_quiet(const SearchPolicy& policy, const Position& pos, Move m) {
+  if ((square_bb(m.to()) & policy.king_goal) && !m.is_drop() && type_of(pos.piece_on(m.from())) == KING &&
+      m.kind() != CASTLING)
+    return true;
+  return check_decides(policy, pos) && gives_check(pos, m);
 }
 
 // How many plies less a quiet move tried late is searched: more the later it
@@ -124,25 +76,13 @@ int late_move_reduction(int depth, int tried) {
   return table[std::min(depth, 63)][std::min(tried, 63)];
 }
 
-// Where each check counts toward the win, quiescence tries quiet checks at
-// its first ply. (In crazyhouse, where a check could be a mating drop, the
-// evasions by drops made that tree too wide: it played clearly worse.)
-bool checks_in_quiescence(Variant variant) { return variant == Variant::ThreeCheck; }
-
 // The quiet moves quiescence looks at besides captures and promotions to a
-// queen: those that end the game at once, and where each check counts
-// toward the win, direct checks at its first ply.
-ForcingMoves forcing_moves(const Position& pos, int qdepth) {
-  switch (pos.variant()) {
-    case Variant::KingOfTheHill: return {CENTER_BB, false, nullptr};
-    case Variant::RacingKings: return {RANK_8_BB, false, nullptr};
-    case Variant::ThreeCheck: {
-      // With two checks given, any check wins (the test for it finds direct checks too).
-      const bool deciding = pos.checks_given(pos.side_to_move()) >= 2;
-      return {0, !deciding && qdepth == 0 && checks_in_quiescence(pos.variant()), deciding ? decisive_quiet : nullptr};
-    }
-    default: return {};
-  }
+// queen: those that end the game at once, and where the policy asks for
+// them, direct checks at its first ply.
+ForcingMoves forcing_moves(const SearchPolicy& policy, const Position& pos, int qdepth) {
+  // Once a check decides, the test for it finds direct checks too.
+  const bool deciding = check_decides(policy, pos);
+  return {policy.king_goal, policy.quiescence_checks && !deciding && qdepth == 0, deciding ? gives_check : nullptr};
 }
 
 int win_in(int ply) { return SCORE_WIN - ply; }
@@ -158,6 +98,10 @@ int moves_to_mate(int score) {
 }
 
 std::optional<int> game_over_score(const Position& pos, int ply, bool has_moves) {
+  return game_over_score(search_policy(pos.variant()), pos, ply, has_moves);
+}
+
+std::optional<int> game_over_score(const SearchPolicy& policy, const Position& pos, int ply, bool has_moves) {
   const Outcome ended = variant_end(pos);
   const Winner us = pos.side_to_move() == WHITE ? Winner::White : Winner::Black;
   if (ended.over()) {
@@ -165,8 +109,7 @@ std::optional<int> game_over_score(const Position& pos, int ply, bool has_moves)
     return ended.winner == us ? win_in(ply) : loss_in(ply);
   }
   if (has_moves) return std::nullopt;
-  if (pos.variant() == Variant::Suicide) {
-    // No move left: the side with fewer pieces wins.
+  if (policy.fewer_pieces_win_stuck) {
     const int mine = popcount(pos.pieces(pos.side_to_move()));
     const int theirs = popcount(pos.pieces(~pos.side_to_move()));
     return mine < theirs ? win_in(ply) : mine > theirs ? loss_in(ply) : 0;
@@ -202,6 +145,7 @@ bool Searcher::repeated(std::uint64_t key, int ply, int halfmove) const {
 }
 
 int Searcher::quiesce(const Position& pos, int alpha, int beta, int ply, int qdepth) {
+  const SearchPolicy& policy = *policy_;
   ++nodes_;
   if (out_of_budget()) return 0;
   pv_length_[ply] = 0;
@@ -226,17 +170,18 @@ int Searcher::quiesce(const Position& pos, int alpha, int beta, int ply, int qde
     generate_legal_moves(pos, tactical);
     has_moves = !tactical.empty();
   } else {
-    has_moves = generate_forcing_board_moves(pos, forcing_moves(pos, qdepth), tactical) || count_legal_moves(pos) > 0;
+    has_moves = generate_forcing_board_moves(pos, forcing_moves(policy, pos, qdepth), tactical) ||
+                count_legal_moves(pos) > 0;
   }
-  if (auto over = game_over_score(pos, ply, has_moves)) return *over;
+  if (auto over = game_over_score(policy, pos, ply, has_moves)) return *over;
   // Long exchanges (crazyhouse's drops and retakes can go on) end on the evaluation.
-  if (ply >= MAX_PLY - 1 || qdepth >= QUIESCENCE_DEPTH) return evaluate(pos);
+  if (ply >= MAX_PLY - 1 || qdepth >= QUIESCENCE_DEPTH) return evaluate(pos, policy.eval);
 
-  // Where a capture is possible, suicide allows nothing else: all of them are tried.
-  const bool forced_capture = pos.variant() == Variant::Suicide && !tactical.empty() && pos.is_capture(tactical[0]);
+  // Where a capture is possible and the rules allow nothing else, all of them are tried.
+  const bool forced_capture = policy.captures_forced && !tactical.empty() && pos.is_capture(tactical[0]);
   int best = -INFINITE_SCORE;
   if (!in_check && !forced_capture) {
-    best = evaluate(pos);
+    best = evaluate(pos, policy.eval);
     if (best >= beta) {
       table_.store(key, Move::null(), score_to_table(best, ply), 0, Bound::Lower);
       return best;
@@ -244,13 +189,13 @@ int Searcher::quiesce(const Position& pos, int alpha, int beta, int ply, int qde
     alpha = std::max(alpha, best);
   }
   OrderedMoves& moves = plies_[ply].ordered;
-  moves.fill(pos, tactical, Move::null(), order_, ply);
+  moves.fill(pos, policy, tactical, Move::null(), order_, ply);
   Move best_move;
   for (Move m = moves.next(); !m.is_null(); m = moves.next()) {
     // A capture that loses material once the exchange is played out is left
     // to the full search; here it only widens the tree.
-    if (!in_check && !forced_capture && exchanges_ordinary(pos.variant()) && !m.is_promotion() &&
-        exchange_value(pos, m) < 0 && !decisive_quiet(pos, m))
+    if (!in_check && !forced_capture && policy.ordinary_exchanges && !m.is_promotion() &&
+        exchange_value(pos, m) < 0 && !decisive_quiet(policy, pos, m))
       continue;
     Position child = pos;
     child.play(m);
@@ -267,13 +212,14 @@ int Searcher::quiesce(const Position& pos, int alpha, int beta, int ply, int qde
   }
   // Nothing tactical to try: the evaluation stands (only in check or under a
   // forced capture is best still unset here, and there every move was tried).
-  if (best == -INFINITE_SCORE) return evaluate(pos);
+  if (best == -INFINITE_SCORE) return evaluate(pos, policy.eval);
   const Bound bound = best >= beta ? Bound::Lower : best > alpha_start ? Bound::Exact : Bound::Upper;
   table_.store(key, best_move, score_to_table(best, ply), 0, bound);
   return best;
 }
 
 int Searcher::negamax(const Position& pos, int alpha, int beta, int depth, int ply, bool pv_node, bool null_ok) {
+  const SearchPolicy& policy = *policy_;
   pv_length_[ply] = 0;
   if (out_of_budget()) return 0;
   const std::uint64_t key = pos.key();
@@ -282,7 +228,7 @@ int Searcher::negamax(const Position& pos, int alpha, int beta, int depth, int p
 
   if (ply > 0) {
     if (repeated(key, ply, pos.halfmove_clock())) return 0;
-    if (ply >= MAX_PLY - 1) return evaluate(pos);
+    if (ply >= MAX_PLY - 1) return evaluate(pos, policy.eval);
     // No line from here can beat a mate already found nearer the root.
     alpha = std::max(alpha, loss_in(ply));
     beta = std::min(beta, win_in(ply + 1));
@@ -291,7 +237,7 @@ int Searcher::negamax(const Position& pos, int alpha, int beta, int depth, int p
   // A side in check gets a ply more to answer it. Where a check is only a
   // means, the checking move has already decided that (see below); where it
   // is the goal or the rules turn on it, every check counts.
-  if (in_check && ply < MAX_PLY / 2 && (ply == 0 || !safe_checks_only(pos.variant()))) ++depth;
+  if (in_check && ply < MAX_PLY / 2 && (ply == 0 || !policy.extend_safe_checks_only)) ++depth;
   if (depth <= 0) return quiesce(pos, alpha, beta, ply, 0);
   ++nodes_;
 
@@ -311,23 +257,23 @@ int Searcher::negamax(const Position& pos, int alpha, int beta, int depth, int p
   MoveList& list = plies_[ply].list;
   list.clear();
   generate_legal_moves(pos, list);
-  if (auto over = game_over_score(pos, ply, !list.empty())) return *over;
+  if (auto over = game_over_score(policy, pos, ply, !list.empty())) return *over;
   if (fifty_moves) return 0;
 
   // With no move from an earlier search to try first, this node's order is a
   // guess: a shallower look costs less and fills the table for next time.
   if (table_move.is_null() && depth >= 4) --depth;
 
-  const int swing = quiet_swing(pos.variant());
-  const bool prune_quiets = !pv_node && !in_check && depth <= 3 && quiet_pruning_sound(pos.variant());
+  const int swing = policy.quiet_swing;
+  const bool prune_quiets = !pv_node && !in_check && depth <= 3 && policy.prune_quiets;
   int static_eval = 0;
-  if (prune_quiets) static_eval = evaluate(pos);
-  if (!pv_node && !in_check && std::abs(beta) < SCORE_WIN_BOUND && pos.variant() != Variant::Suicide) {
-    if (!prune_quiets) static_eval = evaluate(pos);
+  if (prune_quiets) static_eval = evaluate(pos, policy.eval);
+  if (!pv_node && !in_check && std::abs(beta) < SCORE_WIN_BOUND && policy.static_cuts) {
+    if (!prune_quiets) static_eval = evaluate(pos, policy.eval);
     // Far above beta with little depth left: the opponent will not allow this.
-    const bool bold = bold_cuts(pos.variant());
+    const bool bold = policy.bold_cuts;
     if (depth <= (bold ? 6 : 3) && static_eval - (bold ? 100 : 120) * swing * depth >= beta) return static_eval;
-    if (null_ok && depth >= 3 && static_eval >= beta && null_move_sound(pos)) {
+    if (null_ok && depth >= 3 && static_eval >= beta && null_move_sound(policy, pos)) {
       Position passed = pos;
       passed.play_null();
       played_[ply] = Move::null();
@@ -341,7 +287,7 @@ int Searcher::negamax(const Position& pos, int alpha, int beta, int depth, int p
   const Move previous = ply > 0 ? played_[ply - 1] : Move::null();
   OrderedMoves& moves = plies_[ply].ordered;
   const Move counter = order_.counter(pos, previous);
-  moves.fill(pos, list, table_move, order_, ply, counter);
+  moves.fill(pos, policy, list, table_move, order_, ply, counter);
   const int alpha_start = alpha;
   int best = -INFINITE_SCORE;
   Move best_move;
@@ -355,7 +301,7 @@ int Searcher::negamax(const Position& pos, int alpha, int beta, int depth, int p
     const bool quiet = !pos.is_capture(m) && !m.is_promotion();
     // A check that does not give material away is searched a ply deeper.
     const int next_depth = depth - 1 +
-                           (child.in_check() && ply < MAX_PLY / 2 - 1 && safe_checks_only(pos.variant()) &&
+                           (child.in_check() && ply < MAX_PLY / 2 - 1 && policy.extend_safe_checks_only &&
                                     exchange_value(pos, m) >= 0
                                 ? 1
                                 : 0);
@@ -364,14 +310,14 @@ int Searcher::negamax(const Position& pos, int alpha, int beta, int depth, int p
     // does not lose is in hand. Drops count as quiet moves: with a full
     // pocket they are most of the moves, and few of them matter.
     if (prune_quiets && quiet && tried > 0 && best > -SCORE_WIN_BOUND && !child.in_check() &&
-        !order_.is_killer(m, ply) && !decisive_quiet(pos, m) &&
+        !order_.is_killer(m, ply) && !decisive_quiet(policy, pos, m) &&
         (tried >= 3 + 4 * depth || static_eval + (90 + 90 * depth) * swing <= alpha))
       continue;
     // Near the horizon, a move that loses material once the exchange on its
     // square is played out is passed over: the less depth is left, the
     // smaller the loss that is enough.
     if (!pv_node && !in_check && depth <= 4 && tried > 0 && best > -SCORE_WIN_BOUND &&
-        exchange_pruning_sound(pos.variant()) && !m.is_promotion() && !child.in_check() && !decisive_quiet(pos, m) &&
+        policy.prune_losing_exchanges && !m.is_promotion() && !child.in_check() && !decisive_quiet(policy, pos, m) &&
         exchange_value(pos, m) < (quiet ? -60 : -100) * depth)
       continue;
     int score;
@@ -464,6 +410,8 @@ int Searcher::search_root(const Position& root, int depth, int previous) {
 SearchReport Searcher::run(const Position& root, const SearchLimits& limits, const std::vector<std::uint64_t>& history,
                            const InfoCallback& on_depth) {
   limits_ = limits;
+  policy_ = &search_policy(root.variant());
+  const SearchPolicy& policy = *policy_;
   if (table_megabytes_ != hash_megabytes_) {
     table_.resize(hash_megabytes_);
     table_megabytes_ = hash_megabytes_;
@@ -484,7 +432,7 @@ SearchReport Searcher::run(const Position& root, const SearchLimits& limits, con
   MoveList list;
   generate_legal_moves(root, list);
   if (list.empty()) {
-    report.score = game_over_score(root, 0, false).value_or(0);
+    report.score = game_over_score(policy, root, 0, false).value_or(0);
     return report;
   }
   report.best = list[0];  // something to play however early the search is stopped

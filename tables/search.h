@@ -13,6 +13,7 @@
 #include "chess/position.h"
 #include "tables/evaluate.h"
 #include "tables/move_order.h"
+#include "tables/search_policy.h"
 #include "tables/transposition.h"
 
 namespace tables {
@@ -75,6 +76,7 @@ class Searcher {
   std::size_t table_megabytes_ = 0;  // the size the table was last given
   MoveHistory order_;
   SearchLimits limits_;
+  const SearchPolicy* policy_ = &search_policy(chess::Variant::Standard);  // the root's variant's, chosen by run()
   std::chrono::steady_clock::time_point started_;
   std::uint64_t nodes_ = 0;
   bool stopped_ = false;
@@ -102,5 +104,6 @@ SearchReport search(const chess::Position& root, const SearchLimits& limits,
 // `ply` half-moves from the root; nothing when the game goes on. The fifty-move
 // rule and repetition are the caller's concern.
 std::optional<int> game_over_score(const chess::Position& pos, int ply, bool has_moves);
+std::optional<int> game_over_score(const SearchPolicy& policy, const chess::Position& pos, int ply, bool has_moves);
 
 }  // namespace tables

@@ -1,12 +1,11 @@
-// What each variant adds to the common evaluation. All terms from white's view.
+#include "tables/variant_terms.h"
+
 #include <algorithm>
 #include <bit>
 #include <cstdlib>
 
 #include "chess/bitboard.h"
 #include "tables/attacks.h"
-#include "tables/crazyhouse_terms.h"
-#include "tables/evaluate.h"
 #include "tables/pawn_structure.h"
 #include "tables/piece_values.h"
 
@@ -17,6 +16,8 @@ using namespace chess;
 namespace {
 
 int sided(Color c, int score) { return c == WHITE ? score : -score; }
+
+}  // namespace
 
 // A capture next to the enemy king blows it up, so enemy pieces beside their
 // own king that we attack are threats of a win; kings side by side are safe
@@ -126,8 +127,7 @@ int horde_terms(const Position& pos, int endgame) {
     if (!(neighbour_files(s) & pawns)) white += 34;
   }
   // Against so many pawns black's pieces are worth less than their usual
-  // values: a piece is well given for two or three pawns. (Measured: each
-  // step down from a bonus for keeping them played better.)
+  // values: a piece is well given for two or three pawns.
   white += 80 * popcount(pos.pieces(BLACK) & ~pos.pieces(PAWN));
   // The leading pawn of a file with no black pawn ahead of it, there or on
   // the files beside, runs to queen: more so as black's pieces come off.
@@ -155,21 +155,6 @@ int suicide_terms(const Position& pos) {
     white += sided(c, score);
   }
   return white;
-}
-
-}  // namespace
-
-int variant_terms(const Position& pos, int endgame) {
-  switch (pos.variant()) {
-    case Variant::Atomic: return atomic_terms(pos);
-    case Variant::KingOfTheHill: return king_of_the_hill_terms(pos);
-    case Variant::RacingKings: return racing_terms(pos);
-    case Variant::ThreeCheck: return three_check_terms(pos);
-    case Variant::Horde: return horde_terms(pos, endgame);
-    case Variant::Crazyhouse: return crazyhouse_terms(pos);
-    case Variant::Suicide: return suicide_terms(pos);
-    default: return 0;
-  }
 }
 
 }  // namespace tables

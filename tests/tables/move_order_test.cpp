@@ -15,7 +15,7 @@ using testing_support::board_from;
 void fill_without_history(const Position& pos, const MoveList& list, Move table_move, OrderedMoves& ordered) {
   MoveHistory history;
   history.clear();
-  ordered.fill(pos, list, table_move, history, 0);
+  ordered.fill(pos, search_policy(pos.variant()), list, table_move, history, 0);
 }
 
 // A crazyhouse middle game with full pockets: far more moves than are picked

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "tables/piece_play.h"
+#include "tables/search_policy.h"
 #include "test_boards.h"
 
 namespace tables {
@@ -10,7 +11,8 @@ using namespace chess;
 using testing_support::board_from;
 
 int white_play(const char* fen, int endgame = 0, bool king_attack = true) {
-  return piece_play(board_from(fen, Variant::Standard).position(), endgame, king_attack);
+  return piece_play(board_from(fen, Variant::Standard).position(), endgame,
+                    king_attack ? KingAttack::Massed : KingAttack::None);
 }
 
 // Two positions where the first is plainly the better for white, and the
@@ -51,7 +53,8 @@ TEST(PiecePlay, InThreeCheckOnePieceAgainstTheKingCountsToTheEnd) {
   const char* rook = "6k1/5ppp/8/8/8/8/8/4K1R1 w - - 0 1";
   auto attack = [&](Variant v, int endgame) {
     const Board board = board_from(rook, v);
-    return piece_play(board.position(), endgame) - piece_play(board.position(), endgame, false);
+    const KingAttack rule = search_policy(v).eval.king_attack;
+    return piece_play(board.position(), endgame, rule) - piece_play(board.position(), endgame, KingAttack::None);
   };
   EXPECT_EQ(attack(Variant::Standard, 0), 0);
   EXPECT_GT(attack(Variant::ThreeCheck, 0), 0);

@@ -20,13 +20,17 @@ struct Tactic {
   const char* only_move;   // the one winning move, or "" when several win
 };
 
+SearchReport search_to_depth(const Board& board, int depth, bool with_history = false) {
+  SearchLimits limits;
+  limits.max_depth = depth;
+  return search(board.position(), limits, with_history ? history_keys(board) : std::vector<std::uint64_t>{});
+}
+
 // Plays the side to move's search move and the opponent's best defence until
 // the game ends, and returns its outcome.
 Outcome play_out(Board board, int max_plies) {
   for (int i = 0; i < max_plies && !board.outcome().over(); ++i) {
-    SearchLimits limits;
-    limits.max_depth = 6;
-    SearchReport report = search(board.position(), limits, history_keys(board));
+    SearchReport report = search_to_depth(board, 6, true);
     if (report.best.is_null() || !board.push(report.best)) break;
   }
   return board.outcome();
@@ -53,9 +57,7 @@ TEST(VariantTactics, SearchFindsTheWinAndItsDistance) {
   for (const Tactic& t : TACTICS) {
     SCOPED_TRACE(t.name);
     Board board = board_from(t.fen, t.variant);
-    SearchLimits limits;
-    limits.max_depth = 6;
-    SearchReport report = search(board.position(), limits);
+    SearchReport report = search_to_depth(board, 6);
     ASSERT_TRUE(board.is_legal(report.best));
     if (*t.only_move) {
       EXPECT_EQ(move_to_uci(board.position(), report.best), t.only_move);
@@ -69,16 +71,33 @@ TEST(VariantTactics, SearchFindsTheWinAndItsDistance) {
   }
 }
 
-// Black has given two checks; whatever white plays, the knight steps off the
-// long diagonal and the bishop gives the third. At depth 1 that discovered
-// check lies past the horizon and must still be seen.
-TEST(VariantTactics, ADiscoveredThirdCheckIsSeenPastTheHorizon) {
-  Board board = board_from("b3k3/8/8/3n4/8/7p/P6P/6BK w - - 3+1 0 1", Variant::ThreeCheck);
-  SearchLimits limits;
-  limits.max_depth = 1;
-  SearchReport report = search(board.position(), limits);
-  ASSERT_TRUE(is_mate_score(report.score)) << report.score;
-  EXPECT_EQ(moves_to_mate(report.score), -1);
+// Wins one move past the horizon: at depth 1 they lie in quiescence, which
+// must still try the move that ends the game.
+TEST(VariantTactics, AWinJustPastTheHorizonIsSeen) {
+  struct Case {
+    const char* name;
+    Variant variant;
+    const char* fen;
+    int moves_to_win;  // in the winner's moves; negative where the side to move loses
+  };
+  const Case cases[] = {
+      // Black has given two checks; whatever white plays, the knight steps
+      // off the long diagonal and the bishop gives the third.
+      {"a discovered third check", Variant::ThreeCheck, "b3k3/8/8/3n4/8/7p/P6P/6BK w - - 3+1 0 1", -1},
+      // Black's king is a step from the hill, white's far away.
+      {"a king's step onto the hill", Variant::KingOfTheHill, "8/8/8/8/2k5/8/8/K7 w - - 0 1", -1},
+      // Black's king is a step from the last rank, white's at the first.
+      {"a king's step onto the last rank", Variant::RacingKings, "8/k7/8/8/8/8/8/7K w - - 0 1", -1},
+      // The rook offered must be taken: a capture allows no other move.
+      {"a forced capture of the last piece", Variant::Suicide, "8/8/8/8/8/8/1r6/R7 w - - 0 1", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Board board = board_from(c.fen, c.variant);
+    SearchReport report = search_to_depth(board, 1);
+    ASSERT_TRUE(is_mate_score(report.score)) << report.score;
+    EXPECT_EQ(moves_to_mate(report.score), c.moves_to_win);
+  }
 }
 
 // Suicide: when a capture is possible every move the search gives is one,
@@ -91,9 +110,7 @@ TEST(VariantTactics, SuicideSearchRespectsForcedCaptures) {
   };
   for (const char* fen : fens) {
     Board board = board_from(fen, Variant::Suicide);
-    SearchLimits limits;
-    limits.max_depth = 5;
-    SearchReport report = search(board.position(), limits);
+    SearchReport report = search_to_depth(board, 5);
     ASSERT_TRUE(board.is_legal(report.best)) << fen;
     EXPECT_TRUE(board.is_capture(report.best)) << fen << ": " << move_to_uci(board.position(), report.best);
   }
