@@ -22,7 +22,9 @@ BENCHMARK_CAPTURE(perft_from_start, chess, Variant::Standard, false, 5)->Arg(0)-
 BENCHMARK_CAPTURE(perft_from_start, chess960, Variant::Standard, true, 5)->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(perft_from_start, suicide, Variant::Suicide, false, 5)->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(perft_from_start, atomic, Variant::Atomic, false, 5)->Arg(0)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(perft_from_start, kingofthehill, Variant::KingOfTheHill, false, 5)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(perft_from_start, kingofthehill, Variant::KingOfTheHill, false, 5)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(perft_from_start, racingkings, Variant::RacingKings, false, 4)->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(perft_from_start, horde, Variant::Horde, false, 5)->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(perft_from_start, threecheck, Variant::ThreeCheck, false, 5)->Arg(0)->Unit(benchmark::kMillisecond);

@@ -49,8 +49,8 @@ void init_magics(tables::Magic* magics, Bitboard* table, const int (*dirs)[2], c
   int attempt = 0;
   Bitboard* next_slot = table;
   for (Square s = 0; s < 64; ++s) {
-    Bitboard edges = ((RANK_1_BB | RANK_8_BB) & ~rank_bb(rank_of(s))) |
-                     ((FILE_A_BB | FILE_H_BB) & ~file_bb(file_of(s)));
+    Bitboard edges =
+        ((RANK_1_BB | RANK_8_BB) & ~rank_bb(rank_of(s))) | ((FILE_A_BB | FILE_H_BB) & ~file_bb(file_of(s)));
     tables::Magic& m = magics[s];
     m.mask = slide(s, 0, dirs) & ~edges;
     m.shift = 64 - popcount(m.mask);
@@ -89,7 +89,7 @@ void init_all() {
     tables::pawn_attacks[WHITE][s] = pawn_attacks_bb(WHITE, b);
     tables::pawn_attacks[BLACK][s] = pawn_attacks_bb(BLACK, b);
     tables::king_attacks[s] = shift<8>(b) | shift<-8>(b) | shift<1>(b) | shift<-1>(b) | shift<9>(b) | shift<7>(b) |
-                      shift<-7>(b) | shift<-9>(b);
+                              shift<-7>(b) | shift<-9>(b);
     Bitboard n = 0;
     const int jumps[8][2] = {{1, 2}, {2, 1}, {2, -1}, {1, -2}, {-1, -2}, {-2, -1}, {-2, 1}, {-1, 2}};
     for (auto& j : jumps) {
@@ -110,7 +110,7 @@ void init_all() {
         if (!(from_a & square_bb(b))) continue;
         Bitboard from_b = t == BISHOP ? slide(b, 0, BISHOP_DIRS) : slide(b, 0, ROOK_DIRS);
         line[a][b] = (from_a & from_b) | square_bb(a) | square_bb(b);
-        const int (*dirs)[2] = t == BISHOP ? BISHOP_DIRS : ROOK_DIRS;
+        const int(*dirs)[2] = t == BISHOP ? BISHOP_DIRS : ROOK_DIRS;
         between[a][b] = (slide(a, square_bb(b), dirs) & slide(b, square_bb(a), dirs)) | square_bb(b);
       }
     }

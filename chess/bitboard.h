@@ -78,12 +78,18 @@ inline Bitboard king_attacks(Square s) { return tables::king_attacks[s]; }
 inline Bitboard pawn_attacks(Color c, Square s) { return tables::pawn_attacks[c][s]; }
 inline Bitboard attacks_of(PieceType t, Square s, Bitboard occupied) {
   switch (t) {
-    case KNIGHT: return knight_attacks(s);
-    case BISHOP: return bishop_attacks(s, occupied);
-    case ROOK: return rook_attacks(s, occupied);
-    case QUEEN: return queen_attacks(s, occupied);
-    case KING: return king_attacks(s);
-    default: return 0;
+    case KNIGHT:
+      return knight_attacks(s);
+    case BISHOP:
+      return bishop_attacks(s, occupied);
+    case ROOK:
+      return rook_attacks(s, occupied);
+    case QUEEN:
+      return queen_attacks(s, occupied);
+    case KING:
+      return king_attacks(s);
+    default:
+      return 0;
   }
 }
 // Squares between a and b (exclusive of a, inclusive of b); just b when not aligned.

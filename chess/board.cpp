@@ -18,8 +18,7 @@ Board::Board(const Position& pos) : pos_(pos) { start_history(); }
 
 Board Board::chess960(int number) { return Board(Position::chess960(number)); }
 
-std::optional<Board> Board::from_fen(std::string_view fen, Variant v, bool chess960, std::string* error,
-                                    FenMode mode) {
+std::optional<Board> Board::from_fen(std::string_view fen, Variant v, bool chess960, std::string* error, FenMode mode) {
   auto pos = Position::from_fen(fen, v, chess960, error, mode);
   if (!pos) return std::nullopt;
   return Board(*pos);
@@ -188,9 +187,7 @@ bool Board::is_insufficient_material() const {
   }
 }
 
-bool Board::is_repetition(int times) const {
-  return std::count(keys_.begin(), keys_.end(), keys_.back()) >= times;
-}
+bool Board::is_repetition(int times) const { return std::count(keys_.begin(), keys_.end(), keys_.back()) >= times; }
 
 bool Board::is_variant_loss() const {
   Outcome o = variant_end(pos_);

@@ -49,7 +49,7 @@ class Board {
   // Takes back the last move, with any edit made after it; false when there is none.
   bool pop();
   const std::vector<Move>& move_stack() const { return moves_; }
-  std::string uci(Move m) const;                // the move as UCI text in this position
+  std::string uci(Move m) const;  // the move as UCI text in this position
   std::optional<Move> parse_uci(std::string_view text, std::string* error = nullptr) const;  // legal moves only
   // The position the latest run of moves was played from, and those moves:
   // what an engine is told. A run starts at the start of the game, at an

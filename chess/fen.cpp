@@ -87,8 +87,7 @@ struct FenReader {
       }
     }
     if (rank != 0) return fail("board has " + std::to_string(8 - rank) + " ranks instead of 8");
-    if (file != 8 && !(has_pocket && bracket == std::string_view::npos))
-      return fail("rank 1 does not have 8 squares");
+    if (file != 8 && !(has_pocket && bracket == std::string_view::npos)) return fail("rank 1 does not have 8 squares");
     if (has_pocket) {
       if (pos.variant_ != Variant::Crazyhouse) return fail("pockets exist only in crazyhouse");
       return read_pocket(pocket);
@@ -104,7 +103,8 @@ struct FenReader {
       char up = char(c == BLACK ? ch - 32 : ch);
       Square ksq = pos.king_square(c);
       int back = c == WHITE ? 0 : 7;
-      if (up != 'K' && up != 'Q' && (up < 'A' || up > 'H')) return fail(std::string("bad castling letter: '") + ch + "'");
+      if (up != 'K' && up != 'Q' && (up < 'A' || up > 'H'))
+        return fail(std::string("bad castling letter: '") + ch + "'");
       if (!rules::has_castling(pos.variant_) || ksq == SQ_NONE || rank_of(ksq) != back) continue;
       Piece rook = make_piece(c, ROOK);
       Square rsq = SQ_NONE;
@@ -188,9 +188,12 @@ struct FenReader {
     if (!read_board(fields[0])) return false;
     size_t i = 1;
     if (i < fields.size()) {
-      if (fields[i] == "w") pos.side_ = WHITE;
-      else if (fields[i] == "b") pos.side_ = BLACK;
-      else return fail("side to move must be 'w' or 'b'");
+      if (fields[i] == "w")
+        pos.side_ = WHITE;
+      else if (fields[i] == "b")
+        pos.side_ = BLACK;
+      else
+        return fail("side to move must be 'w' or 'b'");
       ++i;
     }
     if (i < fields.size() && !read_castling(fields[i++])) return false;
@@ -224,7 +227,7 @@ struct FenReader {
 };
 
 std::optional<Position> Position::from_fen(std::string_view fen, Variant v, bool chess960, std::string* error,
-                                          FenMode mode) {
+                                           FenMode mode) {
   Position pos;
   pos.variant_ = v;
   pos.chess960_ = chess960 && v == Variant::Standard;

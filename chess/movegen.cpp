@@ -45,7 +45,10 @@ struct BoardMovesSink : ListSink {
 class ForcingSink {
  public:
   ForcingSink(const Position& pos, const ForcingMoves& which, MoveList& list)
-      : pos_(pos), which_(which), list_(list), victims_(pos.pieces(~pos.side_to_move())),
+      : pos_(pos),
+        which_(which),
+        list_(list),
+        victims_(pos.pieces(~pos.side_to_move())),
         kings_(pos.pieces(pos.side_to_move(), KING)) {
     // Where each kind of piece would attack the enemy king from. (A piece
     // moving away along a line through that king cannot open the line for
@@ -53,7 +56,8 @@ class ForcingSink {
     const Square their_king = pos.king_square(~pos.side_to_move());
     if (which.direct_checks && their_king != SQ_NONE)
       for (PieceType t : {PAWN, KNIGHT, BISHOP, ROOK, QUEEN, KING})
-        checking_[t] = t == PAWN ? pawn_attacks(~pos.side_to_move(), their_king) : attacks_of(t, their_king, pos.pieces());
+        checking_[t] =
+            t == PAWN ? pawn_attacks(~pos.side_to_move(), their_king) : attacks_of(t, their_king, pos.pieces());
   }
 
   void add(Move m) {
@@ -62,8 +66,8 @@ class ForcingSink {
   }
   void targets(Square from, Bitboard to) {
     seen_ += popcount(to);
-    const Bitboard sure = victims_ | (kings_ & square_bb(from) ? which_.king_goal : 0) |
-                          checking_[type_of(pos_.piece_on(from))];
+    const Bitboard sure =
+        victims_ | (kings_ & square_bb(from) ? which_.king_goal : 0) | checking_[type_of(pos_.piece_on(from))];
     keep(to, sure, [from](Square t) { return Move::make(from, t); });
   }
   void pawn_moves(Bitboard to, int delta) {
@@ -124,14 +128,21 @@ struct GenContext {
   const Position& pos;
   Color us, them;
   Bitboard occupied, own, enemy;
-  Square ksq;        // SQ_NONE when the side to move has no royal king
-  Bitboard pinned;   // our pieces that may move only along the line to ksq
-  Bitboard target;   // squares a non-king move may go to (evasions narrow it)
+  Square ksq;       // SQ_NONE when the side to move has no royal king
+  Bitboard pinned;  // our pieces that may move only along the line to ksq
+  Bitboard target;  // squares a non-king move may go to (evasions narrow it)
   int promotion_count;
 
   GenContext(const Position& p, Square king, Bitboard pin, Bitboard tgt)
-      : pos(p), us(p.side_to_move()), them(~p.side_to_move()), occupied(p.pieces()), own(p.pieces(us)),
-        enemy(p.pieces(them)), ksq(king), pinned(pin), target(tgt),
+      : pos(p),
+        us(p.side_to_move()),
+        them(~p.side_to_move()),
+        occupied(p.pieces()),
+        own(p.pieces(us)),
+        enemy(p.pieces(them)),
+        ksq(king),
+        pinned(pin),
+        target(tgt),
         promotion_count(rules::can_promote_to_king(p.variant()) ? 5 : 4) {}
 };
 
@@ -229,9 +240,7 @@ template <class Sink>
   if (!rules::has_castling(pos.variant()) || ksq == SQ_NONE || pos.in_check()) return;
   const Color us = pos.side_to_move(), them = ~us;
   const Bitboard occupied = pos.pieces();
-  auto attacked = [&](Square s, Bitboard occ) {
-    return !(immune & square_bb(s)) && pos.attackers_to(s, them, occ);
-  };
+  auto attacked = [&](Square s, Bitboard occ) { return !(immune & square_bb(s)) && pos.attackers_to(s, them, occ); };
   for (bool king_side : {true, false}) {
     int i = castling_index(us, king_side);
     if (!(pos.castling_rights() & (1 << i)) || (pos.castling_path(i) & occupied)) continue;
@@ -389,9 +398,14 @@ void generate(const Position& pos, Sink& out) {
   // Without a king (the horde, or a board edited that way) nothing is royal.
   if (pos.king_square(pos.side_to_move()) == SQ_NONE) return gen_no_king(pos, out, true, true);
   switch (v) {
-    case Variant::Atomic: gen_atomic(pos, out); return;
-    case Variant::RacingKings: gen_racing(pos, out); return;
-    default: break;
+    case Variant::Atomic:
+      gen_atomic(pos, out);
+      return;
+    case Variant::RacingKings:
+      gen_racing(pos, out);
+      return;
+    default:
+      break;
   }
   gen_king_safe(pos, out);
 }
@@ -418,8 +432,8 @@ Outcome variant_end(const Position& pos) {
       const bool white_home = pos.pieces(WHITE, KING) & RANK_8_BB, black_home = pos.pieces(BLACK, KING) & RANK_8_BB;
       if (!white_home && !black_home) break;
       const Outcome result = white_home && black_home ? Outcome{Winner::None, EndReason::KingReachedEighthRank}
-                             : white_home            ? win(WHITE, EndReason::KingReachedEighthRank)
-                                                     : win(BLACK, EndReason::KingReachedEighthRank);
+                             : white_home             ? win(WHITE, EndReason::KingReachedEighthRank)
+                                                      : win(BLACK, EndReason::KingReachedEighthRank);
       // White got there first and black is to reply: the race goes on only
       // while black's king can still reach the eighth rank with this move.
       if (stm == BLACK && !black_home && racing_king_can_reach_goal(pos)) break;
@@ -450,7 +464,7 @@ void generate_legal_board_moves(const Position& pos, MoveList& list) {
 bool checks_directly(const Position& pos, Move m) {
   const Square king = pos.king_square(~pos.side_to_move());
   if (king == SQ_NONE || m.kind() == CASTLING) return false;
-  const PieceType t = m.is_drop() ? m.drop_type()
+  const PieceType t = m.is_drop()        ? m.drop_type()
                       : m.is_promotion() ? m.promotion_type()
                                          : type_of(pos.piece_on(m.from()));
   const Bitboard occupied = (pos.pieces() | square_bb(m.to())) & ~(m.is_drop() ? 0 : square_bb(m.from()));

@@ -88,8 +88,7 @@ std::optional<Book> Book::open(const std::string& path, std::string* error) {
   std::unique_ptr<std::FILE, Closer> file(std::fopen(path.c_str(), "rb"));
   if (!file) {
     const int err = errno;
-    set_error(error, "cannot open opening book '" + path + "': " +
-                         (err ? std::strerror(err) : "unknown error"));
+    set_error(error, "cannot open opening book '" + path + "': " + (err ? std::strerror(err) : "unknown error"));
     return std::nullopt;
   }
 
@@ -102,8 +101,7 @@ std::optional<Book> Book::open(const std::string& path, std::string* error) {
   }
   if (std::ferror(file.get())) {
     const int err = errno;
-    set_error(error, "cannot read opening book '" + path + "': " +
-                         (err ? std::strerror(err) : "read error"));
+    set_error(error, "cannot read opening book '" + path + "': " + (err ? std::strerror(err) : "read error"));
     return std::nullopt;
   }
   if (data.size() % RECORD_SIZE != 0) {
@@ -120,9 +118,7 @@ Book Book::from_bytes(std::string_view bytes) {
   return book;
 }
 
-std::uint64_t Book::key_at(std::size_t index) const {
-  return read_big_endian(data_.data() + index * RECORD_SIZE, 8);
-}
+std::uint64_t Book::key_at(std::size_t index) const { return read_big_endian(data_.data() + index * RECORD_SIZE, 8); }
 
 std::vector<BookEntry> Book::entries(const Position& pos) const {
   std::vector<BookEntry> found;
@@ -132,8 +128,10 @@ std::vector<BookEntry> Book::entries(const Position& pos) const {
   std::size_t low = 0, high = size();
   while (low < high) {
     const std::size_t middle = low + (high - low) / 2;
-    if (key_at(middle) < wanted) low = middle + 1;
-    else high = middle;
+    if (key_at(middle) < wanted)
+      low = middle + 1;
+    else
+      high = middle;
   }
   if (low == size() || key_at(low) != wanted) return found;
 

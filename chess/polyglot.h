@@ -68,8 +68,8 @@ class Book {
 
 namespace detail {
 constexpr int RANDOM_TABLE_SIZE = 781;
-constexpr int RANDOM_CASTLING = 768;     // four numbers: white short, white long, black short, black long
-constexpr int RANDOM_EN_PASSANT = 772;   // eight numbers, files a..h
+constexpr int RANDOM_CASTLING = 768;    // four numbers: white short, white long, black short, black long
+constexpr int RANDOM_EN_PASSANT = 772;  // eight numbers, files a..h
 constexpr int RANDOM_WHITE_TO_MOVE = 780;
 extern const std::uint64_t RANDOM_TABLE[RANDOM_TABLE_SIZE];
 }  // namespace detail

@@ -179,9 +179,7 @@ void Position::set_castling(Color c, bool king_side, Square rook) {
   castling_mask_[rook] |= std::uint8_t(1 << i);
 }
 
-Bitboard Position::blast_area(Square to) const {
-  return king_attacks(to) & pieces() & ~by_type_[PAWN];
-}
+Bitboard Position::blast_area(Square to) const { return king_attacks(to) & pieces() & ~by_type_[PAWN]; }
 
 std::optional<Move> Position::playable(Move m) const {
   if (m.is_null()) return m;
@@ -210,14 +208,13 @@ std::optional<Move> Position::playable(Move m) const {
     }
     case EN_PASSANT: {
       const bool real = c == side_ && type_of(pc) == PAWN && to == ep_ && board_[to] == NO_PIECE &&
-                        (pawn_attacks(c, from) & square_bb(to)) &&
-                        board_[to - pawn_push(c)] == make_piece(~c, PAWN);
+                        (pawn_attacks(c, from) & square_bb(to)) && board_[to - pawn_push(c)] == make_piece(~c, PAWN);
       return real ? m : plain;
     }
     case PROMOTION: {
       const PieceType t = m.promotion_type();
-      const bool real = type_of(pc) == PAWN && relative_rank(c, to) == 7 &&
-                        (t != KING || rules::can_promote_to_king(variant_));
+      const bool real =
+          type_of(pc) == PAWN && relative_rank(c, to) == 7 && (t != KING || rules::can_promote_to_king(variant_));
       return real ? m : plain;
     }
     default:

@@ -33,19 +33,19 @@ struct PlacedPiece {
 // Everything a move does, worked out before it is made, so that what is said,
 // shown, recorded and sent all follow the rules as the library applies them.
 struct MoveDescription {
-  Move move;                 // the move as it will be played
-  Color side = WHITE;        // colour of the moving piece
-  Piece piece = NO_PIECE;    // the moving piece; for a drop, the dropped piece
-  Square from = SQ_NONE;     // origin; none for a drop
-  Square to = SQ_NONE;       // where the moving piece ends; for castling, the king's destination
+  Move move;               // the move as it will be played
+  Color side = WHITE;      // colour of the moving piece
+  Piece piece = NO_PIECE;  // the moving piece; for a drop, the dropped piece
+  Square from = SQ_NONE;   // origin; none for a drop
+  Square to = SQ_NONE;     // where the moving piece ends; for castling, the king's destination
   bool drop = false;
   bool castling = false;
   bool en_passant = false;
-  Piece captured = NO_PIECE;        // the piece taken, if any
-  Square captured_square = SQ_NONE; // where it stood (for en passant, not `to`)
-  Square rook_from = SQ_NONE;       // castling: the rook's origin and destination
+  Piece captured = NO_PIECE;         // the piece taken, if any
+  Square captured_square = SQ_NONE;  // where it stood (for en passant, not `to`)
+  Square rook_from = SQ_NONE;        // castling: the rook's origin and destination
   Square rook_to = SQ_NONE;
-  Piece promotion = NO_PIECE;       // the piece a promoted pawn becomes
+  Piece promotion = NO_PIECE;  // the piece a promoted pawn becomes
   // Atomic: every other piece the capture destroys, in ascending order of
   // square, then the capturing piece itself (on `to`).
   std::vector<PlacedPiece> destroyed;
@@ -116,7 +116,7 @@ class Position {
   bool in_check() const { return checkers_ != 0; }
 
   // --- moves
-  bool is_capture(Move m) const;   // en passant included; drops and castling never capture
+  bool is_capture(Move m) const;  // en passant included; drops and castling never capture
   bool is_castling(Move m) const { return m.kind() == CASTLING; }
   bool is_en_passant(Move m) const { return m.kind() == EN_PASSANT; }
   // Squares whose pieces an atomic capture on `to` destroys, besides the captured

@@ -10,9 +10,10 @@ struct VariantName {
   const char* name;
 };
 constexpr VariantName VARIANT_NAMES[] = {
-    {Variant::Standard, "chess"},       {Variant::Suicide, "suicide"},         {Variant::Atomic, "atomic"},
-    {Variant::KingOfTheHill, "kingofthehill"}, {Variant::RacingKings, "racingkings"}, {Variant::Horde, "horde"},
-    {Variant::ThreeCheck, "3check"},    {Variant::Crazyhouse, "crazyhouse"},
+    {Variant::Standard, "chess"},          {Variant::Suicide, "suicide"},
+    {Variant::Atomic, "atomic"},           {Variant::KingOfTheHill, "kingofthehill"},
+    {Variant::RacingKings, "racingkings"}, {Variant::Horde, "horde"},
+    {Variant::ThreeCheck, "3check"},       {Variant::Crazyhouse, "crazyhouse"},
 };
 }  // namespace
 
@@ -56,18 +57,30 @@ bool variant_from_uci_name(std::string_view name, Variant& out) {
 
 const char* outcome_reason_text(EndReason r) {
   switch (r) {
-    case EndReason::None: return "none";
-    case EndReason::Checkmate: return "checkmate";
-    case EndReason::Stalemate: return "stalemate";
-    case EndReason::InsufficientMaterial: return "insufficient material";
-    case EndReason::FiftyMoves: return "fifty moves";
-    case EndReason::Repetition: return "repetition";
-    case EndReason::KingExploded: return "king exploded";
-    case EndReason::KingOnTheHill: return "king on the hill";
-    case EndReason::ThreeChecks: return "three checks";
-    case EndReason::KingReachedEighthRank: return "king reached the eighth rank";
-    case EndReason::HordeDestroyed: return "horde destroyed";
-    case EndReason::NoPiecesLeft: return "no pieces left";
+    case EndReason::None:
+      return "none";
+    case EndReason::Checkmate:
+      return "checkmate";
+    case EndReason::Stalemate:
+      return "stalemate";
+    case EndReason::InsufficientMaterial:
+      return "insufficient material";
+    case EndReason::FiftyMoves:
+      return "fifty moves";
+    case EndReason::Repetition:
+      return "repetition";
+    case EndReason::KingExploded:
+      return "king exploded";
+    case EndReason::KingOnTheHill:
+      return "king on the hill";
+    case EndReason::ThreeChecks:
+      return "three checks";
+    case EndReason::KingReachedEighthRank:
+      return "king reached the eighth rank";
+    case EndReason::HordeDestroyed:
+      return "horde destroyed";
+    case EndReason::NoPiecesLeft:
+      return "no pieces left";
   }
   return "none";
 }

@@ -116,13 +116,13 @@ struct Outcome {
 };
 
 // Texts of the basic values.
-char piece_letter(Piece p);                        // FEN letter: 'K' white king, 'q' black queen
-Piece piece_from_letter(char c);                   // NO_PIECE when c is no FEN letter
-const char* piece_type_name(PieceType t);          // "pawn" ... "king", "" for none
-std::string square_name(Square s);                 // "e4"
-Square parse_square(std::string_view text);        // SQ_NONE when not a square name
-const char* variant_uci_name(Variant v);           // "chess", "atomic", "3check", ...
+char piece_letter(Piece p);                  // FEN letter: 'K' white king, 'q' black queen
+Piece piece_from_letter(char c);             // NO_PIECE when c is no FEN letter
+const char* piece_type_name(PieceType t);    // "pawn" ... "king", "" for none
+std::string square_name(Square s);           // "e4"
+Square parse_square(std::string_view text);  // SQ_NONE when not a square name
+const char* variant_uci_name(Variant v);     // "chess", "atomic", "3check", ...
 bool variant_from_uci_name(std::string_view name, Variant& out);
-const char* outcome_reason_text(EndReason r);      // "checkmate", "king exploded", ...
+const char* outcome_reason_text(EndReason r);  // "checkmate", "king exploded", ...
 
 }  // namespace chess

@@ -14,12 +14,18 @@ struct MoveText {
 
 PieceType promotion_from_letter(char c) {
   switch (c) {
-    case 'n': return KNIGHT;
-    case 'b': return BISHOP;
-    case 'r': return ROOK;
-    case 'q': return QUEEN;
-    case 'k': return KING;
-    default: return NO_PIECE_TYPE;
+    case 'n':
+      return KNIGHT;
+    case 'b':
+      return BISHOP;
+    case 'r':
+      return ROOK;
+    case 'q':
+      return QUEEN;
+    case 'k':
+      return KING;
+    default:
+      return NO_PIECE_TYPE;
   }
 }
 
@@ -126,7 +132,8 @@ MoveParse parse_uci_move_unchecked(const Position& pos, std::string_view text, M
     out = Move::make(mt.from, mt.to, EN_PASSANT);
     return MoveParse::Ok;
   }
-  out = mt.piece != NO_PIECE_TYPE && mt.piece != PAWN ? Move::promotion(mt.from, mt.to, mt.piece) : Move::make(mt.from, mt.to);
+  out = mt.piece != NO_PIECE_TYPE && mt.piece != PAWN ? Move::promotion(mt.from, mt.to, mt.piece)
+                                                      : Move::make(mt.from, mt.to);
   return MoveParse::Ok;
 }
 

@@ -24,7 +24,6 @@ MoveParse parse_uci_move(const Position& pos, std::string_view text, Move& out, 
 // only the form and that a piece stands on the origin are checked. Castling,
 // en passant and promotions are recognised from the position; a pawn sent to
 // the last rank without a promotion letter stays a pawn.
-MoveParse parse_uci_move_unchecked(const Position& pos, std::string_view text, Move& out,
-                                   std::string* error = nullptr);
+MoveParse parse_uci_move_unchecked(const Position& pos, std::string_view text, Move& out, std::string* error = nullptr);
 
 }  // namespace chess

@@ -4,7 +4,6 @@
 #include <charconv>
 #include <iterator>
 
-
 namespace engine {
 
 namespace {
@@ -28,8 +27,8 @@ bool looks_like_move(std::string_view w) {
 }
 
 GoRequest parse_go(const std::vector<std::string_view>& words) {
-  static constexpr std::string_view NUMBERED[] = {"perft", "depth", "mate", "movetime", "wtime", "btime",
-                                                   "winc",  "binc",  "movestogo", "nodes"};
+  static constexpr std::string_view NUMBERED[] = {"perft", "depth", "mate", "movetime",  "wtime",
+                                                  "btime", "winc",  "binc", "movestogo", "nodes"};
   GoRequest go;
   for (size_t i = 1; i < words.size(); ++i) {
     const std::string_view w = words[i];
@@ -56,16 +55,26 @@ GoRequest parse_go(const std::vector<std::string_view>& words) {
     // Times beyond a few years mean "as long as it takes", and must stay
     // small enough to be counted in nanoseconds.
     const std::int64_t millis = std::min<std::int64_t>(*value, 100'000'000'000);
-    if (w == "perft") go.perft = small;
-    else if (w == "depth") go.depth = small;
-    else if (w == "mate") go.mate = small;
-    else if (w == "movetime") go.movetime = millis;
-    else if (w == "wtime") go.time[chess::WHITE] = millis;
-    else if (w == "btime") go.time[chess::BLACK] = millis;
-    else if (w == "winc") go.increment[chess::WHITE] = millis;
-    else if (w == "binc") go.increment[chess::BLACK] = millis;
-    else if (w == "movestogo") go.moves_to_go = small;
-    else go.nodes = std::uint64_t(*value);
+    if (w == "perft")
+      go.perft = small;
+    else if (w == "depth")
+      go.depth = small;
+    else if (w == "mate")
+      go.mate = small;
+    else if (w == "movetime")
+      go.movetime = millis;
+    else if (w == "wtime")
+      go.time[chess::WHITE] = millis;
+    else if (w == "btime")
+      go.time[chess::BLACK] = millis;
+    else if (w == "winc")
+      go.increment[chess::WHITE] = millis;
+    else if (w == "binc")
+      go.increment[chess::BLACK] = millis;
+    else if (w == "movestogo")
+      go.moves_to_go = small;
+    else
+      go.nodes = std::uint64_t(*value);
   }
   return go;
 }

@@ -16,13 +16,13 @@ namespace engine {
 struct GoRequest {
   std::optional<int> perft;  // "go perft N": count moves, do not search
   std::optional<int> depth;
-  std::optional<int> mate;   // mate in N moves: searched to depth 2N
+  std::optional<int> mate;  // mate in N moves: searched to depth 2N
   std::optional<std::int64_t> movetime;
-  std::optional<std::int64_t> time[2];       // wtime, btime
-  std::int64_t increment[2] = {0, 0};        // winc, binc
+  std::optional<std::int64_t> time[2];  // wtime, btime
+  std::int64_t increment[2] = {0, 0};   // winc, binc
   std::optional<int> moves_to_go;
   std::optional<std::uint64_t> nodes;
-  bool infinite = false;  // also "ponder": search until "stop"
+  bool infinite = false;              // also "ponder": search until "stop"
   std::vector<std::string> problems;  // words that were not understood, to be reported
 };
 

@@ -107,8 +107,10 @@ void UciSession::wait_for_search() {
 }
 
 void UciSession::finish_perft_or_stop_search() {
-  if (counting_) wait_for_search();
-  else stop_search();
+  if (counting_)
+    wait_for_search();
+  else
+    stop_search();
 }
 
 // A rejected "position": say why, and drop the old game.
@@ -134,21 +136,29 @@ bool UciSession::handle(std::string_view line) {
   // Commands that change what is searched end the running search first, and
   // wait for a perft, as they did when it was counted before reading on.
   if (cmd == "setoption" || cmd == "ucinewgame" || cmd == "position" || cmd == "go") finish_perft_or_stop_search();
-  if (cmd == "uci") cmd_uci();
-  else if (cmd == "isready") say("readyok\n");
-  else if (cmd == "setoption") cmd_setoption(words);
+  if (cmd == "uci")
+    cmd_uci();
+  else if (cmd == "isready")
+    say("readyok\n");
+  else if (cmd == "setoption")
+    cmd_setoption(words);
   else if (cmd == "ucinewgame") {
     reset_position();
     searcher_.new_game();
-  } else if (cmd == "position") cmd_position(words);
-  else if (cmd == "go") cmd_go(words);
-  else if (cmd == "stop") stop_search();
+  } else if (cmd == "position")
+    cmd_position(words);
+  else if (cmd == "go")
+    cmd_go(words);
+  else if (cmd == "stop")
+    stop_search();
   else if (cmd == "d") {
-    if (pos_) say("Fen: " + pos_->fen() + "\n");
-    else info("no position: the last 'position' command was rejected");
-  }
-  else if (cmd == "ponderhit") {
-  } else info("unknown command: " + excerpt(cmd));
+    if (pos_)
+      say("Fen: " + pos_->fen() + "\n");
+    else
+      info("no position: the last 'position' command was rejected");
+  } else if (cmd == "ponderhit") {
+  } else
+    info("unknown command: " + excerpt(cmd));
   return true;
 }
 
@@ -238,8 +248,10 @@ void UciSession::cmd_position(const std::vector<std::string_view>& words) {
       return info("a null move is not possible in check; moves from it on were not played");
     }
     earlier.push_back(next.key());
-    if (m.is_null()) next.play_null();
-    else next.play(m);
+    if (m.is_null())
+      next.play_null();
+    else
+      next.play(m);
   }
   pos_ = next;
   history_ = std::move(earlier);

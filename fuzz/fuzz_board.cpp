@@ -27,7 +27,8 @@ void push_described(Board& board, Move m) {
   const auto description = board.describe(m);
   const bool pushed = board.push(m);
   if (pushed != description.has_value()) failure("describe and push disagree on playability", board);
-  if (pushed && testing_support::placement_after(before, *description) != testing_support::placement_of(board.position()))
+  if (pushed &&
+      testing_support::placement_after(before, *description) != testing_support::placement_of(board.position()))
     failure("the description does not match the move", board, board.uci(m));
   if (!pushed && board.fen() != before.fen()) failure("a refused move changed the board", board);
 }
@@ -43,40 +44,53 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     const std::uint8_t op = data[i], a = data[i + 1], b = data[i + 2];
     const std::string fen_before = board.fen();
     switch (op % 12) {
-      case 0: push_described(board, Move(std::uint16_t(a | (b << 8)))); break;
+      case 0:
+        push_described(board, Move(std::uint16_t(a | (b << 8))));
+        break;
       case 1: {
         const Piece p = Piece(b % 16);
         if (!board.set_piece_at(a % 64, p, b & 0x80) && board.fen() != fen_before)
           failure("a refused placement changed the board", board);
-        if (p != NO_PIECE && !is_piece(p) && board.fen() != fen_before) failure("an impossible piece was placed", board);
+        if (p != NO_PIECE && !is_piece(p) && board.fen() != fen_before)
+          failure("an impossible piece was placed", board);
         break;
       }
-      case 2: board.remove_piece_at(a % 64); break;
+      case 2:
+        board.remove_piece_at(a % 64);
+        break;
       case 3: {
         MoveList list = board.legal_moves();
         if (!list.empty()) push_described(board, list[a % list.size()]);
         break;
       }
-      case 4: board.pop(); break;
+      case 4:
+        board.pop();
+        break;
       case 5: {
         std::string text{char('a' + a % 9), char('1' + a / 9 % 9), char('a' + b % 9), char('1' + b / 9 % 9)};
         Move m;
         if (parse_uci_move_unchecked(board.position(), text, m) == MoveParse::Ok) push_described(board, m);
         break;
       }
-      case 6: board.capture_at(a % 64); break;
+      case 6:
+        board.capture_at(a % 64);
+        break;
       case 7:
         if (!board.drop_at(a % 64, Piece(b % 16)) && board.fen() != fen_before)
           failure("a refused drop changed the board", board);
         break;
-      case 8: board.promote_at(a % 64, PieceType(b % 8)); break;
+      case 8:
+        board.promote_at(a % 64, PieceType(b % 8));
+        break;
       case 9:
         if (b & 1)
           board.add_to_pocket(Color(a & 1), PieceType(b / 2 % 8));
         else
           board.take_from_pocket(Color(a & 1), PieceType(b / 2 % 8));
         break;
-      case 10: board.set_turn(Color(a & 1)); break;
+      case 10:
+        board.set_turn(Color(a & 1));
+        break;
       case 11: {
         // Every position the game can reach saves and loads again.
         std::string error;
@@ -92,7 +106,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     for (Move m : list) {
       std::string text = board.uci(m);
       Move back;
-      if (parse_uci_move(board.position(), text, back) != MoveParse::Ok) failure("a legal move does not read back", board, text);
+      if (parse_uci_move(board.position(), text, back) != MoveParse::Ok)
+        failure("a legal move does not read back", board, text);
     }
     board.outcome();
     board.is_checkmate();

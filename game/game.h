@@ -131,8 +131,8 @@ class Mywin : public wxFrame {
 
   wxPanel* panel = nullptr;
   ListView* menu = nullptr;
-  ListView* info1 = nullptr;     // the online menu
-  wxTextCtrl* sum = nullptr;     // the text of the connecting and waiting screens
+  ListView* info1 = nullptr;       // the online menu
+  wxTextCtrl* sum = nullptr;       // the text of the connecting and waiting screens
   ListView* difficulty = nullptr;  // the engine settings' skill list
   ListView* depth = nullptr;       // and its depth list
   wxGrid* grid = nullptr;

@@ -34,15 +34,15 @@ std::string current_stack_trace();
 
 // An error that remembers the stack where it was made.
 class TracedError : public std::runtime_error {
-public:
-    explicit TracedError(const std::string& what);
-    explicit TracedError(const char* what);
+ public:
+  explicit TracedError(const std::string& what);
+  explicit TracedError(const char* what);
 
-    const std::string& trace() const noexcept { return *trace_; }
+  const std::string& trace() const noexcept { return *trace_; }
 
-private:
-    // Shared so that copying the exception cannot throw.
-    std::shared_ptr<const std::string> trace_;
+ private:
+  // Shared so that copying the exception cannot throw.
+  std::shared_ptr<const std::string> trace_;
 };
 
 // Logs one error entry: the line "Error", the failure's text, then the stack
@@ -58,8 +58,7 @@ void log_warning(const std::string& text) noexcept;
 // The newest error entry of the log at log_path, looked for in the file's last
 // max_bytes bytes; the whole of that tail when no entry starts in it; empty
 // when the file cannot be read.
-std::string last_error_entry(const std::string& log_path,
-                             std::size_t max_bytes = 64 * 1024);
+std::string last_error_entry(const std::string& log_path, std::size_t max_bytes = 64 * 1024);
 
 // Where reports go: VELKARO_REPORT_URL when set and not empty, else
 // https://localhost/logerrors.php (which keeps reports on this machine until a
@@ -68,20 +67,20 @@ std::string report_endpoint();
 
 // Sends the newest error entry of a log to the report service.
 class ErrorReporter {
-public:
-    ErrorReporter(std::string endpoint, std::string product, std::string version,
-                  std::string log_path = default_log_path());
+ public:
+  ErrorReporter(std::string endpoint, std::string product, std::string version,
+                std::string log_path = default_log_path());
 
-    // One HTTP(S) POST of a JSON object {"product", "version", "platform",
-    // "log"} to the endpoint, with a 15 s limit and certificate checks on; no
-    // retry. True when the server answered 2xx. Never throws.
-    bool post() noexcept;
+  // One HTTP(S) POST of a JSON object {"product", "version", "platform",
+  // "log"} to the endpoint, with a 15 s limit and certificate checks on; no
+  // retry. True when the server answered 2xx. Never throws.
+  bool post() noexcept;
 
-private:
-    std::string endpoint_;
-    std::string product_;
-    std::string version_;
-    std::string log_path_;
+ private:
+  std::string endpoint_;
+  std::string product_;
+  std::string version_;
+  std::string log_path_;
 };
 
 }  // namespace reporter

@@ -12,7 +12,6 @@ namespace reporter {
 // server's certificate for https, giving up after timeout_seconds, following
 // no redirect. True when the server answered 2xx; false on any failure.
 // May throw std::bad_alloc only.
-bool post_json(const std::string& url, const std::string& body, const std::string& user_agent,
-               long timeout_seconds);
+bool post_json(const std::string& url, const std::string& body, const std::string& user_agent, long timeout_seconds);
 
 }  // namespace reporter

@@ -16,6 +16,10 @@ if [ ! -d build/oracle/node_modules/ffish ]; then
     echo "note: could not install ffish; atomic will be checked against its stored counts only"
 fi
 
+# The layout of every C++ file is the one .clang-format describes.
+echo "Checking the layout of the C++ files (clang-format)"
+git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
+
 # Fuzzers first (quietly), so ctest's summary is the last word.
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DVELKARO_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 ninja -C build-fuzz >/dev/null

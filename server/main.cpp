@@ -60,8 +60,14 @@ class Server final : public Outbox {
   // With `shared` (and its `exchange`), the games are those of every node.
   Server(asio::io_context& io, const Options& options, GameRegistry& registry, SharedRegistry* shared = nullptr,
          NatsExchange* exchange = nullptr)
-      : io_(io), options_(options), shared_(shared), exchange_(exchange), relay_(registry, *this, options.limits),
-        signals_(io, SIGTERM, SIGINT), deadline_(io), beat_(io) {}
+      : io_(io),
+        options_(options),
+        shared_(shared),
+        exchange_(exchange),
+        relay_(registry, *this, options.limits),
+        signals_(io, SIGTERM, SIGINT),
+        deadline_(io),
+        beat_(io) {}
 
   // A note from another node (on this loop's thread).
   void note(const std::string& text) {
@@ -329,7 +335,8 @@ class Server final : public Outbox {
 int main(int argc, char** argv) {
   using namespace velkaro::server;
   std::string error;
-  auto options = parse_options(std::vector<std::string>(argv + 1, argv + argc), std::getenv("VELKARO_SERVER_PORT"), error);
+  auto options =
+      parse_options(std::vector<std::string>(argv + 1, argv + argc), std::getenv("VELKARO_SERVER_PORT"), error);
   if (!options) {
     std::cerr << "velkaro-server: " << error << "\n" << usage_text;
     return 2;
@@ -382,7 +389,7 @@ int main(int argc, char** argv) {
   Server server(io, *options, registry, &registry, exchange.get());
   server_at = &server;
   if (!server.start()) return 1;
-  io.run();  // returns once every request in flight has been answered
+  io.run();           // returns once every request in flight has been answered
   exchange->flush();  // the last notes to other nodes (partners told this one has gone)
   return 0;
 #endif

@@ -39,9 +39,8 @@ std::string new_node_name() {
   return text;
 }
 
-std::unique_ptr<NatsExchange> NatsExchange::connect(const std::string& url, const std::string& node,
-                                                    NoteHandler notes, HeartbeatHandler beats, JoinHandler joins,
-                                                    std::string& error) {
+std::unique_ptr<NatsExchange> NatsExchange::connect(const std::string& url, const std::string& node, NoteHandler notes,
+                                                    HeartbeatHandler beats, JoinHandler joins, std::string& error) {
   std::unique_ptr<NatsExchange> ex(new NatsExchange());
   ex->h_ = std::make_unique<Handles>();
   ex->node_ = node;
@@ -119,8 +118,9 @@ std::optional<StoreEntry> NatsExchange::get(const std::string& key) {
   if (!linked()) return std::nullopt;
   kvEntry* entry = nullptr;
   if (kvStore_Get(&entry, h_->kv, key.c_str()) != NATS_OK) return std::nullopt;
-  StoreEntry out{std::string(static_cast<const char*>(kvEntry_Value(entry)), static_cast<std::size_t>(kvEntry_ValueLen(entry))),
-            kvEntry_Revision(entry)};
+  StoreEntry out{
+      std::string(static_cast<const char*>(kvEntry_Value(entry)), static_cast<std::size_t>(kvEntry_ValueLen(entry))),
+      kvEntry_Revision(entry)};
   kvEntry_Destroy(entry);
   return out;
 }

@@ -34,8 +34,7 @@ bool number(const std::string& text, T low, T high, T& out) {
 }
 }  // namespace
 
-std::optional<Options> parse_options(const std::vector<std::string>& args, const char* port_env,
-                                     std::string& error) {
+std::optional<Options> parse_options(const std::vector<std::string>& args, const char* port_env, std::string& error) {
   Options options;
   unsigned long port = options.port;
   if (port_env && !number<unsigned long>(port_env, 0, 65535, port)) {
@@ -48,9 +47,9 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, const
       options.help = true;
       continue;
     }
-    if (name != "--port" && name != "--max-connections" && name != "--max-per-address" &&
-        name != "--idle-timeout" && name != "--nats" && name != "--max-line" && name != "--max-queued" &&
-        name != "--beat-ms" && name != "--silence-ms") {
+    if (name != "--port" && name != "--max-connections" && name != "--max-per-address" && name != "--idle-timeout" &&
+        name != "--nats" && name != "--max-line" && name != "--max-queued" && name != "--beat-ms" &&
+        name != "--silence-ms") {
       error = "unknown option: " + name;
       return std::nullopt;
     }

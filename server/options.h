@@ -15,17 +15,16 @@ struct Options {
   unsigned idle_seconds = 30 * 60;
   std::size_t max_queued_bytes = 1 << 20;  // unread output past this cuts a reader off
   std::size_t max_line_bytes = 8192;       // a longer line closes its connection
-  std::string nats_url;  // empty: this process serves alone
-  unsigned beat_ms = 500;      // with NATS: how often this process says it is alive
-  unsigned silence_ms = 3000;  // with NATS: a process silent this long is taken for dead
+  std::string nats_url;                    // empty: this process serves alone
+  unsigned beat_ms = 500;                  // with NATS: how often this process says it is alive
+  unsigned silence_ms = 3000;              // with NATS: a process silent this long is taken for dead
   bool help = false;
 };
 
 // Reads the arguments (without the program name) over the defaults, the port
 // first from `port_env` (VELKARO_SERVER_PORT) when given. On a bad value,
 // returns nothing and sets `error`.
-std::optional<Options> parse_options(const std::vector<std::string>& args, const char* port_env,
-                                     std::string& error);
+std::optional<Options> parse_options(const std::vector<std::string>& args, const char* port_env, std::string& error);
 
 extern const char* const usage_text;
 

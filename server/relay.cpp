@@ -76,8 +76,7 @@ void Relay::line(PlayerId who, std::string_view text, Clock::time_point now) {
       return;
     }
     case K::send:
-      if (auto partner = games_.partner(who); partner && relayable(command.argument))
-        say(*partner, command.argument);
+      if (auto partner = games_.partner(who); partner && relayable(command.argument)) say(*partner, command.argument);
       return;
   }
 }

@@ -29,9 +29,9 @@ class Outbox {
 struct Limits {
   std::size_t max_connections = 1000;
   std::size_t max_per_address = 20;
-  std::size_t joins_per_minute = 5;               // per connection
-  std::size_t address_joins_per_minute = 5;       // per client address, all its connections
-  std::size_t max_held_bytes = 65536;  // lines a client sends while its "new" or "join" waits for an answer
+  std::size_t joins_per_minute = 5;          // per connection
+  std::size_t address_joins_per_minute = 5;  // per client address, all its connections
+  std::size_t max_held_bytes = 65536;        // lines a client sends while its "new" or "join" waits for an answer
 };
 
 class Relay {

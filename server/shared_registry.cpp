@@ -71,30 +71,32 @@ void SharedRegistry::join(PlayerId guest, std::string_view code, Joined done) {
 
 void SharedRegistry::look_up(PlayerId guest, std::string code, int attempt, Joined done) {
   if (attempt == 3) return done({JoinResult::Status::full});
-  exchange_.get(code, [this, guest, code, attempt, done = std::move(done)](std::optional<Exchange::Entry> entry) mutable {
-    if (!entry) return done({JoinResult::Status::no_such_game});
-    auto w = words(entry->value);
-    if (w.size() != 2) return done({JoinResult::Status::full});
-    auto host_id = id_of(w[1]);
-    if (!host_id) return done({JoinResult::Status::no_such_game});
-    bool here = w[0] == node_;
-    if (here && !pairs_.contains(code)) return done({JoinResult::Status::no_such_game});
-    if (!here) {
-      // A host on a dead node has no game any more; its code is set free.
-      auto heard = last_heard_.find(w[0]);
-      auto since = heard == last_heard_.end() ? started_ : heard->second;
-      if (Clock::now() - since >= silence_limit_) {
-        exchange_.erase(code);
-        return done({JoinResult::Status::no_such_game});
-      }
-    }
-    auto value = entry->value + " " + node_ + " " + std::to_string(guest);
-    exchange_.update(code, value, entry->revision,
-                     [this, guest, code, attempt, node = w[0], id = *host_id, done = std::move(done)](bool stored) mutable {
-                       if (!stored) return look_up(guest, code, attempt + 1, std::move(done));  // someone moved first
-                       done(seat(guest, code, node, id));
-                     });
-  });
+  exchange_.get(
+      code, [this, guest, code, attempt, done = std::move(done)](std::optional<Exchange::Entry> entry) mutable {
+        if (!entry) return done({JoinResult::Status::no_such_game});
+        auto w = words(entry->value);
+        if (w.size() != 2) return done({JoinResult::Status::full});
+        auto host_id = id_of(w[1]);
+        if (!host_id) return done({JoinResult::Status::no_such_game});
+        bool here = w[0] == node_;
+        if (here && !pairs_.contains(code)) return done({JoinResult::Status::no_such_game});
+        if (!here) {
+          // A host on a dead node has no game any more; its code is set free.
+          auto heard = last_heard_.find(w[0]);
+          auto since = heard == last_heard_.end() ? started_ : heard->second;
+          if (Clock::now() - since >= silence_limit_) {
+            exchange_.erase(code);
+            return done({JoinResult::Status::no_such_game});
+          }
+        }
+        auto value = entry->value + " " + node_ + " " + std::to_string(guest);
+        exchange_.update(
+            code, value, entry->revision,
+            [this, guest, code, attempt, node = w[0], id = *host_id, done = std::move(done)](bool stored) mutable {
+              if (!stored) return look_up(guest, code, attempt + 1, std::move(done));  // someone moved first
+              done(seat(guest, code, node, id));
+            });
+      });
 }
 
 JoinResult SharedRegistry::seat(PlayerId guest, const std::string& code, const std::string& host_node,
@@ -109,7 +111,8 @@ JoinResult SharedRegistry::seat(PlayerId guest, const std::string& code, const s
   }
   auto host = stand_in(host_node, host_id);
   pairs_.add(code, host, guest);
-  exchange_.publish(host_node, "join " + code + " " + std::to_string(host_id) + " " + node_ + " " + std::to_string(guest));
+  exchange_.publish(host_node,
+                    "join " + code + " " + std::to_string(host_id) + " " + node_ + " " + std::to_string(guest));
   if (!last_heard_.contains(host_node)) last_heard_[host_node] = Clock::now();
   return {JoinResult::Status::joined, host};
 }

@@ -81,7 +81,7 @@ class SharedRegistry final : public GameRegistry {
   Pairings pairs_;
   std::unordered_map<PlayerId, Remote> remotes_;
   std::map<std::pair<std::string, PlayerId>, PlayerId> stand_ins_;
-  std::vector<PlayerId> retired_;  // stand-ins kept for the messages that follow an end
+  std::vector<PlayerId> retired_;                               // stand-ins kept for the messages that follow an end
   std::unordered_map<PlayerId, std::string> ended_by_partner_;  // local player -> code
   std::unordered_map<std::string, Clock::time_point> last_heard_;
   Clock::time_point started_;

@@ -23,10 +23,14 @@ constexpr CrazyhouseWeights WEIGHTS = {
     .room = {0, 0, 22, 30, 20, 10, 0},
     .zone_attack = 8,
     .hand = {0, 110, 314, 320, 484, 606, 0},
-    .zone_attacked = 2, .zone_unguarded = 2, .invite = 45, .hand_cap = 7,
+    .zone_attacked = 2,
+    .zone_unguarded = 2,
+    .invite = 45,
+    .hand_cap = 7,
     .hand_attack = {0, 3, 2, 1, 3, 4, 0},
     .drop_check = {0, 6, 8, 4, 4, 5, 0},
-    .danger_scale = 90, .danger_cap = 1800,
+    .danger_scale = 90,
+    .danger_cap = 1800,
     .tempo = 63,
 };
 

@@ -6,18 +6,34 @@ namespace tables {
 
 namespace {
 
-using detail::VALUES;
 using chess::KNIGHT, chess::BISHOP, chess::ROOK, chess::QUEEN;
+using detail::VALUES;
 
 constexpr EvalWeights STANDARD = {
-    .knight = VALUES[KNIGHT], .bishop = VALUES[BISHOP], .rook = VALUES[ROOK], .queen = VALUES[QUEEN],
-    .knight_room = 4, .bishop_room = 5, .rook_room = 2, .queen_room = 1,
-    .minor_attack = 2, .rook_attack = 3, .queen_attack = 5,
-    .attack_scale = 32, .attack_cap = 500,
-    .pawn_threat = 45, .minor_threat = 30, .rook_threat = 30, .loose_piece = 30, .loose_pawn = 10,
+    .knight = VALUES[KNIGHT],
+    .bishop = VALUES[BISHOP],
+    .rook = VALUES[ROOK],
+    .queen = VALUES[QUEEN],
+    .knight_room = 4,
+    .bishop_room = 5,
+    .rook_room = 2,
+    .queen_room = 1,
+    .minor_attack = 2,
+    .rook_attack = 3,
+    .queen_attack = 5,
+    .attack_scale = 32,
+    .attack_cap = 500,
+    .pawn_threat = 45,
+    .minor_threat = 30,
+    .rook_threat = 30,
+    .loose_piece = 30,
+    .loose_pawn = 10,
     .shield = 12,
-    .isolated_pawn = 12, .doubled_pawn = 15, .bishop_pair = 30,
-    .open_file = 25, .half_open_file = 12,
+    .isolated_pawn = 12,
+    .doubled_pawn = 15,
+    .bishop_pair = 30,
+    .open_file = 25,
+    .half_open_file = 12,
 };
 
 // The sets below were fitted to positions from played games of their
@@ -27,25 +43,57 @@ constexpr EvalWeights STANDARD = {
 // there: a king kept behind its pawns is far from the hill.
 
 constexpr EvalWeights THREE_CHECK = {
-    .knight = 320, .bishop = 218, .rook = 445, .queen = 1089,
-    .knight_room = 28, .bishop_room = 40, .rook_room = 24, .queen_room = 20,
-    .minor_attack = 9, .rook_attack = 8, .queen_attack = 5,
-    .attack_scale = 63, .attack_cap = 1056,
-    .pawn_threat = -26, .minor_threat = 35, .rook_threat = 305, .loose_piece = -11, .loose_pawn = 3,
+    .knight = 320,
+    .bishop = 218,
+    .rook = 445,
+    .queen = 1089,
+    .knight_room = 28,
+    .bishop_room = 40,
+    .rook_room = 24,
+    .queen_room = 20,
+    .minor_attack = 9,
+    .rook_attack = 8,
+    .queen_attack = 5,
+    .attack_scale = 63,
+    .attack_cap = 1056,
+    .pawn_threat = -26,
+    .minor_threat = 35,
+    .rook_threat = 305,
+    .loose_piece = -11,
+    .loose_pawn = 3,
     .shield = 36,
-    .isolated_pawn = -1, .doubled_pawn = 53, .bishop_pair = 12,
-    .open_file = 134, .half_open_file = 103,
+    .isolated_pawn = -1,
+    .doubled_pawn = 53,
+    .bishop_pair = 12,
+    .open_file = 134,
+    .half_open_file = 103,
 };
 
 constexpr EvalWeights KING_OF_THE_HILL = {
-    .knight = 286, .bishop = 268, .rook = 312, .queen = 990,
-    .knight_room = 33, .bishop_room = 31, .rook_room = 23, .queen_room = 18,
-    .minor_attack = 12, .rook_attack = 13, .queen_attack = 6,
-    .attack_scale = 23, .attack_cap = 329,
-    .pawn_threat = 53, .minor_threat = -10, .rook_threat = 105, .loose_piece = 27, .loose_pawn = -4,
+    .knight = 286,
+    .bishop = 268,
+    .rook = 312,
+    .queen = 990,
+    .knight_room = 33,
+    .bishop_room = 31,
+    .rook_room = 23,
+    .queen_room = 18,
+    .minor_attack = 12,
+    .rook_attack = 13,
+    .queen_attack = 6,
+    .attack_scale = 23,
+    .attack_cap = 329,
+    .pawn_threat = 53,
+    .minor_threat = -10,
+    .rook_threat = 105,
+    .loose_piece = 27,
+    .loose_pawn = -4,
     .shield = -33,
-    .isolated_pawn = 6, .doubled_pawn = 36, .bishop_pair = 44,
-    .open_file = 119, .half_open_file = 62,
+    .isolated_pawn = 6,
+    .doubled_pawn = 36,
+    .bishop_pair = 44,
+    .open_file = 119,
+    .half_open_file = 62,
 };
 
 // Crazyhouse, fitted in the same way together with its own terms (see
@@ -65,10 +113,14 @@ constexpr EvalWeights CRAZYHOUSE = [] {
 
 const EvalWeights& weights_for(chess::Variant variant) {
   switch (variant) {
-    case chess::Variant::Crazyhouse: return CRAZYHOUSE;
-    case chess::Variant::ThreeCheck: return THREE_CHECK;
-    case chess::Variant::KingOfTheHill: return KING_OF_THE_HILL;
-    default: return STANDARD;
+    case chess::Variant::Crazyhouse:
+      return CRAZYHOUSE;
+    case chess::Variant::ThreeCheck:
+      return THREE_CHECK;
+    case chess::Variant::KingOfTheHill:
+      return KING_OF_THE_HILL;
+    default:
+      return STANDARD;
   }
 }
 

@@ -56,8 +56,8 @@ int exchange_value(const Position& pos, Move m) {
     if (from == SQ_NONE) break;
     occupied ^= square_bb(from);
     // A piece gone from the line may uncover a slider behind it.
-    attackers = (attackers | (bishop_attacks(to, occupied) & diagonal) | (rook_attacks(to, occupied) & straight)) &
-                occupied;
+    attackers =
+        (attackers | (bishop_attacks(to, occupied) & diagonal) | (rook_attacks(to, occupied) & straight)) & occupied;
     on_square = type;
     side = ~side;
   }

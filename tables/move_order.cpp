@@ -24,8 +24,7 @@ void MoveHistory::adjust(Color c, Move m, int bonus) {
   h += bonus - h * std::abs(bonus) / HISTORY_LIMIT;
 }
 
-void MoveHistory::record_cutoff(const Position& pos, Move m, int ply, int depth, const Move* failed,
-                                int failed_count) {
+void MoveHistory::record_cutoff(const Position& pos, Move m, int ply, int depth, const Move* failed, int failed_count) {
   if (ply <= MAX_PLY && killers_[ply][0] != m) {
     killers_[ply][1] = killers_[ply][0];
     killers_[ply][0] = m;
@@ -72,14 +71,20 @@ void OrderedMoves::fill(const Position& pos, const SearchPolicy& policy, const M
   const bool checks = policy.checks_first;
   for (Move m : list) {
     int score;
-    if (m == table_move) score = TABLE_MOVE;
+    if (m == table_move)
+      score = TABLE_MOVE;
     else if (pos.is_capture(m))
       score = (ordinary && exchange_value(pos, m) < 0 ? LOSING_CAPTURE : CAPTURE) + capture_order(pos, m);
-    else if (m.promotion_type() == QUEEN) score = CAPTURE;
-    else if (int k = history.killer_rank(m, ply)) score = KILLER + k;
-    else if (m == counter) score = KILLER;
-    else if (checks && checks_directly(pos, m)) score = QUIET_CHECK;
-    else score = history.history(pos.side_to_move(), m);
+    else if (m.promotion_type() == QUEEN)
+      score = CAPTURE;
+    else if (int k = history.killer_rank(m, ply))
+      score = KILLER + k;
+    else if (m == counter)
+      score = KILLER;
+    else if (checks && checks_directly(pos, m))
+      score = QUIET_CHECK;
+    else
+      score = history.history(pos.side_to_move(), m);
     moves_[size_] = m;
     scores_[size_] = score;
     ++size_;

@@ -24,8 +24,8 @@ class MoveHistory {
   void clear();
   // A quiet move that cut the search off at this ply; the quiet moves tried
   // before it, which did not, lose some of their standing.
-  void record_cutoff(const chess::Position& pos, chess::Move m, int ply, int depth,
-                     const chess::Move* failed = nullptr, int failed_count = 0);
+  void record_cutoff(const chess::Position& pos, chess::Move m, int ply, int depth, const chess::Move* failed = nullptr,
+                     int failed_count = 0);
   bool is_killer(chess::Move m, int ply) const { return killers_[ply][0] == m || killers_[ply][1] == m; }
   int killer_rank(chess::Move m, int ply) const;  // 2 first killer, 1 second, 0 none
   int history(chess::Color c, chess::Move m) const { return history_[c][origin_index(m)][m.to()]; }
@@ -55,8 +55,8 @@ int capture_order(const chess::Position& pos, chess::Move m);
 class OrderedMoves {
  public:
   // Takes the moves of a node, forgetting those of the last one.
-  void fill(const chess::Position& pos, const SearchPolicy& policy, const chess::MoveList& list,
-            chess::Move table_move, const MoveHistory& history, int ply, chess::Move counter = chess::Move::null());
+  void fill(const chess::Position& pos, const SearchPolicy& policy, const chess::MoveList& list, chess::Move table_move,
+            const MoveHistory& history, int ply, chess::Move counter = chess::Move::null());
   int size() const { return size_; }
   // The next best move, or the null move when all were handed out.
   chess::Move next();

@@ -15,10 +15,14 @@ constexpr PieceType PIECES[] = {KNIGHT, BISHOP, ROOK, QUEEN};
 
 int mobility_weight(const EvalWeights& w, PieceType t, int endgame) {
   switch (t) {
-    case KNIGHT: return w.knight_room;
-    case BISHOP: return w.bishop_room;
-    case ROOK: return w.rook_room + 2 * endgame / 256;
-    default: return w.queen_room + endgame / 256;
+    case KNIGHT:
+      return w.knight_room;
+    case BISHOP:
+      return w.bishop_room;
+    case ROOK:
+      return w.rook_room + 2 * endgame / 256;
+    default:
+      return w.queen_room + endgame / 256;
   }
 }
 
@@ -68,8 +72,10 @@ int open_files(const Position& pos, const EvalWeights& w, Color c, int endgame) 
   int score = 0;
   for (Bitboard b = pos.pieces(c, ROOK); b;) {
     const Bitboard file = file_bb(file_of(pop_lsb(b)));
-    if (!(file & all_pawns)) score += w.open_file - 15 * endgame / 256;
-    else if (!(file & own_pawns)) score += w.half_open_file - 6 * endgame / 256;
+    if (!(file & all_pawns))
+      score += w.open_file - 15 * endgame / 256;
+    else if (!(file & own_pawns))
+      score += w.half_open_file - 6 * endgame / 256;
   }
   return score;
 }

@@ -32,17 +32,26 @@ constexpr detail::SquareParts parts_of(PieceType t, Color c, Square s) {
       p.fixed = std::int16_t(rank >= 2 && rank <= 4 ? middle_file : 0);
       break;
     }
-    case KNIGHT: p.fixed = std::int16_t(central * 12 - 15); break;
-    case BISHOP: p.fixed = std::int16_t(central * 6 - 5); break;
-    case ROOK: p.fixed = rank == 6 ? 15 : 0; break;
-    case QUEEN: p.fixed = std::int16_t(central * 3); break;
+    case KNIGHT:
+      p.fixed = std::int16_t(central * 12 - 15);
+      break;
+    case BISHOP:
+      p.fixed = std::int16_t(central * 6 - 5);
+      break;
+    case ROOK:
+      p.fixed = rank == 6 ? 15 : 0;
+      break;
+    case QUEEN:
+      p.fixed = std::int16_t(central * 3);
+      break;
     case KING:
       // Tucked away on its own side while pieces are about, walking to the
       // centre once they are gone.
       p.shelter = std::int16_t(rank == 0 ? (file <= 2 || file >= 6 ? 25 : 5) : -15 * rank);
       p.active = std::int16_t(central * 12 - 10);
       break;
-    default: break;
+    default:
+      break;
   }
   return p;
 }

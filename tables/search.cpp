@@ -170,8 +170,8 @@ int Searcher::quiesce(const Position& pos, int alpha, int beta, int ply, int qde
     generate_legal_moves(pos, tactical);
     has_moves = !tactical.empty();
   } else {
-    has_moves = generate_forcing_board_moves(pos, forcing_moves(policy, pos, qdepth), tactical) ||
-                count_legal_moves(pos) > 0;
+    has_moves =
+        generate_forcing_board_moves(pos, forcing_moves(policy, pos, qdepth), tactical) || count_legal_moves(pos) > 0;
   }
   if (auto over = game_over_score(policy, pos, ply, has_moves)) return *over;
   // Long exchanges (crazyhouse's drops and retakes can go on) end on the evaluation.
@@ -194,8 +194,8 @@ int Searcher::quiesce(const Position& pos, int alpha, int beta, int ply, int qde
   for (Move m = moves.next(); !m.is_null(); m = moves.next()) {
     // A capture that loses material once the exchange is played out is left
     // to the full search; here it only widens the tree.
-    if (!in_check && !forced_capture && policy.ordinary_exchanges && !m.is_promotion() &&
-        exchange_value(pos, m) < 0 && !decisive_quiet(policy, pos, m))
+    if (!in_check && !forced_capture && policy.ordinary_exchanges && !m.is_promotion() && exchange_value(pos, m) < 0 &&
+        !decisive_quiet(policy, pos, m))
       continue;
     Position child = pos;
     child.play(m);
@@ -300,11 +300,11 @@ int Searcher::negamax(const Position& pos, int alpha, int beta, int depth, int p
     played_[ply] = m;
     const bool quiet = !pos.is_capture(m) && !m.is_promotion();
     // A check that does not give material away is searched a ply deeper.
-    const int next_depth = depth - 1 +
-                           (child.in_check() && ply < MAX_PLY / 2 - 1 && policy.extend_safe_checks_only &&
-                                    exchange_value(pos, m) >= 0
-                                ? 1
-                                : 0);
+    const int next_depth =
+        depth - 1 +
+        (child.in_check() && ply < MAX_PLY / 2 - 1 && policy.extend_safe_checks_only && exchange_value(pos, m) >= 0
+             ? 1
+             : 0);
     // Near the horizon, a quiet move tried late, or one that cannot lift a
     // static score far below alpha up to it, is passed over, once a move that
     // does not lose is in hand. Drops count as quiet moves: with a full
@@ -316,8 +316,8 @@ int Searcher::negamax(const Position& pos, int alpha, int beta, int depth, int p
     // Near the horizon, a move that loses material once the exchange on its
     // square is played out is passed over: the less depth is left, the
     // smaller the loss that is enough.
-    if (!pv_node && !in_check && depth <= 4 && tried > 0 && best > -SCORE_WIN_BOUND &&
-        policy.prune_losing_exchanges && !m.is_promotion() && !child.in_check() && !decisive_quiet(policy, pos, m) &&
+    if (!pv_node && !in_check && depth <= 4 && tried > 0 && best > -SCORE_WIN_BOUND && policy.prune_losing_exchanges &&
+        !m.is_promotion() && !child.in_check() && !decisive_quiet(policy, pos, m) &&
         exchange_value(pos, m) < (quiet ? -60 : -100) * depth)
       continue;
     int score;
@@ -333,10 +333,8 @@ int Searcher::negamax(const Position& pos, int alpha, int beta, int depth, int p
         reduction = std::clamp(reduction, 0, depth - 2);
       }
       score = -negamax(child, -alpha - 1, -alpha, next_depth - reduction, ply + 1, false, true);
-      if (score > alpha && reduction > 0)
-        score = -negamax(child, -alpha - 1, -alpha, next_depth, ply + 1, false, true);
-      if (score > alpha && score < beta)
-        score = -negamax(child, -beta, -alpha, next_depth, ply + 1, true, true);
+      if (score > alpha && reduction > 0) score = -negamax(child, -alpha - 1, -alpha, next_depth, ply + 1, false, true);
+      if (score > alpha && score < beta) score = -negamax(child, -beta, -alpha, next_depth, ply + 1, true, true);
     }
     ++tried;
     if (stopped_) return 0;
@@ -394,7 +392,8 @@ int Searcher::pick_casual(const Position& root, int depth, Move& chosen) {
 // From the fifth depth on, the score seldom moves far from the last one: a
 // narrow window around it cuts more, and is widened when the score falls out.
 int Searcher::search_root(const Position& root, int depth, int previous) {
-  if (depth < 5 || is_mate_score(previous)) return negamax(root, -INFINITE_SCORE, INFINITE_SCORE, depth, 0, true, false);
+  if (depth < 5 || is_mate_score(previous))
+    return negamax(root, -INFINITE_SCORE, INFINITE_SCORE, depth, 0, true, false);
   int window = 35;
   int alpha = previous - window, beta = previous + window;
   for (;;) {
@@ -402,8 +401,10 @@ int Searcher::search_root(const Position& root, int depth, int previous) {
     if (stopped_) return score;
     if (score > alpha && score < beta) return score;
     window *= 3;
-    if (score <= alpha) alpha = window > 1000 ? -INFINITE_SCORE : std::max(score - window, -INFINITE_SCORE);
-    else beta = window > 1000 ? INFINITE_SCORE : std::min(score + window, INFINITE_SCORE);
+    if (score <= alpha)
+      alpha = window > 1000 ? -INFINITE_SCORE : std::max(score - window, -INFINITE_SCORE);
+    else
+      beta = window > 1000 ? INFINITE_SCORE : std::min(score + window, INFINITE_SCORE);
   }
 }
 

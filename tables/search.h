@@ -20,11 +20,11 @@ namespace tables {
 
 struct SearchLimits {
   int max_depth = MAX_PLY - 8;
-  std::int64_t movetime_ms = 0;   // 0: no time limit
+  std::int64_t movetime_ms = 0;  // 0: no time limit
   // Think for all of movetime_ms, as asked of a UCI engine by "go movetime",
   // rather than stopping once the next depth is unlikely to end in time.
   bool use_all_time = false;
-  std::uint64_t max_nodes = 0;    // 0: no node limit
+  std::uint64_t max_nodes = 0;              // 0: no node limit
   const std::atomic<bool>* stop = nullptr;  // raised by another thread to end the search
   // Casual play: the move is drawn at random among those scoring within this
   // many centipawns of the best (0: always the best).

@@ -50,11 +50,12 @@ constexpr SearchPolicy STANDARD = {
     .checks_win = false,
     .quiescence_checks = false,
     .fewer_pieces_win_stuck = false,
-    .eval = [] {
-      EvalPolicy e = CHESS_EVAL;
-      e.lone_minor_drawish = true;
-      return e;
-    }(),
+    .eval =
+        [] {
+          EvalPolicy e = CHESS_EVAL;
+          e.lone_minor_drawish = true;
+          return e;
+        }(),
 };
 
 // Shared by the variants below: chess's rules, minus the bolder cuts.

@@ -30,8 +30,8 @@ struct EvalPolicy {
 
 struct SearchPolicy {
   // --- cutting a node off above beta on its static score
-  bool static_cuts;  // at all: not where being forced to take decides the game
-  bool null_move;    // a pass may be tried (zugzwang aside: see null_move_sound)
+  bool static_cuts;            // at all: not where being forced to take decides the game
+  bool null_move;              // a pass may be tried (zugzwang aside: see null_move_sound)
   bool null_move_counts_hand;  // pieces in hand count as pieces against zugzwang
   // A deeper futility test, and a pass searched shallower the further ahead.
   bool bold_cuts;

@@ -41,8 +41,10 @@ int evaluate_board(const Board& board) {
   const Position& pos = board.position();
   // A finished game: as far beyond ordinary scores as the search puts it.
   int score;
-  if (auto over = game_over_score(pos, 0, board.legal_move_count() > 0)) score = *over;
-  else score = evaluate(pos);
+  if (auto over = game_over_score(pos, 0, board.legal_move_count() > 0))
+    score = *over;
+  else
+    score = evaluate(pos);
   return std::clamp(score, -SCORE_WIN, SCORE_WIN);
 }
 

@@ -39,9 +39,7 @@ class TranspositionTable {
  private:
   // The key's place among the slots: the high half of a 64 by 64 bit product
   // spreads keys as evenly as a remainder would, without a division per probe.
-  std::size_t index_of(std::uint64_t key) const {
-    return std::size_t((unsigned __int128)key * slots_.size() >> 64);
-  }
+  std::size_t index_of(std::uint64_t key) const { return std::size_t((unsigned __int128)key * slots_.size() >> 64); }
   std::vector<TableEntry> slots_;
   std::uint8_t age_ = 0;
 };

@@ -90,8 +90,8 @@ int three_check_terms(const Position& pos) {
     // Open squares around our own king that the other side covers. Once that
     // side has checks in hand its checks to give (below) tell more.
     if (const Square own = pos.king_square(c); own != SQ_NONE)
-      white -= sided(c, (72 - 42 * std::min(pos.checks_given(~c), 2)) *
-                            popcount(king_attacks(own) & ~occupied & covered));
+      white -=
+          sided(c, (72 - 42 * std::min(pos.checks_given(~c), 2)) * popcount(king_attacks(own) & ~occupied & covered));
     const Square k = pos.king_square(~c);
     if (k == SQ_NONE) continue;
     int available = 0, safe = 0;
@@ -122,8 +122,10 @@ int horde_terms(const Position& pos, int endgame) {
     const Square s = pop_lsb(b);
     const int rank = relative_rank(WHITE, s);
     white += 5 * rank + (rank >= 5 ? 20 * (rank - 4) * (rank - 4) : 0);
-    if (guarded & square_bb(s)) white += 7;
-    else if (hunted & square_bb(s)) white -= 102;
+    if (guarded & square_bb(s))
+      white += 7;
+    else if (hunted & square_bb(s))
+      white -= 102;
     if (!(neighbour_files(s) & pawns)) white += 34;
   }
   // Against so many pawns black's pieces are worth less than their usual

@@ -74,10 +74,14 @@ std::string friend_placed_sentence(Piece piece, int file, int rank) {
 
 const char* failure_sentence(EngineFailure failure) {
   switch (failure) {
-    case EngineFailure::CannotStart: return "Unable to load engine.";
-    case EngineFailure::CannotPlayVariant: return "This engine cannot play this variant.";
-    case EngineFailure::Stopped: return "The engine stopped working.";
-    case EngineFailure::IllegalMove: return "The engine made an illegal move.";
+    case EngineFailure::CannotStart:
+      return "Unable to load engine.";
+    case EngineFailure::CannotPlayVariant:
+      return "This engine cannot play this variant.";
+    case EngineFailure::Stopped:
+      return "The engine stopped working.";
+    case EngineFailure::IllegalMove:
+      return "The engine made an illegal move.";
   }
   return "The engine stopped working.";
 }

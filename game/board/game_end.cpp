@@ -8,20 +8,31 @@ using chess::EndReason;
 
 std::string end_reason_text(const chess::Outcome& outcome) {
   switch (outcome.reason) {
-    case EndReason::Checkmate: return "Checkmate!";
-    case EndReason::Stalemate: return "Stalemate.";
-    case EndReason::InsufficientMaterial: return "Neither side has enough material to win.";
-    case EndReason::FiftyMoves: return "Fifty moves have been played without a capture or a pawn move.";
-    case EndReason::Repetition: return "The same position has occurred three times.";
-    case EndReason::KingExploded: return "The king has exploded!";
-    case EndReason::KingOnTheHill: return "The king has reached the centre.";
-    case EndReason::ThreeChecks: return "The third check has been given!";
+    case EndReason::Checkmate:
+      return "Checkmate!";
+    case EndReason::Stalemate:
+      return "Stalemate.";
+    case EndReason::InsufficientMaterial:
+      return "Neither side has enough material to win.";
+    case EndReason::FiftyMoves:
+      return "Fifty moves have been played without a capture or a pawn move.";
+    case EndReason::Repetition:
+      return "The same position has occurred three times.";
+    case EndReason::KingExploded:
+      return "The king has exploded!";
+    case EndReason::KingOnTheHill:
+      return "The king has reached the centre.";
+    case EndReason::ThreeChecks:
+      return "The third check has been given!";
     case EndReason::KingReachedEighthRank:
       return outcome.winner == chess::Winner::None ? "Both kings have reached the eighth rank."
                                                    : "The king has reached the eighth rank.";
-    case EndReason::HordeDestroyed: return "The horde has been destroyed.";
-    case EndReason::NoPiecesLeft: return "No pieces are left.";
-    case EndReason::None: break;
+    case EndReason::HordeDestroyed:
+      return "The horde has been destroyed.";
+    case EndReason::NoPiecesLeft:
+      return "No pieces are left.";
+    case EndReason::None:
+      break;
   }
   return "";
 }

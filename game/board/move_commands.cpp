@@ -10,9 +10,8 @@ namespace game {
 
 void Mywin::do_move() {
   LiveEffects out;
-  const EnterResult result = press_enter(g, out, [this](chess::Piece pawn, chess::Square to) {
-    return handle_player_promotions(pawn, to);
-  });
+  const EnterResult result =
+      press_enter(g, out, [this](chess::Piece pawn, chess::Square to) { return handle_player_promotions(pawn, to); });
   if (result != EnterResult::Moved && result != EnterResult::GameOver) return;
   sync_grid();
   if (result == EnterResult::GameOver)

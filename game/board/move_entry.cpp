@@ -192,8 +192,8 @@ bool drop_piece(SharedState& s, Piece chosen, Effects& out) {
   const Piece piece = make_piece(s.player_colour(), type_of(chosen));
   const Square square = make_square(s.x, s.y);
   // In crazyhouse the piece comes out of the pocket too, so the two agree.
-  const bool placed = s.board.variant() == Variant::Crazyhouse ? s.board.drop_at(square, piece)
-                                                               : s.board.set_piece_at(square, piece);
+  const bool placed =
+      s.board.variant() == Variant::Crazyhouse ? s.board.drop_at(square, piece) : s.board.set_piece_at(square, piece);
   if (!placed) {
     s.pieces.insert(s.pieces.begin(), chosen);
     out.speak("This piece cannot be dropped here.");

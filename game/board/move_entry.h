@@ -13,7 +13,7 @@
 namespace game {
 
 enum class EnterResult {
-  Refused,    // not the player's turn, no piece, not the player's piece
+  Refused,  // not the player's turn, no piece, not the player's piece
   PickedUp,
   Cancelled,  // Enter on the square picked up
   Invalid,    // no legal move there; the piece is put back

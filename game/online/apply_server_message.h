@@ -12,13 +12,13 @@ namespace game {
 
 // What is left for the screen once the message has been applied.
 enum class AfterMessage {
-  Nothing,     // a text spoken or a cue played
-  BoardEdited, // the friend's move, remove or set changed the position: redraw the grid
-  Refused,     // the friend's line does not fit the position, which is left as it was:
-               // redraw the grid, and the messages after it wait for the next read
-  GameStarted, // the guest's game has started: open the board
-  Paired,      // a friend has joined: choose how to play online
-  Quit,        // the server ends the game: read no more, go back to the main menu
+  Nothing,      // a text spoken or a cue played
+  BoardEdited,  // the friend's move, remove or set changed the position: redraw the grid
+  Refused,      // the friend's line does not fit the position, which is left as it was:
+                // redraw the grid, and the messages after it wait for the next read
+  GameStarted,  // the guest's game has started: open the board
+  Paired,       // a friend has joined: choose how to play online
+  Quit,         // the server ends the game: read no more, go back to the main menu
 };
 
 AfterMessage apply_server_message(SharedState& s, FriendMoveState& st, const ServerMessage& m, Effects& out);

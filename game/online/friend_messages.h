@@ -20,12 +20,12 @@ namespace game {
 // (clocks, pockets, promoted marks, repetition), so the position from before
 // them is kept and the real move is played on it once it is known.
 struct FriendMoveState {
-  std::optional<chess::Board> before;    // the position before this turn's first line
-  std::vector<chess::Square> removed;    // squares emptied since, before the move
-  std::optional<chess::Move> played;     // the move, once played on `before`
-  std::vector<chess::Square> follow_ups; // removes still to come that the move already made
+  std::optional<chess::Board> before;             // the position before this turn's first line
+  std::vector<chess::Square> removed;             // squares emptied since, before the move
+  std::optional<chess::Move> played;              // the move, once played on `before`
+  std::vector<chess::Square> follow_ups;          // removes still to come that the move already made
   std::optional<chess::Square> promotion_square;  // a promotion whose piece is still to come
-  std::string left_fen;                  // the position as the last line left it
+  std::string left_fen;                           // the position as the last line left it
 };
 
 bool apply_friend_move(SharedState& s, FriendMoveState& st, const MoveMessage& m, Effects& out);

@@ -35,11 +35,20 @@ void Mywin::okread(wxTimerEvent&) {
     // A message that fails its checks is dropped, and the rest wait for the next tick.
     if (read.status == MessageStatus::Invalid || !read.message) break;
     switch (apply_server_message(g, online_->friend_move, *read.message, effects)) {
-      case AfterMessage::Nothing: break;
-      case AfterMessage::BoardEdited: sync_grid(); break;
-      case AfterMessage::Refused: sync_grid(); return;
-      case AfterMessage::GameStarted: changescreen(&Mywin::board); break;
-      case AfterMessage::Paired: chooseonlinemode(); break;
+      case AfterMessage::Nothing:
+        break;
+      case AfterMessage::BoardEdited:
+        sync_grid();
+        break;
+      case AfterMessage::Refused:
+        sync_grid();
+        return;
+      case AfterMessage::GameStarted:
+        changescreen(&Mywin::board);
+        break;
+      case AfterMessage::Paired:
+        chooseonlinemode();
+        break;
       case AfterMessage::Quit:
         // Messages already here are still handled; nothing more is read.
         stop_timer();

@@ -11,11 +11,22 @@
 
 namespace game {
 
-struct SpeakMessage { std::string text; };
-struct PlayMessage { std::string sound; };
-struct MoveMessage { chess::Square from, to; };
-struct RemoveMessage { chess::Square square; };
-struct SetMessage { int file, rank; chess::Piece piece; };
+struct SpeakMessage {
+  std::string text;
+};
+struct PlayMessage {
+  std::string sound;
+};
+struct MoveMessage {
+  chess::Square from, to;
+};
+struct RemoveMessage {
+  chess::Square square;
+};
+struct SetMessage {
+  int file, rank;
+  chess::Piece piece;
+};
 struct BoardMessage {
   bool receiver_plays_white;
   std::string tag;
@@ -23,11 +34,15 @@ struct BoardMessage {
 };
 struct JoinedMessage {};
 struct QuitMessage {};
-using ServerMessage = std::variant<SpeakMessage, PlayMessage, MoveMessage, RemoveMessage, SetMessage,
-                                   BoardMessage, JoinedMessage, QuitMessage>;
+using ServerMessage = std::variant<SpeakMessage, PlayMessage, MoveMessage, RemoveMessage, SetMessage, BoardMessage,
+                                   JoinedMessage, QuitMessage>;
 
 enum class MessageStatus { Ok, Skipped, Invalid };  // Skipped: empty or unknown kind
-struct ReadResult { MessageStatus status; std::optional<ServerMessage> message; std::string why; };
+struct ReadResult {
+  MessageStatus status;
+  std::optional<ServerMessage> message;
+  std::string why;
+};
 
 // A message as framed by ReceiveBuffer (no CR LF): fields split at every "|",
 // line feeds trimmed off the kind only. Checks the number of fields, UTF-8 of

@@ -35,10 +35,10 @@ class BuiltinOpponent : public Opponent {
   std::thread worker_;
   std::atomic<bool> stop_search_{false};
   std::mutex mutex_;
-  std::optional<chess::Move> ai_move;  // guarded by mutex_
-  std::function<void()> wake_;         // guarded by mutex_
+  std::optional<chess::Move> ai_move;               // guarded by mutex_
+  std::function<void()> wake_;                      // guarded by mutex_
   std::chrono::steady_clock::time_point found_at_;  // guarded by mutex_
-  unsigned request_ = 0;               // guarded by mutex_: bumped by every stop
+  unsigned request_ = 0;                            // guarded by mutex_: bumped by every stop
 };
 
 }  // namespace game

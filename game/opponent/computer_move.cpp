@@ -15,11 +15,16 @@ namespace {
 // rooks, as their worth on a crowded crazyhouse board suggests.
 int drop_rank(PieceType t) {
   switch (t) {
-    case QUEEN: return 5;
-    case BISHOP: return 4;
-    case KNIGHT: return 3;
-    case ROOK: return 2;
-    default: return 1;
+    case QUEEN:
+      return 5;
+    case BISHOP:
+      return 4;
+    case KNIGHT:
+      return 3;
+    case ROOK:
+      return 2;
+    default:
+      return 1;
   }
 }
 
@@ -110,8 +115,7 @@ ComputerMoveResult apply_computer_move(SharedState& s, Move move, Effects& out) 
       entry += destroyed_entry(victim);
       if (victim.square == m.to) promoted_piece_survives = false;
     }
-    if (m.promotion != NO_PIECE && promoted_piece_survives)
-      out.speak(promoted_sentence(m, m.promotion));
+    if (m.promotion != NO_PIECE && promoted_piece_survives) out.speak(promoted_sentence(m, m.promotion));
     s.lastmove = {m.from, m.to};
   }
   note_captures(s.board, computer, pocket_before, m, s.aipieces);

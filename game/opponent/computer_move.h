@@ -13,7 +13,7 @@ namespace game {
 
 // The piece the computer drops before its move in crazyhouse, and where.
 struct ComputerDrop {
-  std::size_t index = 0;  // the captured piece's place in s.aipieces
+  std::size_t index = 0;                 // the captured piece's place in s.aipieces
   chess::Piece piece = chess::NO_PIECE;  // as the computer's own piece
   chess::Square square = chess::SQ_NONE;
 };

@@ -57,9 +57,7 @@ bool engine_program_exists(const std::string& path) {
   return !path.empty() && std::filesystem::is_regular_file(path, error);
 }
 
-bool engine_name_given(const std::string& name) {
-  return name.find_first_not_of(" \t\r\n") != std::string::npos;
-}
+bool engine_name_given(const std::string& name) { return name.find_first_not_of(" \t\r\n") != std::string::npos; }
 
 EngineRecord added_engine(const std::string& name, const std::string& path) { return {name, "not set", 2, path}; }
 

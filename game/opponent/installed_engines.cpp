@@ -69,7 +69,8 @@ std::vector<EngineRecord> find_installed_engines(const std::string& search_path,
   std::vector<EngineRecord> found;
   for (const KnownEngine& engine : KNOWN_ENGINES) {
     const std::string file = std::string(engine.program) + PROGRAM_SUFFIX;
-    auto folder = std::find_if(searched.begin(), searched.end(), [&](const fs::path& f) { return is_program(f / file); });
+    auto folder =
+        std::find_if(searched.begin(), searched.end(), [&](const fs::path& f) { return is_program(f / file); });
     if (folder != searched.end()) found.push_back(added_engine(engine.name, (*folder / file).string()));
   }
   return found;

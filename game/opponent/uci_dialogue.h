@@ -20,9 +20,9 @@ struct SkillOption {
 
 // What an engine offered in its reply to "uci".
 struct OfferedOptions {
-  std::string variant_option;               // its spelling of UCI_Variant; empty when not offered
-  std::vector<std::string> variants;        // the values UCI_Variant takes
-  std::string chess960_option;              // its spelling of UCI_Chess960; empty when not offered
+  std::string variant_option;         // its spelling of UCI_Variant; empty when not offered
+  std::vector<std::string> variants;  // the values UCI_Variant takes
+  std::string chess960_option;        // its spelling of UCI_Chess960; empty when not offered
   std::optional<SkillOption> skill;
 };
 

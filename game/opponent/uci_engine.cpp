@@ -32,7 +32,8 @@ EngineStart UciEngine::start(const EngineRecord& record, const chess::Board& boa
   };
   auto no_answer = [&](const std::string& awaited) {
     std::lock_guard lock(engine->mutex_);
-    return engine->ended_ ? "the engine's output ended before " + awaited : "no " + awaited + " within the handshake limit";
+    return engine->ended_ ? "the engine's output ended before " + awaited
+                          : "no " + awaited + " within the handshake limit";
   };
 
   const auto deadline = Clock::now() + options.handshake_limit;
@@ -135,8 +136,10 @@ std::optional<EngineAnswer> UciEngine::poll() {
     case BestMove::Kind::Move:
       awaiting_ = false;
       return EngineAnswer{best.move, EngineFailure::Stopped, answer};
-    case BestMove::Kind::NoMove: return failed(EngineFailure::Stopped, "the engine found no move: " + answer);
-    case BestMove::Kind::Illegal: break;
+    case BestMove::Kind::NoMove:
+      return failed(EngineFailure::Stopped, "the engine found no move: " + answer);
+    case BestMove::Kind::Illegal:
+      break;
   }
   return failed(EngineFailure::IllegalMove, "the engine answered " + answer + " in " + asked_.fen());
 }

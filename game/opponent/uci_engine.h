@@ -23,13 +23,12 @@
 
 namespace game {
 
-
 struct UciEngineOptions {
   std::chrono::milliseconds handshake_limit{10'000};  // from "uci" to "readyok", all told
   // With a move asked for: the longest wait for it, whether the engine keeps
   // silent or prints lines without end.
   std::chrono::milliseconds silence_limit{120'000};
-  std::chrono::milliseconds quit_grace{500};          // after "quit", before the engine is killed
+  std::chrono::milliseconds quit_grace{500};  // after "quit", before the engine is killed
 };
 
 // The engine's answer to a request: a legal move of the board it was asked
@@ -54,8 +53,7 @@ class UciEngine {
   // Starts the record's program and prepares it for a game on `board`:
   // "uci", the options for the variant, Chess960 and skill, "ucinewgame",
   // "isready". Blocks until the engine is ready, or the handshake limit ends.
-  static EngineStart start(const EngineRecord& record, const chess::Board& board,
-                           const UciEngineOptions& options = {});
+  static EngineStart start(const EngineRecord& record, const chess::Board& board, const UciEngineOptions& options = {});
   ~UciEngine();  // stops the engine
   UciEngine(const UciEngine&) = delete;
   UciEngine& operator=(const UciEngine&) = delete;
@@ -90,7 +88,7 @@ class UciEngine {
   const UciEngineOptions options_;
 
   // The event thread's own.
-  chess::Board asked_;  // the board of the latest request
+  chess::Board asked_;     // the board of the latest request
   bool awaiting_ = false;  // a request whose answer poll has not yet given
   Clock::time_point asked_at_;
   std::optional<std::string> write_failed_;

@@ -118,15 +118,14 @@ std::unique_ptr<EngineProcess> EngineProcess::start(const std::string& path, std
     };
     std::error_code launch_error;
     impl->child = bp::child(bp::exe = program.string(), bp::start_dir = program.parent_path().string(),
-                            bp::std_in < impl->to_engine, bp::std_out > impl->from_engine, bp::std_err > bp::null,
+                            bp::std_in<impl->to_engine, bp::std_out> impl->from_engine, bp::std_err > bp::null,
                             impl->group, launch_error, bp::extend::on_error = reap_failed_start
 #ifdef _WIN32
                             ,
                             bp::windows::create_no_window
 #endif
     );
-    if (launch_error || !impl->child.valid())
-      return fail(path + " could not be started: " + launch_error.message());
+    if (launch_error || !impl->child.valid()) return fail(path + " could not be started: " + launch_error.message());
     return std::unique_ptr<EngineProcess>(new EngineProcess(std::move(impl)));
   } catch (const std::exception& e) {
     return fail(path + " could not be started: " + e.what());

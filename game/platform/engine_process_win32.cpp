@@ -29,9 +29,9 @@ void close(HANDLE& handle) {
 std::string last_error_text() {
   const DWORD code = GetLastError();
   char* text = nullptr;
-  const DWORD length = FormatMessageA(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0,
-      reinterpret_cast<char*>(&text), 0, nullptr);
+  const DWORD length =
+      FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                     nullptr, code, 0, reinterpret_cast<char*>(&text), 0, nullptr);
   std::string message = length > 0 && text != nullptr ? std::string(text, length) : "error " + std::to_string(code);
   if (text != nullptr) LocalFree(text);
   while (!message.empty() && (message.back() == '\n' || message.back() == '\r' || message.back() == '.'))
@@ -97,8 +97,8 @@ std::unique_ptr<EngineProcess> EngineProcess::start(const std::string& path, std
   DWORD no_wait = PIPE_NOWAIT;
   SetNamedPipeHandleState(impl->to_engine, &no_wait, nullptr, nullptr);
   // Its error output is thrown away, so it can never fill up and stall the engine.
-  child.error = CreateFileW(L"NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inheritable, OPEN_EXISTING,
-                            0, nullptr);
+  child.error =
+      CreateFileW(L"NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inheritable, OPEN_EXISTING, 0, nullptr);
   if (child.error == INVALID_HANDLE_VALUE) return fail(path + " could not be started: " + last_error_text());
 
   // Only these three handles are inherited, even when another thread starts a

@@ -64,14 +64,16 @@ void set_speech_window(void* handle) { speech_window = handle; }
 PlatformServices open_platform() {
   PlatformServices services;
   services.speech = std::make_unique<SpeechWorker>(system_speech_channel(), post_speech_unavailable);
-  if (const char* log = setting("VELKARO_SPEECH_LOG")) services.speech = log_speech_to_file(std::move(services.speech), log);
+  if (const char* log = setting("VELKARO_SPEECH_LOG"))
+    services.speech = log_speech_to_file(std::move(services.speech), log);
   try {
     services.audio = std::make_unique<SdlAudioOutput>();
   } catch (const std::exception& failure) {
     reporter::log_warning(std::string("Sound cues are off: ") + failure.what());
     services.notices.push_back("Sound cues are off: no sound device was found.");
   }
-  if (const char* log = setting("VELKARO_SOUND_LOG")) services.audio = log_sound_to_file(std::move(services.audio), log);
+  if (const char* log = setting("VELKARO_SOUND_LOG"))
+    services.audio = log_sound_to_file(std::move(services.audio), log);
   services.settings_folder = user_config_folder();
   services.screen_reader = open_screen_reader_status();
   return services;

@@ -31,7 +31,8 @@ bool session_bus_known() {
   if (address != nullptr && *address != '\0') return true;
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
   std::error_code error;
-  return runtime != nullptr && *runtime != '\0' && std::filesystem::is_socket(std::filesystem::path(runtime) / "bus", error);
+  return runtime != nullptr && *runtime != '\0' &&
+         std::filesystem::is_socket(std::filesystem::path(runtime) / "bus", error);
 }
 
 class AccessibilityBusStatus : public ScreenReaderStatus {
@@ -42,16 +43,16 @@ class AccessibilityBusStatus : public ScreenReaderStatus {
     if (connection_ == nullptr) return;
     cancel_ = g_cancellable_new();
     // Asked without starting the accessibility bus: not there, no screen reader.
-    if (GVariant* reply = g_dbus_connection_call_sync(connection_, BUS_NAME, BUS_PATH, PROPERTIES_INTERFACE, "Get",
-                                                      g_variant_new("(ss)", STATUS_INTERFACE, PROPERTY),
-                                                      G_VARIANT_TYPE("(v)"), G_DBUS_CALL_FLAGS_NO_AUTO_START,
-                                                      CALL_TIMEOUT_MS, nullptr, nullptr)) {
+    if (GVariant* reply =
+            g_dbus_connection_call_sync(connection_, BUS_NAME, BUS_PATH, PROPERTIES_INTERFACE, "Get",
+                                        g_variant_new("(ss)", STATUS_INTERFACE, PROPERTY), G_VARIANT_TYPE("(v)"),
+                                        G_DBUS_CALL_FLAGS_NO_AUTO_START, CALL_TIMEOUT_MS, nullptr, nullptr)) {
       take(reply);
       g_variant_unref(reply);
     }
-    changes_ = g_dbus_connection_signal_subscribe(connection_, nullptr, PROPERTIES_INTERFACE, "PropertiesChanged",
-                                                  BUS_PATH, STATUS_INTERFACE, G_DBUS_SIGNAL_FLAGS_NONE, on_changed,
-                                                  this, nullptr);
+    changes_ =
+        g_dbus_connection_signal_subscribe(connection_, nullptr, PROPERTIES_INTERFACE, "PropertiesChanged", BUS_PATH,
+                                           STATUS_INTERFACE, G_DBUS_SIGNAL_FLAGS_NONE, on_changed, this, nullptr);
     watch_ = g_bus_watch_name_on_connection(connection_, BUS_NAME, G_BUS_NAME_WATCHER_FLAGS_NONE, on_appeared,
                                             on_vanished, this, nullptr);
   }

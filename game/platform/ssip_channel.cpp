@@ -324,8 +324,7 @@ std::string SsipChannel::open(std::chrono::milliseconds limit) {
   link->where = address.text();
   const char* user = std::getenv("USER");
   const std::string name = std::string(user && *user ? user : "user") + ":Velkaro:main";
-  if (std::string why = link->request("SET self CLIENT_NAME " + name + "\r\n", deadline); !why.empty())
-    return why;
+  if (std::string why = link->request("SET self CLIENT_NAME " + name + "\r\n", deadline); !why.empty()) return why;
   // "message": each text waits behind the one before; with "text" each new
   // one would cut off the last.
   if (std::string why = link->request("SET self PRIORITY message\r\n", deadline); !why.empty()) return why;

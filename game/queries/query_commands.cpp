@@ -43,9 +43,7 @@ void Mywin::ppiece(wxCommandEvent&) { go(*this, queries::previous_piece(g.board,
 
 void Mywin::lmove(wxCommandEvent&) { speak(queries::last_move_text(g.lastmove)); }
 
-void Mywin::move(wxCommandEvent&) {
-  speak_all(queries::legal_move_texts(g.board, cursor_square(), g.player_colour()));
-}
+void Mywin::move(wxCommandEvent&) { speak_all(queries::legal_move_texts(g.board, cursor_square(), g.player_colour())); }
 
 // Repeating does not store, so the text repeated stays the one to repeat.
 void Mywin::repeat(wxCommandEvent&) { speak(queries::repeat_text(lastsaid), false, false); }

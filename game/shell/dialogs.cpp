@@ -66,9 +66,8 @@ wxString modedialog::GetValue() {
 }
 
 piecedialog::piecedialog(bool caps_, bool king)
-    : ChoiceDialog("What should this be promoted to?",
-                   king ? labels({"Rook.", "Knight.", "Bishop.", "Queen.", "King."})
-                        : labels({"Rook.", "Knight.", "Bishop.", "Queen."})),
+    : ChoiceDialog("What should this be promoted to?", king ? labels({"Rook.", "Knight.", "Bishop.", "Queen.", "King."})
+                                                            : labels({"Rook.", "Knight.", "Bishop.", "Queen."})),
       caps(caps_) {}
 
 wxString piecedialog::GetValue() {

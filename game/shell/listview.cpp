@@ -68,7 +68,8 @@ ListView::ListView(wxWindow* parent, const wxString& question)
   AppendTextColumn(question, wxDATAVIEW_CELL_INERT, wxCOL_WIDTH_AUTOSIZE);
   SetMinSize(FromDIP(wxSize(420, 260)));  // room for the heading and several rows
   SetHeading(question);
-  Bind(wxEVT_DATAVIEW_ITEM_ACTIVATED, [this](wxDataViewEvent& e) { Send(EVT_LISTVIEW_ACTIVATED, ItemToRow(e.GetItem())); });
+  Bind(wxEVT_DATAVIEW_ITEM_ACTIVATED,
+       [this](wxDataViewEvent& e) { Send(EVT_LISTVIEW_ACTIVATED, ItemToRow(e.GetItem())); });
   Bind(wxEVT_DATAVIEW_SELECTION_CHANGED, [this](wxDataViewEvent& e) {
     if (e.GetItem().IsOk()) Send(EVT_LISTVIEW_SELECTED, ItemToRow(e.GetItem()));
   });

@@ -37,10 +37,10 @@ class ListView : public ListViewBase {
   void AddItem(const wxString& label);
   int ItemCount() const;
   wxString ItemText(int index) const;
-  void FocusItem(int index);   // the keyboard's current item
+  void FocusItem(int index);  // the keyboard's current item
   void SelectItem(int index);
-  int FocusedItem() const;     // -1 when there is none
-  int SelectedItem() const;    // -1 when there is none
+  int FocusedItem() const;   // -1 when there is none
+  int SelectedItem() const;  // -1 when there is none
   wxString ColumnHeading() const;
   // Asks another question: the column heading and the accessible name.
   void SetHeading(const wxString& question);

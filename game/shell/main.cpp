@@ -25,8 +25,9 @@ struct ToolkitSession {
     wxTheApp->CallOnInit();
     set_speech_notice_handler([shown = false](const std::string& text) mutable {
       if (std::exchange(shown, true)) return;
-      wxTheApp->CallAfter(
-          [text] { message_box(wxString::FromUTF8(text), "Error!", wxOK | wxICON_INFORMATION, wxTheApp->GetTopWindow()); });
+      wxTheApp->CallAfter([text] {
+        message_box(wxString::FromUTF8(text), "Error!", wxOK | wxICON_INFORMATION, wxTheApp->GetTopWindow());
+      });
     });
   }
   ~ToolkitSession() {

@@ -17,7 +17,8 @@ void Mywin::mainmenu() {
   auto* horizontal = new wxBoxSizer(wxHORIZONTAL);
   menu = new ListView(panel, "Main Menu.");
   horizontal->Add(menu, 1, wxEXPAND | wxALIGN_LEFT | wxALL, 5);
-  for (const char* entry : {"Offline Game.", "Online Game.", "Load Game.", "Chess Engine.", "Exit."}) menu->AddItem(entry);
+  for (const char* entry : {"Offline Game.", "Online Game.", "Load Game.", "Chess Engine.", "Exit."})
+    menu->AddItem(entry);
   menu->FocusItem(0);
   menu->SelectItem(0);
   menu->SetFocus();

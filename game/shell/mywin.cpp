@@ -77,7 +77,8 @@ void Mywin::endit(int) {
   stop_timer();
   stop_opponent();
   leave_online();
-  write_settings(settings_path(), g.chessengine, g.options, g.settings_document);  // a failure is silent: the window closes all the same
+  write_settings(settings_path(), g.chessengine, g.options,
+                 g.settings_document);  // a failure is silent: the window closes all the same
   Destroy();
 }
 

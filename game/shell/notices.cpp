@@ -11,7 +11,7 @@ namespace game {
 namespace {
 std::mutex mutex;
 std::function<void(const std::string&)> handler;  // guarded by mutex
-std::optional<std::string> waiting;                // guarded by mutex
+std::optional<std::string> waiting;               // guarded by mutex
 }  // namespace
 
 std::string speech_unavailable_text(const std::string& why) {

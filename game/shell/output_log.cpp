@@ -14,7 +14,8 @@ void append_line(const std::string& path, const std::string& line) {
 
 class FileLoggedSpeech : public SpeechOutput {
  public:
-  FileLoggedSpeech(std::unique_ptr<SpeechOutput> inner, std::string path) : inner_(std::move(inner)), path_(std::move(path)) {}
+  FileLoggedSpeech(std::unique_ptr<SpeechOutput> inner, std::string path)
+      : inner_(std::move(inner)), path_(std::move(path)) {}
   void say(const std::string& text, bool interrupt) override {
     append_line(path_, (interrupt ? "! " : "") + text);
     if (inner_) inner_->say(text, interrupt);
@@ -35,7 +36,8 @@ class SilentStream : public SoundStream {
 
 class FileLoggedAudio : public AudioOutput {
  public:
-  FileLoggedAudio(std::unique_ptr<AudioOutput> inner, std::string path) : inner_(std::move(inner)), path_(std::move(path)) {}
+  FileLoggedAudio(std::unique_ptr<AudioOutput> inner, std::string path)
+      : inner_(std::move(inner)), path_(std::move(path)) {}
   std::unique_ptr<SoundStream> open(const std::string& path, int slot) override {
     auto stream = inner_ ? inner_->open(path, slot) : std::make_unique<SilentStream>();
     // The cue as "sounds/NAME" wherever its folder was found, so the log reads

@@ -32,9 +32,12 @@ bool nesting_within(std::string_view bytes, int limit) {
   bool in_string = false, escaped = false;
   for (char c : bytes) {
     if (in_string) {
-      if (escaped) escaped = false;
-      else if (c == '\\') escaped = true;
-      else if (c == '"') in_string = false;
+      if (escaped)
+        escaped = false;
+      else if (c == '\\')
+        escaped = true;
+      else if (c == '"')
+        in_string = false;
     } else if (c == '"') {
       in_string = true;
     } else if (c == '[' || c == '{') {
@@ -52,7 +55,8 @@ bool read_pieces(const json& value, const char* what, std::vector<chess::Piece>&
     if (!item.is_string()) return fail(why, std::string(what) + " holds something other than a text");
     const std::string& text = item.get_ref<const std::string&>();
     const chess::Piece p = text.size() == 1 ? chess::piece_from_letter(text[0]) : chess::NO_PIECE;
-    if (!chess::is_piece(p)) return fail(why, std::string(what) + " holds \"" + text.substr(0, 16) + "\", no FEN letter");
+    if (!chess::is_piece(p))
+      return fail(why, std::string(what) + " holds \"" + text.substr(0, 16) + "\", no FEN letter");
     out.push_back(p);
   }
   return true;
@@ -64,8 +68,7 @@ bool agrees_with_pocket(const std::vector<chess::Piece>& list, chess::Color piec
                         const chess::Position& pos, const char* what, std::string* why) {
   std::array<int, chess::PIECE_TYPE_NB> counts{};
   for (chess::Piece p : list) {
-    if (chess::color_of(p) != pieces_colour)
-      return fail(why, std::string(what) + " holds a piece of the wrong colour");
+    if (chess::color_of(p) != pieces_colour) return fail(why, std::string(what) + " holds a piece of the wrong colour");
     ++counts[chess::type_of(p)];
   }
   for (int t = chess::PAWN; t <= chess::KING; ++t)
@@ -122,8 +125,8 @@ std::optional<SavedGame> read_saved_game(std::string_view bytes, std::string* wh
   const auto variant = variant_for_tag(game.tag);
   if (!variant) return refuse(why, "unknown variant tag \"" + game.tag.substr(0, 32) + "\"");
   std::string fen_error;
-  auto board = chess::Board::from_fen(doc[1].get_ref<const std::string&>(), variant->variant, variant->chess960, &fen_error,
-                                      chess::FenMode::Lenient);
+  auto board = chess::Board::from_fen(doc[1].get_ref<const std::string&>(), variant->variant, variant->chess960,
+                                      &fen_error, chess::FenMode::Lenient);
   if (!board) return refuse(why, "bad position: " + fen_error);
   game.board = std::move(*board);
   if (!read_pieces(doc[2], "the player's captured pieces", game.pieces, why)) return std::nullopt;

@@ -19,9 +19,9 @@ namespace game {
 struct SavedGame {
   std::string tag;  // variant tag, a row of the table in game/shell/variants.h
   chess::Board board;
-  std::vector<chess::Piece> pieces;    // the player's captured pieces (the opponent's colour)
-  std::vector<chess::Piece> aipieces;  // the computer's captured pieces (the player's colour)
-  bool wantturn = true;                // the player's colour: true for white
+  std::vector<chess::Piece> pieces;                   // the player's captured pieces (the opponent's colour)
+  std::vector<chess::Piece> aipieces;                 // the computer's captured pieces (the player's colour)
+  bool wantturn = true;                               // the player's colour: true for white
   std::optional<std::vector<std::string>> move_list;  // absent in a five-value file
 };
 

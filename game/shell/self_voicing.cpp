@@ -33,9 +33,12 @@ std::vector<std::string_view> characters(std::string_view text) {
   for (std::size_t i = 0; i < text.size();) {
     std::size_t length = 1;
     const unsigned char lead = static_cast<unsigned char>(text[i]);
-    if (lead >= 0xF0) length = 4;
-    else if (lead >= 0xE0) length = 3;
-    else if (lead >= 0xC0) length = 2;
+    if (lead >= 0xF0)
+      length = 4;
+    else if (lead >= 0xE0)
+      length = 3;
+    else if (lead >= 0xC0)
+      length = 2;
     std::size_t end = i + 1;
     while (end < text.size() && end < i + length && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
     out.push_back(text.substr(i, end - i));
@@ -48,18 +51,30 @@ std::vector<std::string_view> characters(std::string_view text) {
 // voices often pass over them.
 std::string character_name(std::string_view c) {
   static const std::pair<std::string_view, const char*> NAMES[] = {
-      {" ", "space"},          {"\t", "tab"},
-      {"\n", "new line"},      {".", "dot"},
-      {",", "comma"},          {":", "colon"},
-      {";", "semicolon"},      {"?", "question mark"},
-      {"!", "exclamation mark"}, {"-", "dash"},
-      {"_", "underscore"},     {"'", "apostrophe"},
-      {"\"", "quote"},         {"/", "slash"},
-      {"\\", "backslash"},     {"(", "left parenthesis"},
-      {")", "right parenthesis"}, {"@", "at"},
-      {"#", "number sign"},    {"&", "and"},
-      {"*", "star"},           {"+", "plus"},
-      {"=", "equals"},         {"%", "percent"},
+      {" ", "space"},
+      {"\t", "tab"},
+      {"\n", "new line"},
+      {".", "dot"},
+      {",", "comma"},
+      {":", "colon"},
+      {";", "semicolon"},
+      {"?", "question mark"},
+      {"!", "exclamation mark"},
+      {"-", "dash"},
+      {"_", "underscore"},
+      {"'", "apostrophe"},
+      {"\"", "quote"},
+      {"/", "slash"},
+      {"\\", "backslash"},
+      {"(", "left parenthesis"},
+      {")", "right parenthesis"},
+      {"@", "at"},
+      {"#", "number sign"},
+      {"&", "and"},
+      {"*", "star"},
+      {"+", "plus"},
+      {"=", "equals"},
+      {"%", "percent"},
   };
   for (const auto& [character, name] : NAMES)
     if (c == character) return name;

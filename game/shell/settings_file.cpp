@@ -93,7 +93,8 @@ bool engine_record_offered(const EngineRecord& engine) {
   if (engine.name == "standard")
     return engine.skill == "not set" && (engine.depth == 1 || engine.depth == 2) && engine.path.empty();
   bool skill_offered = engine.skill == "not set";
-  for (int level = 10; level <= 100; level += 10) skill_offered = skill_offered || engine.skill == std::to_string(level);
+  for (int level = 10; level <= 100; level += 10)
+    skill_offered = skill_offered || engine.skill == std::to_string(level);
   return skill_offered && engine.depth >= 1 && engine.depth <= 19 && !engine.path.empty();
 }
 

@@ -37,11 +37,11 @@ inline chess::Color player_colour(bool wantturn) { return wantturn ? chess::WHIT
 
 struct SharedState {
   chess::Board board;
-  std::string gamemode{standard_tag()};  // variant tag
-  std::string mode = "offline";       // "offline" or "online"
-  bool wantturn = true;               // the player's colour: true for white
-  std::optional<Source> source;       // nothing picked up
-  int x = 0, y = 0;                   // board cursor: file and rank
+  std::string gamemode{standard_tag()};                 // variant tag
+  std::string mode = "offline";                         // "offline" or "online"
+  bool wantturn = true;                                 // the player's colour: true for white
+  std::optional<Source> source;                         // nothing picked up
+  int x = 0, y = 0;                                     // board cursor: file and rank
   std::array<std::array<std::string, 8>, 8> squares{};  // colour name by file and rank
   std::vector<std::string> move_stack;
   std::vector<chess::Piece> pieces;    // the player's captured pieces, for drops

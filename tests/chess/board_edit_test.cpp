@@ -76,7 +76,8 @@ TEST(UntrustedMoves, AreReadOnlyAsTheirConditionsAllow) {
       // Refused: an empty origin, the same square, a kind that does not exist, a drop onto a piece.
       {Variant::Standard, "4k3/8/8/8/8/8/8/4K3 w - - 0 1", Move::make(sq("e4"), sq("e5")), ""},
       {Variant::Standard, "4k3/8/8/8/8/8/8/4K3 w - - 0 1", Move::make(sq("e1"), sq("e1")), ""},
-      {Variant::Standard, "4k3/8/8/8/8/8/8/4K3 w - - 0 1", Move(std::uint16_t(sq("e2") | (sq("e1") << 6) | (12 << 12))), ""},
+      {Variant::Standard, "4k3/8/8/8/8/8/8/4K3 w - - 0 1", Move(std::uint16_t(sq("e2") | (sq("e1") << 6) | (12 << 12))),
+       ""},
       {Variant::Crazyhouse, "4k3/8/8/8/8/8/8/4K3[N] w - - 0 1", Move::drop(KNIGHT, sq("e8")), ""},
       {Variant::Crazyhouse, "4k3/8/8/8/8/8/8/4K3[N] w - - 0 1", Move::drop(KING, sq("e4")), ""},
   };
@@ -306,13 +307,13 @@ TEST(Description, SaysWhatTheMoveDoes) {
   auto atomic = describe("4k3/8/3q4/2bnp3/2N5/8/8/4K3 w - - 0 1", Variant::Atomic, "c4d6");
   EXPECT_EQ(atomic.captured, make_piece(BLACK, QUEEN));
   EXPECT_EQ(atomic.destroyed, (std::vector<PlacedPiece>{{sq("c5"), make_piece(BLACK, BISHOP)},
-                                                         {sq("d5"), make_piece(BLACK, KNIGHT)},
-                                                         {sq("d6"), make_piece(WHITE, KNIGHT)}}));
+                                                        {sq("d5"), make_piece(BLACK, KNIGHT)},
+                                                        {sq("d6"), make_piece(WHITE, KNIGHT)}}));
   // Atomic en passant: the blast is around the destination.
   auto atomic_ep = describe("4k3/8/2N5/3pP3/8/8/8/4K3 w - d6 0 2", Variant::Atomic, "e5d6");
   EXPECT_EQ(atomic_ep.captured_square, sq("d5"));
-  EXPECT_EQ(atomic_ep.destroyed, (std::vector<PlacedPiece>{{sq("c6"), make_piece(WHITE, KNIGHT)},
-                                                            {sq("d6"), make_piece(WHITE, PAWN)}}));
+  EXPECT_EQ(atomic_ep.destroyed,
+            (std::vector<PlacedPiece>{{sq("c6"), make_piece(WHITE, KNIGHT)}, {sq("d6"), make_piece(WHITE, PAWN)}}));
 }
 
 // Random games in every variant: whatever move is played, legal or not, its

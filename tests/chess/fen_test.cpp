@@ -141,8 +141,8 @@ TEST(Fen, LenientReadingTakesBackEveryReachablePosition) {
     Variant v = Variant::Standard;
     const bool is960 = variant == "chess960";
     ASSERT_TRUE(is960 || variant_from_uci_name(variant, v)) << variant;
-    Position pos = fen == "startpos" ? (is960 ? Position::chess960(518) : Position::start(v))
-                                     : *Position::from_fen(fen, v, is960);
+    Position pos =
+        fen == "startpos" ? (is960 ? Position::chess960(518) : Position::start(v)) : *Position::from_fen(fen, v, is960);
     round_trip(pos);
     ++read;
   }
@@ -159,7 +159,10 @@ TEST(Fen, LenientReadingTakesBackEveryReachablePosition) {
   const Square h8 = parse_square("h8"), a1 = parse_square("a1"), f6 = parse_square("f6");
   const char* zh = "4k3/8/8/8/8/8/8/4K3[PPNn] w - - 0 1";
   round_trip(edited(Variant::Crazyhouse, zh, [&](Board& b) { b.drop_at(h8, make_piece(WHITE, PAWN)); }));
-  round_trip(edited(Variant::Crazyhouse, zh, [&](Board& b) { b.drop_at(a1, make_piece(BLACK, KNIGHT)); b.drop_at(parse_square("h1"), make_piece(WHITE, PAWN)); }));
+  round_trip(edited(Variant::Crazyhouse, zh, [&](Board& b) {
+    b.drop_at(a1, make_piece(BLACK, KNIGHT));
+    b.drop_at(parse_square("h1"), make_piece(WHITE, PAWN));
+  }));
   // A knight dropped so that the side not to move stands in check.
   round_trip(edited(Variant::Crazyhouse, zh, [&](Board& b) { b.drop_at(f6, make_piece(WHITE, KNIGHT)); }));
   // A friend's moves that took a king, or set a second one.
@@ -170,7 +173,8 @@ TEST(Fen, LenientReadingTakesBackEveryReachablePosition) {
                     [](Board& b) { b.push(Move::make(parse_square("e2"), parse_square("c3"))); }));
 
   // What no game can produce is still refused.
-  for (const char* bad : {"4k3/8/8/8/8/8/8/4K3 x - - 0 1", "4k3/8/8/8/8/8/8/4K w - - 0 1", "4k3/8/8/8/8/8/8/4K3 w - e4 0 1"}) {
+  for (const char* bad :
+       {"4k3/8/8/8/8/8/8/4K3 x - - 0 1", "4k3/8/8/8/8/8/8/4K w - - 0 1", "4k3/8/8/8/8/8/8/4K3 w - e4 0 1"}) {
     EXPECT_FALSE(Position::from_fen(bad, Variant::Standard, false, nullptr, FenMode::Lenient)) << bad;
   }
 }

@@ -134,8 +134,8 @@ INSTANTIATE_TEST_SUITE_P(Reference, PerftTest, testing::ValuesIn(load_cases()), 
 
 TEST(PerftData, EveryVariantIsCovered) {
   auto cases = load_cases();
-  for (const char* v : {"chess", "chess960", "suicide", "atomic", "kingofthehill", "racingkings", "horde", "3check",
-                        "crazyhouse"}) {
+  for (const char* v :
+       {"chess", "chess960", "suicide", "atomic", "kingofthehill", "racingkings", "horde", "3check", "crazyhouse"}) {
     int n = 0;
     for (const auto& c : cases) n += c.variant == v;
     EXPECT_GE(n, 2) << v;

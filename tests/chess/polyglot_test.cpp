@@ -47,8 +47,8 @@ Square sq(const char* name) { return parse_square(name); }
 // ---------------------------------------------------------------- keys
 
 struct KeyCase {
-  const char* fen;                  // where to start
-  std::vector<std::string> moves;   // then these moves
+  const char* fen;                 // where to start
+  std::vector<std::string> moves;  // then these moves
   std::uint64_t expected;
 };
 
@@ -114,8 +114,7 @@ void put_big_endian(std::string& out, std::uint64_t value, int bytes) {
 // Sorts by key as a book must be (keeping the given order among equal keys)
 // and encodes each record in 16 big-endian bytes.
 std::string encode(std::vector<Record> records) {
-  std::stable_sort(records.begin(), records.end(),
-                   [](const Record& a, const Record& b) { return a.key < b.key; });
+  std::stable_sort(records.begin(), records.end(), [](const Record& a, const Record& b) { return a.key < b.key; });
   std::string out;
   for (const Record& r : records) {
     put_big_endian(out, r.key, 8);
@@ -216,9 +215,9 @@ TEST_F(PolyglotBook, TurnsBookMovesIntoOurMoves) {
       {promotes, raw_move("a7", "a8", 2), Move::promotion(sq("a7"), sq("a8"), BISHOP)},
       {promotes, raw_move("a7", "a8", 3), Move::promotion(sq("a7"), sq("a8"), ROOK)},
       {promotes, raw_move("a7", "a8", 4), Move::promotion(sq("a7"), sq("a8"), QUEEN)},
-      {promotes, raw_move("a7", "a8", 0), std::nullopt},  // a pawn cannot stay a pawn there
-      {promotes, raw_move("a7", "a8", 5), std::nullopt},  // no such promotion
-      {promotes, raw_move("a1", "a2", 4), std::nullopt},  // promotion of a king move
+      {promotes, raw_move("a7", "a8", 0), std::nullopt},                       // a pawn cannot stay a pawn there
+      {promotes, raw_move("a7", "a8", 5), std::nullopt},                       // no such promotion
+      {promotes, raw_move("a1", "a2", 4), std::nullopt},                       // promotion of a king move
       {promotes, std::uint16_t(raw_move("a1", "b1") | 0x8000), std::nullopt},  // stray top bit
       {promotes, raw_move("a1", "b1"), Move::make(sq("a1"), sq("b1"))},
       {en_passant, raw_move("e5", "f6"), Move::make(sq("e5"), sq("f6"), EN_PASSANT)},
@@ -280,9 +279,12 @@ TEST_F(PolyglotBook, PickFollowsTheCumulativeWeights) {
   int e4_count = 0, d4_count = 0, other = 0;
   for (std::uint64_t draw = 0; draw < 4000; ++draw) {
     const std::optional<Move> picked = book.pick(start, draw * 2654435761u);
-    if (picked == e4) ++e4_count;
-    else if (picked == d4) ++d4_count;
-    else ++other;
+    if (picked == e4)
+      ++e4_count;
+    else if (picked == d4)
+      ++d4_count;
+    else
+      ++other;
   }
   EXPECT_EQ(other, 0);
   EXPECT_EQ(e4_count, 1000);

@@ -36,7 +36,9 @@ TEST(Outcome, EveryRule) {
       {Variant::Standard, "rnb1kbnr/pppp1ppp/8/4p3/6Pq/5P2/PPPPP2P/RNBQKBNR w KQkq - 1 3", {B, EndReason::Checkmate}},
       {Variant::Standard, "7k/5Q2/6K1/8/8/8/8/8 b - - 0 1", {N, EndReason::Stalemate}},
       {Variant::Standard, "8/8/4k3/8/8/3BK3/8/8 w - - 0 1", {N, EndReason::InsufficientMaterial}},
-      {Variant::Standard, "8/8/4k3/3b4/8/3BK3/8/8 w - - 0 1", {N, EndReason::InsufficientMaterial}},  // same-coloured bishops
+      {Variant::Standard,
+       "8/8/4k3/3b4/8/3BK3/8/8 w - - 0 1",
+       {N, EndReason::InsufficientMaterial}},                       // same-coloured bishops
       {Variant::Standard, "8/8/4k3/2b5/8/3BK3/8/8 w - - 0 1", {}},  // opposite colours can still mate
       {Variant::Standard, "8/8/4k3/8/8/3RK3/8/8 w - - 100 80", {N, EndReason::FiftyMoves}},
       {Variant::Standard, "8/8/4k3/8/8/3RK3/8/8 w - - 99 80", {}},
@@ -47,7 +49,9 @@ TEST(Outcome, EveryRule) {
       {Variant::Atomic, "8/8/8/3kK3/8/8/8/8 w - - 0 1", {N, EndReason::InsufficientMaterial}},
       {Variant::KingOfTheHill, "8/8/8/3K4/8/8/8/k7 b - - 0 1", {W, EndReason::KingOnTheHill}},
       {Variant::RacingKings, "6K1/8/8/8/8/8/8/k7 w - - 0 1", {W, EndReason::KingReachedEighthRank}},
-      {Variant::RacingKings, "6K1/8/8/8/8/8/8/k7 b - - 0 1", {W, EndReason::KingReachedEighthRank}},  // black cannot follow
+      {Variant::RacingKings,
+       "6K1/8/8/8/8/8/8/k7 b - - 0 1",
+       {W, EndReason::KingReachedEighthRank}},                      // black cannot follow
       {Variant::RacingKings, "6K1/1k6/8/8/8/8/8/8 b - - 0 1", {}},  // black can still draw level
       {Variant::RacingKings, "k7/6K1/8/8/8/8/8/8 w - - 0 1", {B, EndReason::KingReachedEighthRank}},  // black was first
       {Variant::RacingKings, "k5K1/8/8/8/8/8/8/8 w - - 0 1", {N, EndReason::KingReachedEighthRank}},

@@ -71,13 +71,13 @@ TEST(UciMove, MalformedIsToldApartFromIllegal) {
     const char* text;
     MoveParse expected;
   } cases[] = {
-      {&start, "", MoveParse::Malformed},         {&start, "e2", MoveParse::Malformed},
-      {&start, "e2e9", MoveParse::Malformed},     {&start, "i2i4", MoveParse::Malformed},
-      {&start, "e2e4x", MoveParse::Malformed},    {&start, "e2e4qq", MoveParse::Malformed},
-      {&start, "K@e4", MoveParse::Malformed},     {&start, "X@e4", MoveParse::Malformed},
-      {&start, "e2e5", MoveParse::Illegal},       {&start, "e7e5", MoveParse::Illegal},
-      {&start, "e2e4q", MoveParse::Illegal},      {&start, "N@e4", MoveParse::Illegal},
-      {&start, "e2e4", MoveParse::Ok},            {&start, "0000", MoveParse::Ok},
+      {&start, "", MoveParse::Malformed},      {&start, "e2", MoveParse::Malformed},
+      {&start, "e2e9", MoveParse::Malformed},  {&start, "i2i4", MoveParse::Malformed},
+      {&start, "e2e4x", MoveParse::Malformed}, {&start, "e2e4qq", MoveParse::Malformed},
+      {&start, "K@e4", MoveParse::Malformed},  {&start, "X@e4", MoveParse::Malformed},
+      {&start, "e2e5", MoveParse::Illegal},    {&start, "e7e5", MoveParse::Illegal},
+      {&start, "e2e4q", MoveParse::Illegal},   {&start, "N@e4", MoveParse::Illegal},
+      {&start, "e2e4", MoveParse::Ok},         {&start, "0000", MoveParse::Ok},
       {&house, "N@e4", MoveParse::Illegal},  // empty pocket
   };
   for (const auto& c : cases) {

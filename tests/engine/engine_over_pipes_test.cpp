@@ -22,7 +22,7 @@ namespace {
 
 class EngineProcess {
  public:
-  EngineProcess() : child_(VELKARO_ENGINE, bp::std_in < in_, bp::std_out > out_) {
+  EngineProcess() : child_(VELKARO_ENGINE, bp::std_in<in_, bp::std_out> out_) {
     reader_ = std::thread([this] {
       for (std::string line; std::getline(out_, line);) {
         std::lock_guard lock(mutex_);

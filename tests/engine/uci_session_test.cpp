@@ -61,8 +61,10 @@ TEST(UciSession, PerftDivideInStockfishsForm) {
 
 TEST(UciSession, VariantsAndChess960) {
   Conversation c;
-  EXPECT_NE(c.say({"setoption name UCI_Variant value crazyhouse", "position startpos moves e2e4 d7d5 e4d5",
-                   "go perft 1"}).find("Nodes searched: 28"), std::string::npos);
+  EXPECT_NE(
+      c.say({"setoption name UCI_Variant value crazyhouse", "position startpos moves e2e4 d7d5 e4d5", "go perft 1"})
+          .find("Nodes searched: 28"),
+      std::string::npos);
   EXPECT_NE(c.say({"d"}).find("[P]"), std::string::npos);
   // Castling is written king-onto-rook in Chess960.
   c.say({"setoption name UCI_Variant value chess", "setoption name uci_chess960 value true"});
@@ -166,10 +168,10 @@ TEST(UciSession, MovesAreWrittenAsUciText) {
     const char* fen;
     const char* bestmove;
   } cases[] = {
-      {"chess", "8/P6k/8/8/8/8/8/K7 w - - 0 1", "bestmove a7a8q"},          // promotion letter
+      {"chess", "8/P6k/8/8/8/8/8/K7 w - - 0 1", "bestmove a7a8q"},           // promotion letter
       {"crazyhouse", "6k1/5ppp/8/8/8/8/8/6K1[R] w - - 0 1", "bestmove R@"},  // a mating drop
       {"chess", "6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1", "bestmove a1a8"},
-      {"chess", "7k/6Q1/6K1/8/8/8/8/8 b - - 0 1", "bestmove 0000"},       // checkmated: no move
+      {"chess", "7k/6Q1/6K1/8/8/8/8/8 b - - 0 1", "bestmove 0000"},  // checkmated: no move
   };
   for (const auto& k : cases) {
     Conversation c;
@@ -327,8 +329,10 @@ TEST(UciSession, ALentSearcherKeepsItsTableFromOneSessionToTheNext) {
     Conversation c({}, &shared);
     std::vector<std::string> reply = lines_of(c.say({"position startpos moves e2e4 e7e5", "go depth 7"}));
     ASSERT_EQ(reply.back().rfind("bestmove ", 0), 0u);
-    if (session == 0) first = last_nodes(reply);
-    else EXPECT_LT(last_nodes(reply), first);
+    if (session == 0)
+      first = last_nodes(reply);
+    else
+      EXPECT_LT(last_nodes(reply), first);
   }
   ASSERT_GT(first, 0u);
 }
@@ -389,14 +393,23 @@ TEST(UciSession, GoodPositionNewGameOrVariantComesBackAfterRejection) {
     const char* perft1;  // what "go perft 1" then ends with
   } comebacks[] = {
       {{"position startpos"}, START, Variant::Standard, false, "Nodes searched: 20"},
-      {{"position fen 4k3/8/8/8/8/8/8/4K2R w K - 0 1"}, "4k3/8/8/8/8/8/8/4K2R w K - 0 1", Variant::Standard, false,
+      {{"position fen 4k3/8/8/8/8/8/8/4K2R w K - 0 1"},
+       "4k3/8/8/8/8/8/8/4K2R w K - 0 1",
+       Variant::Standard,
+       false,
        "Nodes searched: 15"},
       // the good moves before a bad one are played, and the position is held
-      {{"position startpos moves e2e4 e2e4"}, "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1",
-       Variant::Standard, false, "Nodes searched: 20"},
+      {{"position startpos moves e2e4 e2e4"},
+       "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1",
+       Variant::Standard,
+       false,
+       "Nodes searched: 20"},
       {{"ucinewgame"}, START, Variant::Standard, false, "Nodes searched: 20"},
-      {{"setoption name UCI_Variant value racingkings"}, "8/8/8/8/8/8/krbnNBRK/qrbnNBRQ w - - 0 1",
-       Variant::RacingKings, false, "Nodes searched: 21"},
+      {{"setoption name UCI_Variant value racingkings"},
+       "8/8/8/8/8/8/krbnNBRK/qrbnNBRQ w - - 0 1",
+       Variant::RacingKings,
+       false,
+       "Nodes searched: 21"},
       // Chess960 starts from position 518, the classical set-up
       {{"setoption name UCI_Chess960 value true"}, START, Variant::Standard, true, "Nodes searched: 20"},
   };

@@ -11,8 +11,8 @@
 int main() {
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   try {
-    auto platform =
-        game::install_platform({std::make_unique<game_test::RecordingSpeech>(), std::make_unique<game::SdlAudioOutput>(), {}, {}});
+    auto platform = game::install_platform(
+        {std::make_unique<game_test::RecordingSpeech>(), std::make_unique<game::SdlAudioOutput>(), {}, {}});
     game::start();
   } catch (const std::exception& e) {
     std::cerr << e.what() << std::endl;

@@ -104,5 +104,4 @@ struct BoardScreen : Window {
   }
 };
 
-
 }  // namespace game_test

@@ -63,20 +63,24 @@ TEST_F(BoardScreen, WalkingWithRealKeys) {
   auto on_board = [this] { return board_has_focus(win); };
   auto at = [this](const char* square) { return [this, square] { return board_has_focus(win) && cursor_at(square); }; };
   keys.then("Up at a1", main_window(), on_board, XK_Up)
-      .then("Left at a1", main_window(), [this] { return cues().size() == 1; }, XK_Left)
-      .then("Down to a2", main_window(), [this] { return cues().size() == 2; }, XK_Down)
+      .then(
+          "Left at a1", main_window(), [this] { return cues().size() == 1; }, XK_Left)
+      .then(
+          "Down to a2", main_window(), [this] { return cues().size() == 2; }, XK_Down)
       .then("Right to b2", main_window(), at("a2"), XK_Right)
       .then("C on b2", main_window(), at("b2"), XK_c)
-      .then("S on b2", main_window(), [this] { return last_said() == "black"; }, XK_s)
-      .then("Tab to b3", main_window(), [this] { return last_said() == "b2: white pawn"; }, XK_Tab)
+      .then(
+          "S on b2", main_window(), [this] { return last_said() == "black"; }, XK_s)
+      .then(
+          "Tab to b3", main_window(), [this] { return last_said() == "b2: white pawn"; }, XK_Tab)
       .then("Home to b1", main_window(), at("b3"), XK_Home)
       .then("keypad Enter to c1", main_window(), at("b1"), XK_KP_Enter)
       .then("Return on c1", main_window(), at("c1"), XK_Return)
       .then("the bishop picked up", nullptr, [this] { return last_said() == "bishop) selected."; });
   ASSERT_TRUE(keys.run()) << "stuck at: " << keys.stuck();
   EXPECT_EQ(said(), (std::vector<std::string>{"a1: white rook", "a1: white rook", "a2: white pawn", "b2: white pawn",
-                                               "black", "b2: white pawn", "b3", "b1: white knight",
-                                               "c1: white bishop", "bishop) selected."}));
+                                              "black", "b2: white pawn", "b3", "b1: white knight", "c1: white bishop",
+                                              "bishop) selected."}));
   EXPECT_EQ(cues(), (std::vector<std::string>{"tap.ogg", "tap.ogg", "select.ogg"}));
   EXPECT_TRUE(cursor_at("c1"));  // Return does not move the cursor
 
@@ -85,7 +89,8 @@ TEST_F(BoardScreen, WalkingWithRealKeys) {
   forget();
   KeyScript corner;
   corner.then("Down at h8", main_window(), at("h8"), XK_Down)
-      .then("Right at h8", main_window(), [this] { return cues().size() == 1; }, XK_Right)
+      .then(
+          "Right at h8", main_window(), [this] { return cues().size() == 1; }, XK_Right)
       .then("two taps", nullptr, [this] { return cues().size() == 2; });
   ASSERT_TRUE(corner.run()) << "stuck at: " << corner.stuck();
   EXPECT_TRUE(cursor_at("h8"));
@@ -231,9 +236,9 @@ TEST_F(BoardScreen, NoPawnIsDroppedOnTheFirstOrLastRank) {
   struct Case {
     bool white;
     const char* square;
-    int pick;            // the dialog's entry: 0 the knight, 1 the pawn; -1 no dialog
+    int pick;  // the dialog's entry: 0 the knight, 1 the pawn; -1 no dialog
     bool dropped_before;
-    const char* heard;   // nothing: the drop is made
+    const char* heard;  // nothing: the drop is made
   } cases[] = {
       {true, "d1", 1, false, "A pawn cannot be placed on the first or last rank."},
       {true, "d8", 1, false, "A pawn cannot be placed on the first or last rank."},
@@ -255,8 +260,10 @@ TEST_F(BoardScreen, NoPawnIsDroppedOnTheFirstOrLastRank) {
     forget();
     const std::string before = g.board.fen();
     wxCommandEvent e;
-    if (c.pick < 0) win->droppiece(e);
-    else wxTEST_DIALOG(win->droppiece(e), Pick<cpiece>(c.pick).Describe("the piece to drop"));
+    if (c.pick < 0)
+      win->droppiece(e);
+    else
+      wxTEST_DIALOG(win->droppiece(e), Pick<cpiece>(c.pick).Describe("the piece to drop"));
     EXPECT_TRUE(grid_agrees());
     if (!c.heard) {
       EXPECT_EQ(win->grid->GetCellValue(3, 7), "N");
@@ -348,14 +355,13 @@ TEST_F(BoardScreen, TheKeyTableTellsCommandsApart) {
   ASSERT_TRUE(done) << "stuck at: " << keys.stuck();
   // From d1 the rook jump goes to the first rook in square order, a1.
   EXPECT_EQ(said(), (std::vector<std::string>{"a1: white rook", "black", "d1: white queen", "d1: white queen",
-                                               "a1: white rook", "a1: white rook"}));
+                                              "a1: white rook", "a1: white rook"}));
   EXPECT_TRUE(board_shown(win));
 
   open("4k3/8/8/8/8/8/8/4K3[] w - - 0 1", "crazyhouse");
   forget();
   KeyScript drop;
-  drop.then("Ctrl+D in crazyhouse", main_window(), on_board, XK_d, ctrl)
-      .then("the refusal", nullptr, heard(1));
+  drop.then("Ctrl+D in crazyhouse", main_window(), on_board, XK_d, ctrl).then("the refusal", nullptr, heard(1));
   ASSERT_TRUE(drop.run()) << "stuck at: " << drop.stuck();
   EXPECT_EQ(said(), std::vector<std::string>{"You have not captured any pieces."});
 
@@ -367,8 +373,8 @@ TEST_F(BoardScreen, TheKeyTableTellsCommandsApart) {
   chat.then("Ctrl+C online", main_window(), on_board, XK_c, ctrl).then("sent", nullptr, heard(1));
   wxTEST_DIALOG(done = chat.run(), Type("Good luck!").Describe("the chat prompt"));
   ASSERT_TRUE(done) << "stuck at: " << chat.stuck();
-  EXPECT_EQ(lines, (std::vector<std::string>{"send play|typing.ogg\n", "send play|chat.ogg\n",
-                                              "send speak|Good luck!\n"}));
+  EXPECT_EQ(lines,
+            (std::vector<std::string>{"send play|typing.ogg\n", "send play|chat.ogg\n", "send speak|Good luck!\n"}));
   EXPECT_EQ(said(), std::vector<std::string>{"Message sent."});
   g.socket.reset();
   g.mode = "offline";
@@ -424,8 +430,10 @@ TEST_F(BoardScreen, EveryActionCompletesWithItsCueMissing) {
   };
   const Case cases[] = {
       // Picking up and putting down; the computer's answer follows.
-      {"select.ogg", "standard", START, move("e2", "e4"), [](BoardScreen& t) {
-         return t.grid_agrees() && computer_answered() && g.board.piece_at(chess::parse_square("e4")) != chess::NO_PIECE;
+      {"select.ogg", "standard", START, move("e2", "e4"),
+       [](BoardScreen& t) {
+         return t.grid_agrees() && computer_answered() &&
+                g.board.piece_at(chess::parse_square("e4")) != chess::NO_PIECE;
        }},
       {"cancel.ogg", "standard", START,
        [](BoardScreen& t) {
@@ -437,13 +445,17 @@ TEST_F(BoardScreen, EveryActionCompletesWithItsCueMissing) {
        answered_at("f3", 'N')},
       {"capture.ogg", "standard", "4k3/8/8/3p4/4P3/8/8/4K3 w - - 0 1", move("e4", "d5"), answered_at("d5", 'P')},
       // The explosion of an atomic capture.
-      {"capture.ogg", "atomic", "4k3/pp6/8/3p4/4P3/8/PP6/4K3 w - - 0 1", move("e4", "d5"), [](BoardScreen& t) {
-         return computer_answered() && g.board.piece_at(chess::parse_square("d5")) == chess::NO_PIECE && t.grid_agrees();
+      {"capture.ogg", "atomic", "4k3/pp6/8/3p4/4P3/8/PP6/4K3 w - - 0 1", move("e4", "d5"),
+       [](BoardScreen& t) {
+         return computer_answered() && g.board.piece_at(chess::parse_square("d5")) == chess::NO_PIECE &&
+                t.grid_agrees();
        }},
       // The computer's capture: its only move takes the queen.
       {"capture2.ogg", "standard", "7k/6Q1/8/8/8/8/8/K7 b - - 0 1", nothing, answered_at("g7", 'k')},
       {"promotion.ogg", "standard", "k7/4P3/8/8/8/8/8/7K w - - 0 1",
-       [](BoardScreen& t) { t.enter_move(chess::Move::promotion(chess::parse_square("e7"), chess::parse_square("e8"), chess::QUEEN), 3); },
+       [](BoardScreen& t) {
+         t.enter_move(chess::Move::promotion(chess::parse_square("e7"), chess::parse_square("e8"), chess::QUEEN), 3);
+       },
        answered_at("e8", 'Q')},
       {"win.ogg", "standard", "6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1", move("a1", "a8"), back_on_menu},
       // The computer mates at once.
@@ -466,9 +478,9 @@ TEST_F(BoardScreen, EveryActionCompletesWithItsCueMissing) {
     forget();
     c.act(*this);
     EXPECT_TRUE(pump_events_until([&] { return c.done(*this); }));
-    EXPECT_EQ(std::count(platform->audio->events.begin(), platform->audio->events.end(),
-                         std::string("open sounds/") + c.cue),
-              0);
+    EXPECT_EQ(
+        std::count(platform->audio->events.begin(), platform->audio->events.end(), std::string("open sounds/") + c.cue),
+        0);
     if (alive && win->grid) {
       // The board goes on: the next cue plays.
       platform->audio->unreadable.clear();

@@ -50,45 +50,106 @@ TEST(ComputerMove, WhatThePlayerHearsAndTheMoveList) {
     std::string entry;  // the move list's last entry
   };
   const Case cases[] = {
-      {"quiet move", Variant::Standard, "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1", true,
-       Move::make(sq("g8"), sq("f6")), ComputerMoveResult::Moved,
-       {"knight at g8 to f6.", "It is white's turn."}, {}, "black knight from g8 to f6"},
-      {"capture giving check", Variant::Standard, "r3k3/8/8/8/8/8/8/R3K3 b - - 0 1", true,
-       Move::make(sq("a8"), sq("a1")), ComputerMoveResult::Moved,
-       {"rook at a8 to a1.", "rook captured!", "Check.", "It is white's turn."}, {"capture2.ogg"},
+      {"quiet move",
+       Variant::Standard,
+       "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1",
+       true,
+       Move::make(sq("g8"), sq("f6")),
+       ComputerMoveResult::Moved,
+       {"knight at g8 to f6.", "It is white's turn."},
+       {},
+       "black knight from g8 to f6"},
+      {"capture giving check",
+       Variant::Standard,
+       "r3k3/8/8/8/8/8/8/R3K3 b - - 0 1",
+       true,
+       Move::make(sq("a8"), sq("a1")),
+       ComputerMoveResult::Moved,
+       {"rook at a8 to a1.", "rook captured!", "Check.", "It is white's turn."},
+       {"capture2.ogg"},
        "black rook from a8 to a1 - captured rook"},
-      {"en passant", Variant::Standard, "4k3/8/8/8/3Pp3/8/8/4K3 b - d3 0 1", true, Move::make(sq("e4"), sq("d3"), EN_PASSANT),
-       ComputerMoveResult::Moved, {"pawn at e4 to d3.", "pawn captured!", "It is white's turn."}, {"capture2.ogg"},
+      {"en passant",
+       Variant::Standard,
+       "4k3/8/8/8/3Pp3/8/8/4K3 b - d3 0 1",
+       true,
+       Move::make(sq("e4"), sq("d3"), EN_PASSANT),
+       ComputerMoveResult::Moved,
+       {"pawn at e4 to d3.", "pawn captured!", "It is white's turn."},
+       {"capture2.ogg"},
        "black pawn from e4 to d3 - captured pawn"},
-      {"promotion to the piece the move names", Variant::Standard, "1R6/8/8/8/8/8/p7/4K2k b - - 0 1", true,
-       Move::promotion(sq("a2"), sq("a1"), KNIGHT), ComputerMoveResult::Moved,
-       {"pawn at a2 to a1.", "The pawn at a1 has been promoted to a knight.", "It is white's turn."}, {},
+      {"promotion to the piece the move names",
+       Variant::Standard,
+       "1R6/8/8/8/8/8/p7/4K2k b - - 0 1",
+       true,
+       Move::promotion(sq("a2"), sq("a1"), KNIGHT),
+       ComputerMoveResult::Moved,
+       {"pawn at a2 to a1.", "The pawn at a1 has been promoted to a knight.", "It is white's turn."},
+       {},
        "black pawn from a2 to a1"},
-      {"castling", Variant::Standard, "4k2r/8/8/8/8/8/8/4K3 b k - 0 1", true, Move::make(sq("e8"), sq("h8"), CASTLING),
-       ComputerMoveResult::Moved, {"king at e8 to g8.", "It is white's turn."}, {}, "black king from e8 to g8"},
-      {"atomic explosion, the capturer last", Variant::Atomic, "4k3/8/8/8/3n4/8/1PP5/1B2K3 b - - 0 1", true,
-       Move::make(sq("d4"), sq("c2")), ComputerMoveResult::Moved,
+      {"castling",
+       Variant::Standard,
+       "4k2r/8/8/8/8/8/8/4K3 b k - 0 1",
+       true,
+       Move::make(sq("e8"), sq("h8"), CASTLING),
+       ComputerMoveResult::Moved,
+       {"king at e8 to g8.", "It is white's turn."},
+       {},
+       "black king from e8 to g8"},
+      {"atomic explosion, the capturer last",
+       Variant::Atomic,
+       "4k3/8/8/8/3n4/8/1PP5/1B2K3 b - - 0 1",
+       true,
+       Move::make(sq("d4"), sq("c2")),
+       ComputerMoveResult::Moved,
        {"knight at d4 to c2.", "pawn captured!", "The white bishop at b1 has been destroyed!",
         "The black knight at c2 has been destroyed!", "It is white's turn."},
        {"capture2.ogg", "capture2.ogg", "capture2.ogg"},
        "black knight from d4 to c2 - captured pawn - explode bishop at b1 - explode knight at c2"},
-      {"checkmate", Variant::Standard, "r5k1/8/8/8/8/8/5PPP/6K1 b - - 0 1", true, Move::make(sq("a8"), sq("a1")),
-       ComputerMoveResult::GameOver, {"rook at a8 to a1.", "Check.", "It is white's turn.", "Checkmate!", "You lose!"},
-       {"lose.ogg"}, "black rook from a8 to a1"},
-      {"a variant win of the computer", Variant::KingOfTheHill, "8/8/2k5/8/8/8/8/K7 b - - 0 1", true,
-       Move::make(sq("c6"), sq("d5")), ComputerMoveResult::GameOver,
-       {"king at c6 to d5.", "It is white's turn.", "The king has reached the centre.", "You lose!"}, {"lose.ogg"},
+      {"checkmate",
+       Variant::Standard,
+       "r5k1/8/8/8/8/8/5PPP/6K1 b - - 0 1",
+       true,
+       Move::make(sq("a8"), sq("a1")),
+       ComputerMoveResult::GameOver,
+       {"rook at a8 to a1.", "Check.", "It is white's turn.", "Checkmate!", "You lose!"},
+       {"lose.ogg"},
+       "black rook from a8 to a1"},
+      {"a variant win of the computer",
+       Variant::KingOfTheHill,
+       "8/8/2k5/8/8/8/8/K7 b - - 0 1",
+       true,
+       Move::make(sq("c6"), sq("d5")),
+       ComputerMoveResult::GameOver,
+       {"king at c6 to d5.", "It is white's turn.", "The king has reached the centre.", "You lose!"},
+       {"lose.ogg"},
        "black king from c6 to d5"},
-      {"the player wins by the computer's move", Variant::Suicide, "1r6/8/8/8/8/8/8/1N6 b - - 0 1", true,
-       Move::make(sq("b8"), sq("b1")), ComputerMoveResult::GameOver,
+      {"the player wins by the computer's move",
+       Variant::Suicide,
+       "1r6/8/8/8/8/8/8/1N6 b - - 0 1",
+       true,
+       Move::make(sq("b8"), sq("b1")),
+       ComputerMoveResult::GameOver,
        {"rook at b8 to b1.", "knight captured!", "It is white's turn.", "No pieces are left.", "You win!"},
-       {"capture2.ogg", "win.ogg"}, "black rook from b8 to b1 - captured knight"},
-      {"stalemate", Variant::Standard, "k7/8/8/1Q6/8/8/8/7K w - - 0 1", false, Move::make(sq("b5"), sq("b6")),
-       ComputerMoveResult::GameOver, {"queen at b5 to b6.", "It is black's turn.", "Stalemate.", "The game is a draw."},
-       {}, "white queen from b5 to b6"},
-      {"an engine's drop move", Variant::Crazyhouse, "rnbqkb1r/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKB1R[n] b KQkq - 0 1",
-       true, Move::drop(KNIGHT, sq("f6")), ComputerMoveResult::Moved,
-       {"The computer drops a knight at f6.", "It is white's turn."}, {}, "dropped: knight at f6."},
+       {"capture2.ogg", "win.ogg"},
+       "black rook from b8 to b1 - captured knight"},
+      {"stalemate",
+       Variant::Standard,
+       "k7/8/8/1Q6/8/8/8/7K w - - 0 1",
+       false,
+       Move::make(sq("b5"), sq("b6")),
+       ComputerMoveResult::GameOver,
+       {"queen at b5 to b6.", "It is black's turn.", "Stalemate.", "The game is a draw."},
+       {},
+       "white queen from b5 to b6"},
+      {"an engine's drop move",
+       Variant::Crazyhouse,
+       "rnbqkb1r/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKB1R[n] b KQkq - 0 1",
+       true,
+       Move::drop(KNIGHT, sq("f6")),
+       ComputerMoveResult::Moved,
+       {"The computer drops a knight at f6.", "It is white's turn."},
+       {},
+       "dropped: knight at f6."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -144,8 +205,8 @@ TEST(ComputerDrop, ChoosesThePieceByRankAndTheEarliestAmongEquals) {
     std::size_t index;
   };
   const Case cases[] = {
-      {{W_ROOK, W_BISHOP}, 1}, {{W_QUEEN, W_QUEEN}, 0}, {{W_PAWN, W_KNIGHT, W_ROOK}, 1}, {{W_PAWN, W_PAWN}, 0},
-      {{W_ROOK, W_QUEEN, W_BISHOP}, 1},
+      {{W_ROOK, W_BISHOP}, 1}, {{W_QUEEN, W_QUEEN}, 0},          {{W_PAWN, W_KNIGHT, W_ROOK}, 1},
+      {{W_PAWN, W_PAWN}, 0},   {{W_ROOK, W_QUEEN, W_BISHOP}, 1},
   };
   for (const Case& c : cases) {
     SharedState s = game_at(Variant::Crazyhouse, "4k3/8/8/8/8/8/8/4K3[QQRRBBNNPP] b - - 0 1", true);
@@ -161,7 +222,8 @@ TEST(ComputerDrop, ChoosesThePieceByRankAndTheEarliestAmongEquals) {
 TEST(ComputerDrop, PawnsStayOffTheLastRanksAndOtherVariantsNeverDrop) {
   // Every square of ranks 2 to 7 but one is taken: the pawn must go there,
   // not to the empty first and last ranks.
-  SharedState s = game_at(Variant::Crazyhouse, "4k3/pppppppp/pppppppp/pppppppp/ppppppp1/PPPPPPPP/PPPPPPPP/4K3[p] b - - 0 1", true);
+  SharedState s =
+      game_at(Variant::Crazyhouse, "4k3/pppppppp/pppppppp/pppppppp/ppppppp1/PPPPPPPP/PPPPPPPP/4K3[p] b - - 0 1", true);
   s.aipieces = {W_PAWN};
   auto drop = choose_computer_drop(s);
   ASSERT_TRUE(drop);
@@ -190,7 +252,8 @@ TEST(ComputerDrop, NeverLeavesThePlayersKingInCheck) {
       s.gamemode = "crazyhouse";
       s.wantturn = computer == BLACK;
       for (PieceType t : {PAWN, KNIGHT, BISHOP, ROOK, QUEEN})
-        for (int n = 0; n < board.position().pocket_count(computer, t); ++n) s.aipieces.push_back(make_piece(~computer, t));
+        for (int n = 0; n < board.position().pocket_count(computer, t); ++n)
+          s.aipieces.push_back(make_piece(~computer, t));
       const auto drop = choose_computer_drop(s);
       if (!drop) continue;
       ++drops;

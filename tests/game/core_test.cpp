@@ -35,8 +35,8 @@ TEST_F(Outputs, SpeakQueuesInterruptsAndRemembers) {
   speak("e4: white pawn.");
   speak("Checkmate!", true);
   speak("It is white's turn.", false, false);
-  EXPECT_EQ(speech->said, (std::vector<Utterance>{{"e4: white pawn.", false}, {"Checkmate!", true},
-                                                  {"It is white's turn.", false}}));
+  EXPECT_EQ(speech->said,
+            (std::vector<Utterance>{{"e4: white pawn.", false}, {"Checkmate!", true}, {"It is white's turn.", false}}));
   EXPECT_EQ(lastsaid, "Checkmate!");  // the unstored text did not replace it
 }
 
@@ -55,8 +55,7 @@ TEST_F(Outputs, SeventhCueStopsSlotZeroOnly) {
   for (int i = 0; i < SOUND_SLOTS; ++i) play("select.ogg");
   audio->events.clear();
   play("win.ogg");
-  EXPECT_EQ(audio->events,
-            (std::vector<std::string>{"stop 0", "open sounds/win.ogg 0", "start 0", "release 0"}));
+  EXPECT_EQ(audio->events, (std::vector<std::string>{"stop 0", "open sounds/win.ogg 0", "start 0", "release 0"}));
   for (int i = 1; i < SOUND_SLOTS; ++i) EXPECT_TRUE(handles[i]->playing()) << i;
 }
 
@@ -130,7 +129,8 @@ TEST_F(SettingsFile, WritesTheEngineAndOptionsKeepingWhatItDoesNotKnow) {
     SCOPED_TRACE(kept);
     ASSERT_TRUE(write_settings(file, builtin_engine(), GameOptions{}, kept));
     EXPECT_EQ(nlohmann::json::parse(std::ifstream(file)),
-              nlohmann::json::parse(R"({"engine": ["standard", "not set", 2, ""], "options": {"self_voicing": "automatic"}})"));
+              nlohmann::json::parse(
+                  R"({"engine": ["standard", "not set", 2, ""], "options": {"self_voicing": "automatic"}})"));
   }
 }
 
@@ -146,7 +146,8 @@ TEST_F(SettingsFile, OptionsReadWithBadValuesAtTheirDefault) {
   const Case cases[] = {
       {R"({"engine": ["standard", "not set", 1, ""]})", SelfVoicing::Automatic, true},
       {R"({"engine": ["standard", "not set", 1, ""], "options": {"self_voicing": "never"}})", SelfVoicing::Never, true},
-      {R"({"options": {"self_voicing": "always"}, "engine": ["standard", "not set", 1, ""]})", SelfVoicing::Always, true},
+      {R"({"options": {"self_voicing": "always"}, "engine": ["standard", "not set", 1, ""]})", SelfVoicing::Always,
+       true},
       {R"({"options": {"self_voicing": "automatic", "x": 1}})", SelfVoicing::Automatic, false},
       {R"({"options": {"self_voicing": "always"}, "engine": 3})", SelfVoicing::Always, false},
       {R"({"options": {"self_voicing": "Always"}})", SelfVoicing::Automatic, false},
@@ -180,7 +181,8 @@ TEST_F(SettingsFile, MissingFolderLeavesNoFile) {
 
 TEST_F(SettingsFile, DamagedFilesReadAsNothing) {
   const fs::path file = dir / "s.dat";
-  for (const char* text : {"", "{", "[]", R"({"engine": 3})", R"({"engine": ["a", "b"]})", R"({"engine": [1, 2, 3, 4]})"}) {
+  for (const char* text :
+       {"", "{", "[]", R"({"engine": 3})", R"({"engine": ["a", "b"]})", R"({"engine": [1, 2, 3, 4]})"}) {
     std::ofstream(file) << text;
     EXPECT_FALSE(read_settings(file)) << text;
   }
@@ -264,10 +266,14 @@ TEST(Engines, RestoringAddsAnUnknownEngine) {
 
 TEST(Variants, LabelsTagsAndBoards) {
   const std::pair<const char*, chess::Variant> expected[] = {
-      {"standard", chess::Variant::Standard},       {"960", chess::Variant::Standard},
-      {"suicide", chess::Variant::Suicide},         {"atomic", chess::Variant::Atomic},
-      {"kinghill", chess::Variant::KingOfTheHill},  {"racingking", chess::Variant::RacingKings},
-      {"horde", chess::Variant::Horde},             {"Three-check", chess::Variant::ThreeCheck},
+      {"standard", chess::Variant::Standard},
+      {"960", chess::Variant::Standard},
+      {"suicide", chess::Variant::Suicide},
+      {"atomic", chess::Variant::Atomic},
+      {"kinghill", chess::Variant::KingOfTheHill},
+      {"racingking", chess::Variant::RacingKings},
+      {"horde", chess::Variant::Horde},
+      {"Three-check", chess::Variant::ThreeCheck},
       {"crazyhouse", chess::Variant::Crazyhouse},
   };
   for (size_t i = 0; i < VARIANT_CHOICES.size(); ++i) {

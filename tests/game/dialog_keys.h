@@ -24,12 +24,13 @@ D* open_dialog() {
 template <class D>
 void answer_by_keys(KeyScript& script, const std::string& what, int item) {
   for (int i = 0; i <= item; ++i) {
-    script.then(what + (i < item ? ": Down" : ": Return"), [] { return open_dialog<D>(); },
-                [i] {
-                  D* dialog = open_dialog<D>();
-                  return dialog && wxWindow::FindFocus() == dialog->bmenu && dialog->bmenu->FocusedItem() == i;
-                },
-                i < item ? XK_Down : XK_Return);
+    script.then(
+        what + (i < item ? ": Down" : ": Return"), [] { return open_dialog<D>(); },
+        [i] {
+          D* dialog = open_dialog<D>();
+          return dialog && wxWindow::FindFocus() == dialog->bmenu && dialog->bmenu->FocusedItem() == i;
+        },
+        i < item ? XK_Down : XK_Return);
   }
 }
 

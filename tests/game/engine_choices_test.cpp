@@ -25,8 +25,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::vector<std::string> ELEVEN_SKILLS = {"not set", "10", "20", "30", "40", "50",
-                                                "60",      "70", "80", "90", "100"};
+const std::vector<std::string> ELEVEN_SKILLS = {"not set", "10", "20", "30", "40", "50", "60", "70", "80", "90", "100"};
 
 std::vector<std::string> one_to(int deepest) {
   std::vector<std::string> depths;
@@ -46,7 +45,8 @@ TEST(EngineChoices, TheBuiltInSearchOffersLessThanAnAddedEngine) {
     for (const auto& skill : skill_choices(name))
       for (const auto& depth : depth_choices(name)) {
         const std::string path = std::string(name) == "standard" ? "" : "/usr/games/stockfish";
-        EXPECT_TRUE(engine_record_offered({name, skill, std::stoi(depth), path})) << name << " " << skill << " " << depth;
+        EXPECT_TRUE(engine_record_offered({name, skill, std::stoi(depth), path}))
+            << name << " " << skill << " " << depth;
       }
 }
 
@@ -206,7 +206,7 @@ TEST_F(InstalledEngines, DebiansEnginesAreFoundAndAnswer) {
   for (const EngineRecord& engine : found) {
     bp::opstream in;
     bp::ipstream out;
-    bp::child child(engine.path, bp::std_in < in, bp::std_out > out, bp::std_err > bp::null);
+    bp::child child(engine.path, bp::std_in<in, bp::std_out> out, bp::std_err > bp::null);
     in << "uci" << std::endl << "quit" << std::endl;
     bool answered = false;
     for (std::string line; !answered && std::getline(out, line);) answered = line == "uciok";

@@ -58,7 +58,7 @@ TEST(EngineProcess, AThinkingEngineIsKilledAndItsOutputEnds) {
   engine->terminate();
   ASSERT_FALSE(engine->running());
   EXPECT_FALSE(line_starting(*engine, "bestmove"));  // the output ends rather than waits
-  engine->terminate();  // again: nothing happens
+  engine->terminate();                               // again: nothing happens
 }
 
 TEST(EngineProcess, WhatCannotBeStartedSaysWhy) {

@@ -85,8 +85,8 @@ class Dialogs : public wxModalDialogHook {
  public:
   Dialogs() { Register(); }
   ~Dialogs() override { Unregister(); }
-  fs::path file;                // the file chosen in the file dialog
-  int file_answer = wxID_OK;    // and how the dialog was closed
+  fs::path file;              // the file chosen in the file dialog
+  int file_answer = wxID_OK;  // and how the dialog was closed
   std::vector<std::string> seen;
 
  protected:
@@ -153,21 +153,25 @@ struct EngineSettings : Window {
   // the keyboard focus on the engine list.
   void open_settings(KeyScript& keys) {
     for (int entry = 0; entry < 3; ++entry)
-      keys.then("Down in the main menu", main_window(),
-                [this, entry] {
-                  return alive && win->menu && !win->difficulty && items_of(win->menu) == MENU &&
-                         wxWindow::FindFocus() == win->menu && win->menu->FocusedItem() == entry;
-                },
-                XK_Down);
-    keys.then("Return on Chess Engine.", main_window(),
-              [this] { return win->menu && !win->difficulty && win->menu->FocusedItem() == 3; }, XK_Return)
+      keys.then(
+          "Down in the main menu", main_window(),
+          [this, entry] {
+            return alive && win->menu && !win->difficulty && items_of(win->menu) == MENU &&
+                   wxWindow::FindFocus() == win->menu && win->menu->FocusedItem() == entry;
+          },
+          XK_Down);
+    keys.then(
+            "Return on Chess Engine.", main_window(),
+            [this] { return win->menu && !win->difficulty && win->menu->FocusedItem() == 3; }, XK_Return)
         .then("the settings screen", nullptr, [this] { return focus_on([this] { return win->menu; }); });
   }
   // Return on "Add Engine.", reached by Tab from the engine list.
   void press_add_engine(KeyScript& keys) {
-    keys.then("Tab to Add Engine.", main_window(), [this] { return focus_on([this] { return win->menu; }); }, XK_Tab)
-        .then("Return on Add Engine.", main_window(),
-              [this] { return focus_on([this] { return button(win->panel, "Add Engine."); }); }, XK_Return);
+    keys.then(
+            "Tab to Add Engine.", main_window(), [this] { return focus_on([this] { return win->menu; }); }, XK_Tab)
+        .then(
+            "Return on Add Engine.", main_window(),
+            [this] { return focus_on([this] { return button(win->panel, "Add Engine."); }); }, XK_Return);
   }
 };
 
@@ -217,9 +221,11 @@ TEST_F(EngineSettings, ArrowKeysRefillTheLists) {
       return true;
     };
   };
-  keys.then("Down to Stockfish", main_window(), [this] { return win->menu->FocusedItem() == 0; }, XK_Down)
+  keys.then(
+          "Down to Stockfish", main_window(), [this] { return win->menu->FocusedItem() == 0; }, XK_Down)
       .then("Stockfish selected", nullptr, on_engine(1))
-      .then("Up to standard", main_window(), [this] { return win->menu->FocusedItem() == 1; }, XK_Up)
+      .then(
+          "Up to standard", main_window(), [this] { return win->menu->FocusedItem() == 1; }, XK_Up)
       .then("standard selected", nullptr, on_engine(0));
   ASSERT_TRUE(keys.run()) << "stuck at: " << keys.stuck();
   EXPECT_EQ(screens, (std::vector<Screen>{expected(1, SKILLS, 0, DEPTHS, 0),
@@ -231,7 +237,8 @@ TEST_F(EngineSettings, ArrowKeysRefillTheLists) {
 // file dialog or a blank name adds nothing; a name adds the engine, which,
 // selected and saved at once, becomes the current engine at depth 1.
 TEST_F(EngineSettings, AddingAnEngine) {
-  const std::string file_dialog = "file: Please choose the engine you wish to add. (All files|*, open an existing file)";
+  const std::string file_dialog =
+      "file: Please choose the engine you wish to add. (All files|*, open an existing file)";
   const std::string prompt = "prompt: Please enter a new name for your engine.";
   const std::string required = "box Oops. That field was required. (OK, information)";
   const std::string added =
@@ -259,10 +266,12 @@ TEST_F(EngineSettings, AddingAnEngine) {
     press_add_engine(keys);
     if (c.choose_file) {
       for (unsigned long key : c.typed)
-        keys.then("a key in the prompt", open_prompt,
-                  [] { return open_prompt() && wxWindow::FindFocus() == open_prompt()->input; }, key);
-      keys.then("Return in the prompt", open_prompt,
-                [] { return open_prompt() && wxWindow::FindFocus() == open_prompt()->input; }, XK_Return);
+        keys.then(
+            "a key in the prompt", open_prompt,
+            [] { return open_prompt() && wxWindow::FindFocus() == open_prompt()->input; }, key);
+      keys.then(
+          "Return in the prompt", open_prompt,
+          [] { return open_prompt() && wxWindow::FindFocus() == open_prompt()->input; }, XK_Return);
     }
     keys.then("the last dialog answered", nullptr, [&] { return dialogs.seen.size() >= c.seen.size(); });
     ASSERT_TRUE(keys.run()) << "stuck at: " << keys.stuck();
@@ -290,11 +299,14 @@ TEST_F(EngineSettings, AddingAnEngine) {
         return order[index];
       };
     };
-    save.then("End in the engine list", main_window(), [&] { return focus_on(control(0)); }, XK_End)
+    save.then(
+            "End in the engine list", main_window(), [&] { return focus_on(control(0)); }, XK_End)
         .then("the new engine's lists", nullptr, [&] { return screen() == expected(3, SKILLS, 0, DEPTHS, 0, rows); });
     for (int index = 0; index < 4; ++index)
-      save.then("Tab", main_window(), [&, index] { return focus_on(control(index)); }, XK_Tab);
-    save.then("Return on Save and go back.", main_window(), [&] { return focus_on(control(4)); }, XK_Return)
+      save.then(
+          "Tab", main_window(), [&, index] { return focus_on(control(index)); }, XK_Tab);
+    save.then(
+            "Return on Save and go back.", main_window(), [&] { return focus_on(control(4)); }, XK_Return)
         .then("the main menu", nullptr, [this] { return menu_ready(); });
     ASSERT_TRUE(save.run()) << "stuck at: " << save.stuck();
     EXPECT_EQ(g.chessengine, (EngineRecord{c.name, "not set", 1, program.string()}));

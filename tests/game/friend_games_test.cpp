@@ -120,10 +120,10 @@ class OnlineGame {
     for (Move m : board.legal_moves()) {
       if (m.is_drop()) continue;  // the player drops with drop_piece, not as a move
       const int weight = m.kind() == CASTLING || m.kind() == EN_PASSANT ? 12
-                         : m.is_promotion()                              ? 6
-                         : board.is_capture(m)                           ? 5
-                         : type_of(board.piece_at(m.from())) == PAWN     ? 3
-                                                                         : 1;
+                         : m.is_promotion()                             ? 6
+                         : board.is_capture(m)                          ? 5
+                         : type_of(board.piece_at(m.from())) == PAWN    ? 3
+                                                                        : 1;
       pool.insert(pool.end(), weight, m);
     }
     if (pool.empty()) return std::nullopt;
@@ -245,10 +245,10 @@ TEST(FriendGames, EveryVariantEndsUpInTheMoversPosition) {
       game.play(40 + seed % 12 * 10);
       if (HasFatalFailure()) return;
     }
-  for (const char* wanted : {"castling", "castling 960", "en passant", "promotion to knight", "promotion to bishop",
-                             "promotion to rook", "promotion to queen", "promotion to king", "capturer explodes",
-                             "neighbour explodes", "crazyhouse drop", "promoted piece captured",
-                             "check in three-check", "capture"})
+  for (const char* wanted :
+       {"castling", "castling 960", "en passant", "promotion to knight", "promotion to bishop", "promotion to rook",
+        "promotion to queen", "promotion to king", "capturer explodes", "neighbour explodes", "crazyhouse drop",
+        "promoted piece captured", "check in three-check", "capture"})
     EXPECT_GT(seen[wanted], 0) << wanted;
   for (const auto& [what, count] : seen) std::printf("%s: %d\n", what.c_str(), count);
 }

@@ -108,23 +108,23 @@ TEST(FriendMessages, HostileLinesNeverBreakThePosition) {
   };
   // Lines that must be refused, with nothing changed.
   const char* refused[] = {
-      "move|d3|d4",    // no piece there
-      "remove|19",     // an empty square (d3)
-      "set|4|0|Q",     // onto the white king
-      "set|4|7|q",     // onto the black king
-      "set|3|4|K",     // a second white king
-      "set|3|4|k",     // a second black king
-      "set|3|0|P",     // a pawn on the first rank
-      "set|3|7|p",     // a pawn on the last rank
-      "set|3|7|P",     // and of the other colour
+      "move|d3|d4",  // no piece there
+      "remove|19",   // an empty square (d3)
+      "set|4|0|Q",   // onto the white king
+      "set|4|7|q",   // onto the black king
+      "set|3|4|K",   // a second white king
+      "set|3|4|k",   // a second black king
+      "set|3|0|P",   // a pawn on the first rank
+      "set|3|7|p",   // a pawn on the last rank
+      "set|3|7|P",   // and of the other colour
       "set|3|0|p",
   };
   // Lines that may be applied, or refused, but never harm.
-  const char* anything[] = {
-      "remove|4", "remove|60", "move|e1|e8", "move|d1|d8", "move|a1|h8", "move|e1|g1", "move|e1|c1",
-      "move|h1|e1", "move|a2|a8", "move|b7|b8", "move|b7|a8", "move|d5|e6", "set|0|0|k", "set|4|4|n",
-      "remove|0", "move|a8|a1", "set|0|6|Q", "remove|55", "move|e8|e1", "remove|9", "set|1|1|q", "move|g1|f3",
-      "remove|7", "move|h1|h8", "set|7|0|R", "move|e2|e4", "remove|12", "move|d2|d4", "set|2|2|b"};
+  const char* anything[] = {"remove|4",   "remove|60",  "move|e1|e8", "move|d1|d8", "move|a1|h8", "move|e1|g1",
+                            "move|e1|c1", "move|h1|e1", "move|a2|a8", "move|b7|b8", "move|b7|a8", "move|d5|e6",
+                            "set|0|0|k",  "set|4|4|n",  "remove|0",   "move|a8|a1", "set|0|6|Q",  "remove|55",
+                            "move|e8|e1", "remove|9",   "set|1|1|q",  "move|g1|f3", "remove|7",   "move|h1|h8",
+                            "set|7|0|R",  "move|e2|e4", "remove|12",  "move|d2|d4", "set|2|2|b"};
   for (const Start& start : starts)
     for (bool white : {true, false}) {
       SCOPED_TRACE(start.fen);

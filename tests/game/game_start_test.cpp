@@ -17,8 +17,8 @@ using chess::Variant;
 
 // Near misses of real tags: other case, a space or line feed more, the
 // rules library's or a PGN name instead of the tag, nothing at all.
-const char* const UNKNOWN_TAGS[] = {"", "Standard", "chess", "Chess960", "kinghill ", "kinghill\n", "Kinghill",
-                                    "three-check", "crazy", "9600", "losers"};
+const char* const UNKNOWN_TAGS[] = {"",         "Standard",    "chess", "Chess960", "kinghill ", "kinghill\n",
+                                    "Kinghill", "three-check", "crazy", "9600",     "losers"};
 
 TEST(VariantTable, AnUnknownTagIsRefusedWhereverItComesIn) {
   for (const char* tag : UNKNOWN_TAGS) {

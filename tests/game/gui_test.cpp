@@ -27,10 +27,14 @@ TEST_F(Window, OpensOnTheMainMenu) {
 
 TEST_F(Window, OfflineGameAsksColourThenVariant) {
   const std::pair<const char*, chess::Variant> variants[] = {
-      {"standard", chess::Variant::Standard},      {"960", chess::Variant::Standard},
-      {"suicide", chess::Variant::Suicide},        {"atomic", chess::Variant::Atomic},
-      {"kinghill", chess::Variant::KingOfTheHill}, {"racingking", chess::Variant::RacingKings},
-      {"horde", chess::Variant::Horde},            {"Three-check", chess::Variant::ThreeCheck},
+      {"standard", chess::Variant::Standard},
+      {"960", chess::Variant::Standard},
+      {"suicide", chess::Variant::Suicide},
+      {"atomic", chess::Variant::Atomic},
+      {"kinghill", chess::Variant::KingOfTheHill},
+      {"racingking", chess::Variant::RacingKings},
+      {"horde", chess::Variant::Horde},
+      {"Three-check", chess::Variant::ThreeCheck},
       {"crazyhouse", chess::Variant::Crazyhouse},
   };
   // Each Chess 960 game draws its own start position when it is set up:
@@ -63,7 +67,7 @@ TEST_F(Window, OfflineGameAsksColourThenVariant) {
       EXPECT_TRUE(g.move_stack.empty());
       EXPECT_TRUE(g.pieces.empty());  // nothing to drop from an earlier game
       EXPECT_TRUE(g.aipieces.empty());
-      EXPECT_EQ(g.droppedpiece, 0);  // no drop made yet this turn
+      EXPECT_EQ(g.droppedpiece, 0);                       // no drop made yet this turn
       EXPECT_EQ(g.lastmove, (std::array<int, 2>{0, 0}));  // the computer has yet to move
       EXPECT_EQ(g.gamemode, variants[i].first);
       EXPECT_EQ(g.board.variant(), variants[i].second);
@@ -205,7 +209,7 @@ TEST(Dialogs, ChoicesAndTheirAnswers) {
   drop.bmenu->FocusItem(1);
   EXPECT_EQ(drop.GetValue(), make_piece(chess::BLACK, chess::QUEEN));
   EXPECT_EQ(g.pieces, (std::vector<chess::Piece>{make_piece(chess::BLACK, chess::KNIGHT),
-                                                  make_piece(chess::WHITE, chess::ROOK)}));
+                                                 make_piece(chess::WHITE, chess::ROOK)}));
   g.pieces.clear();
 }
 

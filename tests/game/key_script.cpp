@@ -43,8 +43,10 @@ bool KeyScript::run(std::chrono::seconds deadline) {
   timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
     const bool finished = next == steps_.size() || gave_up;
     if (finished) {
-      if (wxEventLoopBase::GetActive() == wxTheApp->GetMainLoop()) wxTheApp->ExitMainLoop();
-      else end_modal_dialogs();
+      if (wxEventLoopBase::GetActive() == wxTheApp->GetMainLoop())
+        wxTheApp->ExitMainLoop();
+      else
+        end_modal_dialogs();
       return;
     }
     if (std::chrono::steady_clock::now() > give_up) {

@@ -31,7 +31,8 @@ struct Keys : Window {
   // board screen with the focus on its button.
   void offline_game(int colour, int variant) { offline_game_steps(script, colour, variant); }
   void offline_game_steps(KeyScript& keys, int colour, int variant) {
-    keys.then("Return on Offline Game.", main_window(), [this] { return menu_ready(); }, XK_Return);
+    keys.then(
+        "Return on Offline Game.", main_window(), [this] { return menu_ready(); }, XK_Return);
     answer_by_keys<ccolor>(keys, "colour", colour);
     answer_by_keys<modedialog>(keys, "variant", variant);
     keys.then("the board screen", main_window(), [this] { return board_has_focus(win); });
@@ -52,18 +53,24 @@ TEST_F(Keys, ReturnActivatesTheFocusedMenuEntry) {
   // Back to the menu by Q on the board; then "Exit."
   // (the last entry) closes the window and writes the settings.
   KeyScript back;
-  back.then("Q on the board", main_window(), [this] { return board_has_focus(win); }, XK_q)
-      .then("End in the main menu", main_window(), [this] { return menu_ready(); }, XK_End)
-      .then("Return on Exit.", main_window(),
-            [this] { return win->menu && win->menu->FocusedItem() == 4 && wxWindow::FindFocus() == win->menu; },
-            XK_Return)
-      .then("the window is gone", [] { return nullptr; }, [this] { return !alive; });
+  back.then(
+          "Q on the board", main_window(), [this] { return board_has_focus(win); }, XK_q)
+      .then(
+          "End in the main menu", main_window(), [this] { return menu_ready(); }, XK_End)
+      .then(
+          "Return on Exit.", main_window(),
+          [this] { return win->menu && win->menu->FocusedItem() == 4 && wxWindow::FindFocus() == win->menu; },
+          XK_Return)
+      .then(
+          "the window is gone", [] { return nullptr; }, [this] { return !alive; });
   g.move_stack = {"white pawn from e2 to e4"};
   ASSERT_TRUE(back.run()) << "stuck at: " << back.stuck();
   EXPECT_TRUE(g.move_stack.empty());
   std::ifstream settings(config / "Brimholt Chess.dat");
   ASSERT_TRUE(settings);
-  EXPECT_EQ(nlohmann::json::parse(settings), nlohmann::json::parse(R"({"engine": ["standard", "not set", 2, ""], "options": {"self_voicing": "automatic"}})"));
+  EXPECT_EQ(
+      nlohmann::json::parse(settings),
+      nlohmann::json::parse(R"({"engine": ["standard", "not set", 2, ""], "options": {"self_voicing": "automatic"}})"));
 }
 
 // Whether this process talks to an accessibility bus, as GTK's bridge to
@@ -71,9 +78,9 @@ TEST_F(Keys, ReturnActivatesTheFocusedMenuEntry) {
 bool accessibility_bus_up() {
   GDBusConnection* session = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
   if (session == nullptr) return false;
-  GVariant* reply = g_dbus_connection_call_sync(session, "org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus",
-                                                "GetAddress", nullptr, G_VARIANT_TYPE("(s)"),
-                                                G_DBUS_CALL_FLAGS_NONE, 5000, nullptr, nullptr);
+  GVariant* reply =
+      g_dbus_connection_call_sync(session, "org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress", nullptr,
+                                  G_VARIANT_TYPE("(s)"), G_DBUS_CALL_FLAGS_NONE, 5000, nullptr, nullptr);
   g_object_unref(session);
   if (reply == nullptr) return false;
   g_variant_unref(reply);
@@ -92,7 +99,8 @@ TEST_F(Keys, SwitchingScreensBackAndForth) {
   const int rounds = 25;
   for (int round = 0; round < rounds; ++round) {
     offline_game(round % 2, round % 9);
-    script.then("Q on the board", main_window(), [this] { return board_has_focus(win); }, XK_q);
+    script.then(
+        "Q on the board", main_window(), [this] { return board_has_focus(win); }, XK_q);
   }
   script.then("the main menu again", main_window(), [this] { return menu_ready(); });
   ASSERT_TRUE(script.run(std::chrono::seconds(240))) << "stuck at: " << script.stuck();
@@ -125,14 +133,16 @@ TEST_F(Keys, AFailingHandlerEndsOnlyThatHandler) {
           throw std::runtime_error("a handler failed");
         });
         // Return twice: the second press comes after the first handler failed.
-        keys.then("Return on the failing button", main_window(),
-                  [&] {
-                    // The window gives its list the focus when activated.
-                    if (wxWindow::FindFocus() != button) button->SetFocus();
-                    return calls == 0 && wxWindow::FindFocus() == button;
-                  },
-                  XK_Return)
-            .then("Return again", main_window(), [&] { return calls == 1; }, XK_Return)
+        keys.then(
+                "Return on the failing button", main_window(),
+                [&] {
+                  // The window gives its list the focus when activated.
+                  if (wxWindow::FindFocus() != button) button->SetFocus();
+                  return calls == 0 && wxWindow::FindFocus() == button;
+                },
+                XK_Return)
+            .then(
+                "Return again", main_window(), [&] { return calls == 1; }, XK_Return)
             .then("the second call", nullptr, [&] { return calls == 2; });
         break;
       case Source::Timer:
@@ -148,17 +158,19 @@ TEST_F(Keys, AFailingHandlerEndsOnlyThatHandler) {
         // same, and Q brings the menu back.
         platform->speech->broken = true;
         offline_game_steps(keys, 0, 0);
-        keys.then("Q on the board", main_window(), [this] { return board_has_focus(win); }, XK_q)
+        keys.then(
+                "Q on the board", main_window(), [this] { return board_has_focus(win); }, XK_q)
             .then("the main menu again", nullptr, [this] { return menu_ready(); });
         break;
     }
     // Later key events still reach the menu.
-    keys.then("Down in the menu", main_window(),
-              [&] {
-                if (wxWindow::FindFocus() != win->menu) win->menu->SetFocus();
-                return wxWindow::FindFocus() == win->menu && win->menu->FocusedItem() == 0;
-              },
-              XK_Down)
+    keys.then(
+            "Down in the menu", main_window(),
+            [&] {
+              if (wxWindow::FindFocus() != win->menu) win->menu->SetFocus();
+              return wxWindow::FindFocus() == win->menu && win->menu->FocusedItem() == 0;
+            },
+            XK_Down)
         .then("the menu moved", nullptr, [&] { return win->menu->FocusedItem() == 1; });
     EXPECT_TRUE(keys.run()) << "stuck at: " << keys.stuck();
     timer.Stop();

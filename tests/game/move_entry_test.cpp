@@ -89,15 +89,15 @@ TEST(MoveEntry, QuietMoveOnlineByteForByte) {
   Game game(Variant::Standard, START, true, true);
   ASSERT_EQ(game.enter("e2"), EnterResult::PickedUp);
   EXPECT_EQ(game.out.all, (std::vector<std::string>{"say pawn) selected.", "play select.ogg", "send play|select.ogg\n",
-                                                     "send speak|Friend has picked up the pawn at e2.\n"}));
+                                                    "send speak|Friend has picked up the pawn at e2.\n"}));
   ASSERT_TRUE(game.s.source);
   EXPECT_EQ(game.s.source->square, parse_square("e2"));
   game.out.clear();
   game.s.droppedpiece = 1;
   ASSERT_EQ(game.enter("e4"), EnterResult::Moved);
-  EXPECT_EQ(game.out.all, (std::vector<std::string>{"say pawn at e2 to e4.", "play select.ogg",
-                                                     "send speak|pawn at e2 to e4.\n", "send play|select.ogg\n",
-                                                     "send move|e2|e4\n", "say It is black's turn."}));
+  EXPECT_EQ(game.out.all,
+            (std::vector<std::string>{"say pawn at e2 to e4.", "play select.ogg", "send speak|pawn at e2 to e4.\n",
+                                      "send play|select.ogg\n", "send move|e2|e4\n", "say It is black's turn."}));
   EXPECT_EQ(game.s.move_stack, std::vector<std::string>{"white pawn from e2 to e4"});
   EXPECT_EQ(game.s.board.fen(), "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1");
   EXPECT_FALSE(game.s.source);
@@ -115,11 +115,11 @@ TEST(MoveEntry, CancelAndInvalidPutThePieceBack) {
   Game game(Variant::Standard, START, true, true);
   EXPECT_EQ(game.move("e2", "e2"), EnterResult::Cancelled);
   EXPECT_EQ(game.out.all, (std::vector<std::string>{"say Cancelled.", "play cancel.ogg", "send play|cancel.ogg\n",
-                                                     "send speak|Friend canceled the move.\n"}));
+                                                    "send speak|Friend canceled the move.\n"}));
   EXPECT_FALSE(game.s.source);
   EXPECT_EQ(game.move("e2", "e5"), EnterResult::Invalid);
   EXPECT_EQ(game.out.all, (std::vector<std::string>{"say Invalid move, source cleared.", "send play|cancel.ogg\n",
-                                                     "send speak|Friend canceled the move.\n"}));
+                                                    "send speak|Friend canceled the move.\n"}));
   EXPECT_FALSE(game.s.source);
   EXPECT_EQ(game.s.board.fen(), START);
   EXPECT_TRUE(game.s.move_stack.empty());
@@ -156,13 +156,21 @@ TEST(MoveEntry, AtomicCaptureDestroysTheCapturerLastForTheFriend) {
   Game game(Variant::Atomic, "rnbqkbnr/ppp2ppp/1N6/3pp3/8/8/PPPPPPPP/R1BQKBNR w KQkq - 0 1", true, true);
   const Board before = game.s.board;
   ASSERT_EQ(game.move("b6", "c8"), EnterResult::Moved);
-  const std::vector<std::string> expected_sent = {
-      "send speak|knight at b6 to c8.\n", "send play|select.ogg\n", "send speak|bishop captured!\n",
-      "send play|capture2.ogg\n", "send remove|58\n",
-      "send speak|The black knight at b8 has been destroyed!\n", "send play|capture.ogg\n", "send remove|57\n",
-      "send speak|The black queen at d8 has been destroyed!\n", "send play|capture.ogg\n", "send remove|59\n",
-      "send move|b6|c8\n",
-      "send speak|The white knight at c8 has been destroyed!\n", "send play|capture.ogg\n", "send remove|58\n"};
+  const std::vector<std::string> expected_sent = {"send speak|knight at b6 to c8.\n",
+                                                  "send play|select.ogg\n",
+                                                  "send speak|bishop captured!\n",
+                                                  "send play|capture2.ogg\n",
+                                                  "send remove|58\n",
+                                                  "send speak|The black knight at b8 has been destroyed!\n",
+                                                  "send play|capture.ogg\n",
+                                                  "send remove|57\n",
+                                                  "send speak|The black queen at d8 has been destroyed!\n",
+                                                  "send play|capture.ogg\n",
+                                                  "send remove|59\n",
+                                                  "send move|b6|c8\n",
+                                                  "send speak|The white knight at c8 has been destroyed!\n",
+                                                  "send play|capture.ogg\n",
+                                                  "send remove|58\n"};
   EXPECT_EQ(game.out.sent, expected_sent);
   EXPECT_EQ(game.s.move_stack.back(),
             "white knight from b6 to c8 - captured bishop - explode knight at b8 - explode queen at d8"
@@ -240,9 +248,9 @@ TEST(MoveEntry, PromotionToEachPieceForBothColours) {
       EXPECT_EQ(game.asked, std::vector<Piece>{make_piece(white ? WHITE : BLACK, PAWN)});
       EXPECT_EQ(game.s.board.piece_at(parse_square(square)), promoted);
       const std::string sentence = "The pawn at " + square + " has been promoted to a " + piece_name(promoted) + ".";
-      EXPECT_EQ(game.out.said, (std::vector<std::string>{"pawn at " + std::string(white ? "e7" : "e2") + " to " +
-                                                             square + ".",
-                                                         sentence, white ? "It is black's turn." : "It is white's turn."}));
+      EXPECT_EQ(game.out.said,
+                (std::vector<std::string>{"pawn at " + std::string(white ? "e7" : "e2") + " to " + square + ".",
+                                          sentence, white ? "It is black's turn." : "It is white's turn."}));
       EXPECT_EQ(game.out.played, (std::vector<std::string>{"select.ogg", "promotion.ogg"}));
       const std::vector<std::string> tail(game.out.sent.end() - 5, game.out.sent.end());
       EXPECT_EQ(tail, (std::vector<std::string>{
@@ -284,24 +292,54 @@ TEST(MoveEntry, EveryWayTheGameEndsIsToldTruthfully) {
     std::vector<std::string> played;
     std::vector<std::string> sent_at_end;
   } cases[] = {
-      {Variant::Standard, "6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1", "a1", "a8", {"Checkmate!", "You win!"},
-       {"select.ogg", "win.ogg"}, {"send speak|Checkmate!\n", "send play|lose.ogg\n", "quit\n"}},
-      {Variant::KingOfTheHill, "4k3/8/8/8/8/4K3/8/8 w - - 0 1", "e3", "d4",
-       {"The king has reached the centre.", "You win!"}, {"select.ogg", "win.ogg"},
+      {Variant::Standard,
+       "6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1",
+       "a1",
+       "a8",
+       {"Checkmate!", "You win!"},
+       {"select.ogg", "win.ogg"},
+       {"send speak|Checkmate!\n", "send play|lose.ogg\n", "quit\n"}},
+      {Variant::KingOfTheHill,
+       "4k3/8/8/8/8/4K3/8/8 w - - 0 1",
+       "e3",
+       "d4",
+       {"The king has reached the centre.", "You win!"},
+       {"select.ogg", "win.ogg"},
        {"send speak|The king has reached the centre.\n", "send play|lose.ogg\n", "quit\n"}},
-      {Variant::Atomic, "4k3/4p3/8/8/8/8/8/4RK2 w - - 0 1", "e1", "e7", {"The king has exploded!", "You win!"},
+      {Variant::Atomic,
+       "4k3/4p3/8/8/8/8/8/4RK2 w - - 0 1",
+       "e1",
+       "e7",
+       {"The king has exploded!", "You win!"},
        {"select.ogg", "capture.ogg", "capture.ogg", "capture.ogg", "win.ogg"},
        {"send speak|The king has exploded!\n", "send play|lose.ogg\n", "quit\n"}},
-      {Variant::Suicide, "8/8/8/p7/8/8/8/R7 w - - 0 1", "a1", "a5", {"No pieces are left.", "You lose!"},
+      {Variant::Suicide,
+       "8/8/8/p7/8/8/8/R7 w - - 0 1",
+       "a1",
+       "a5",
+       {"No pieces are left.", "You lose!"},
        {"select.ogg", "capture.ogg", "lose.ogg"},
        {"send speak|No pieces are left.\n", "send play|win.ogg\n", "send speak|You win!\n", "quit\n"}},
-      {Variant::Standard, "7k/8/8/6Q1/8/8/8/K7 w - - 0 1", "g5", "g6", {"Stalemate.", "The game is a draw."},
-       {"select.ogg"}, {"send speak|Stalemate.\n", "send speak|The game is a draw.\n", "quit\n"}},
-      {Variant::Standard, "8/8/8/8/8/8/1n6/K6k w - - 0 1", "a1", "b2",
-       {"Neither side has enough material to win.", "The game is a draw."}, {"select.ogg", "capture.ogg"},
+      {Variant::Standard,
+       "7k/8/8/6Q1/8/8/8/K7 w - - 0 1",
+       "g5",
+       "g6",
+       {"Stalemate.", "The game is a draw."},
+       {"select.ogg"},
+       {"send speak|Stalemate.\n", "send speak|The game is a draw.\n", "quit\n"}},
+      {Variant::Standard,
+       "8/8/8/8/8/8/1n6/K6k w - - 0 1",
+       "a1",
+       "b2",
+       {"Neither side has enough material to win.", "The game is a draw."},
+       {"select.ogg", "capture.ogg"},
        {"send speak|Neither side has enough material to win.\n", "send speak|The game is a draw.\n", "quit\n"}},
-      {Variant::Standard, "4k3/8/8/8/8/8/8/4K2R w - - 99 80", "e1", "d1",
-       {"Fifty moves have been played without a capture or a pawn move.", "The game is a draw."}, {"select.ogg"},
+      {Variant::Standard,
+       "4k3/8/8/8/8/8/8/4K2R w - - 99 80",
+       "e1",
+       "d1",
+       {"Fifty moves have been played without a capture or a pawn move.", "The game is a draw."},
+       {"select.ogg"},
        {"send speak|Fifty moves have been played without a capture or a pawn move.\n",
         "send speak|The game is a draw.\n", "quit\n"}},
   };
@@ -349,7 +387,8 @@ TEST(Drops, APlacementOfThePlayersColourThatKeepsTheTurn) {
   EXPECT_EQ(game.s.droppedpiece, 1);
   EXPECT_TRUE(game.s.move_stack.empty());
   EXPECT_TRUE(game.out.played.empty());
-  EXPECT_EQ(game.out.sent, (std::vector<std::string>{"send speak|Friend places a knight at 4, 3.\n", "send set|4|3|N\n"}));
+  EXPECT_EQ(game.out.sent,
+            (std::vector<std::string>{"send speak|Friend places a knight at 4, 3.\n", "send set|4|3|N\n"}));
   // After the next move a drop is allowed again.
   ASSERT_EQ(game.move("e1", "d1"), EnterResult::Moved);
   EXPECT_EQ(game.s.droppedpiece, 0);
@@ -366,12 +405,12 @@ TEST(Drops, NoPawnOnTheFirstOrLastRank) {
     const char* square;
     bool placed;
   } cases[] = {
-      {true, PAWN, "d1", false},  {true, PAWN, "d8", false},  {false, PAWN, "d1", false},
-      {false, PAWN, "d8", false}, {true, KNIGHT, "d8", true}, {false, KNIGHT, "d1", true},
-      {true, PAWN, "d2", true},   {false, PAWN, "d7", true},
+      {true, PAWN, "d1", false},  {true, PAWN, "d8", false},   {false, PAWN, "d1", false}, {false, PAWN, "d8", false},
+      {true, KNIGHT, "d8", true}, {false, KNIGHT, "d1", true}, {true, PAWN, "d2", true},   {false, PAWN, "d7", true},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.white ? "white " : "black ") + piece_name(make_piece(WHITE, c.type)) + " to " + c.square);
+    SCOPED_TRACE(std::string(c.white ? "white " : "black ") + piece_name(make_piece(WHITE, c.type)) + " to " +
+                 c.square);
     Game game(Variant::Crazyhouse, c.white ? "4k3/8/8/8/8/8/8/4K3[PN] w - - 0 1" : "4k3/8/8/8/8/8/8/4K3[pn] b - - 0 1",
               c.white, true);
     const Piece captured = make_piece(c.white ? BLACK : WHITE, c.type);

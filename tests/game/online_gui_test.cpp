@@ -125,7 +125,8 @@ struct OnlineGame : BoardScreen {
     const bool window_white = line_for_window.rfind("board|white|", 0) == 0;
     mate = SharedState{};
     std::optional<int> chess960_number;
-    if (variant_for_tag(tag)->chess960) chess960_number = std::atoi(line_for_window.c_str() + line_for_window.rfind('|') + 1);
+    if (variant_for_tag(tag)->chess960)
+      chess960_number = std::atoi(line_for_window.c_str() + line_for_window.rfind('|') + 1);
     start_game(mate, {"online", !window_white, tag, *board_for_tag(tag, chess960_number)});
   }
 
@@ -134,8 +135,7 @@ struct OnlineGame : BoardScreen {
     open_online_menu();
     const std::string code = friend_hosts();
     ASSERT_EQ(code.size(), 6u);
-    wxTEST_DIALOG(choose_online("Join Game."),
-                  Answer(CODE_QUESTION, code));
+    wxTEST_DIALOG(choose_online("Join Game."), Answer(CODE_QUESTION, code));
     ASSERT_TRUE(ticking_until([this] { return waiting(); }));
     EXPECT_EQ(win->sum->GetValue(), "We are waiting for your friend to choose a mode and begin the game.");
     ASSERT_TRUE(other->await([](const std::string& l) { return l == "joined"; }, [this] { tick(); }));
@@ -211,7 +211,8 @@ struct OnlineGame : BoardScreen {
       win->set_cursor(chess::file_of(at), chess::rank_of(at));
       wxCommandEvent e;
       wxTEST_DIALOG(win->droppiece(e), Pick<cpiece>(0).Describe("the piece to drop"));
-      EXPECT_TRUE(mate.board.drop_at(at, chess::make_piece(g.wantturn ? chess::WHITE : chess::BLACK, chess::type_of(dropped))));
+      EXPECT_TRUE(
+          mate.board.drop_at(at, chess::make_piece(g.wantturn ? chess::WHITE : chess::BLACK, chess::type_of(dropped))));
       EXPECT_TRUE(other->await([](const std::string& l) { return l.rfind("set|", 0) == 0; }, [] {}));
       EXPECT_EQ(g.board.fen(), mate.board.fen()) << "after the window's drop";
     }
@@ -502,12 +503,11 @@ TEST_F(OnlineGame, Lobby) {
     int button;
     std::string answer;
   };
-  for (const Typed& t : {Typed{"42", wxID_CANCEL, "There is no game with code 42."},
-                         Typed{"", wxID_OK, "You gave no game code."}}) {
+  for (const Typed& t :
+       {Typed{"42", wxID_CANCEL, "There is no game with code 42."}, Typed{"", wxID_OK, "You gave no game code."}}) {
     forget();
     open_online_menu();
-    wxTEST_DIALOG(choose_online("Join Game."),
-                  Answer(CODE_QUESTION, t.code, t.button));
+    wxTEST_DIALOG(choose_online("Join Game."), Answer(CODE_QUESTION, t.code, t.button));
     ASSERT_TRUE(ticking_until([this] { return on_main_menu(); })) << "the server refuses the code";
     EXPECT_TRUE(heard(t.answer)) << t.code;
   }
@@ -541,7 +541,8 @@ TEST_F(OnlineGame, WaitingScreenKeys) {
       .then("New Game.", main_window(), in_menu, XK_Return)
       .then("c on the waiting screen", main_window(), on_wait, XK_c)
       .then("q, answered No", main_window(), said_code(2), XK_q)
-      .then("c again", main_window(), [&] { return boxes.shown.size() == 1; }, XK_c)
+      .then(
+          "c again", main_window(), [&] { return boxes.shown.size() == 1; }, XK_c)
       .then("the code again", nullptr, said_code(3));
   ASSERT_TRUE(keys.run()) << "stuck at: " << keys.stuck();
   EXPECT_TRUE(waiting()) << "q answered No leaves the screen as it is";
@@ -554,8 +555,9 @@ TEST_F(OnlineGame, WaitingScreenKeys) {
   boxes.answers.clear();
   boxes.shown.clear();
   KeyScript leave;
-  leave.then("q on the host's screen", main_window(), on_wait, XK_q)
-      .then("back in the main menu", nullptr, [this] { return on_main_menu(); });
+  leave.then("q on the host's screen", main_window(), on_wait, XK_q).then("back in the main menu", nullptr, [this] {
+    return on_main_menu();
+  });
   ASSERT_TRUE(leave.run()) << "stuck at: " << leave.stuck();
   forget();
   open_online_menu();

@@ -186,8 +186,9 @@ TEST_F(BoardQueries, AttackersOfTheCursorSquareOnePerUtterance) {
 TEST_F(BoardQueries, ABlackPlayerHearsWhitesAttackers) {
   open_board(START, false, "online");  // online: no computer moves for white meanwhile
   cursor_on("f3");
-  EXPECT_EQ(press('a', wxMOD_NONE, 3), (std::vector<std::string>{"The knight attacks from g1.",
-                                                                  "The pawn attacks from e2.", "The pawn attacks from g2."}));
+  EXPECT_EQ(press('a', wxMOD_NONE, 3),
+            (std::vector<std::string>{"The knight attacks from g1.", "The pawn attacks from e2.",
+                                      "The pawn attacks from g2."}));
   cursor_on("f6");
   EXPECT_EQ(press('a', wxMOD_NONE, 1), std::vector<std::string>{"No one is attacking here."});
 }

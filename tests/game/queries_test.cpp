@@ -50,20 +50,27 @@ struct AttackCase {
 
 TEST(AttackTexts, OnePerAttackerInSquareOrder) {
   const AttackCase cases[] = {
-      {"knight f6 and bishop b5 on an empty d7: b5 first", "7k/8/5n2/1b6/8/8/8/4K3 w - - 0 1", chess::BLACK, "d7",
+      {"knight f6 and bishop b5 on an empty d7: b5 first",
+       "7k/8/5n2/1b6/8/8/8/4K3 w - - 0 1",
+       chess::BLACK,
+       "d7",
        {"The bishop attacks from b5.", "The knight attacks from f6."}},
-      {"occupied square, three attackers, own piece ignored", "4k3/8/5n2/1b1P4/8/8/8/3rK3 w - - 0 1", chess::BLACK,
-       "d5", {"The rook attacks from d1.", "The knight attacks from f6."}},
-      {"pawn and king", "8/8/8/3k4/4p3/3P4/8/4K3 w - - 0 1", chess::BLACK, "d3",
-       {"The pawn attacks from e4."}},
-      {"white attackers for a black player", START, chess::WHITE, "f3",
+      {"occupied square, three attackers, own piece ignored",
+       "4k3/8/5n2/1b1P4/8/8/8/3rK3 w - - 0 1",
+       chess::BLACK,
+       "d5",
+       {"The rook attacks from d1.", "The knight attacks from f6."}},
+      {"pawn and king", "8/8/8/3k4/4p3/3P4/8/4K3 w - - 0 1", chess::BLACK, "d3", {"The pawn attacks from e4."}},
+      {"white attackers for a black player",
+       START,
+       chess::WHITE,
+       "f3",
        {"The knight attacks from g1.", "The pawn attacks from e2.", "The pawn attacks from g2."}},
       {"nobody on an empty square", START, chess::BLACK, "e4", {"No one is attacking here."}},
       {"nobody on an occupied square", START, chess::BLACK, "e2", {"No one is attacking here."}},
       {"own pieces do not count", START, chess::WHITE, "e6", {"No one is attacking here."}},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(attack_texts(board_of(c.fen), c.by, sq(c.square)), c.said) << c.what;
+  for (const auto& c : cases) EXPECT_EQ(attack_texts(board_of(c.fen), c.by, sq(c.square)), c.said) << c.what;
 }
 
 struct TypeJumpCase {
@@ -104,11 +111,10 @@ TEST(TypeJump, NothingToFindLeavesTheCursorAndSaysSo) {
 }
 
 TEST(PieceList, WhiteThenBlackByTypeThenSquare) {
-  const std::vector<Square> expected = {
-      sq("e1"), sq("d1"), sq("a1"), sq("h1"), sq("b1"), sq("g1"), sq("c1"), sq("f1"),
-      sq("a2"), sq("b2"), sq("c2"), sq("d2"), sq("e2"), sq("f2"), sq("g2"), sq("h2"),
-      sq("e8"), sq("d8"), sq("a8"), sq("h8"), sq("b8"), sq("g8"), sq("c8"), sq("f8"),
-      sq("a7"), sq("b7"), sq("c7"), sq("d7"), sq("e7"), sq("f7"), sq("g7"), sq("h7")};
+  const std::vector<Square> expected = {sq("e1"), sq("d1"), sq("a1"), sq("h1"), sq("b1"), sq("g1"), sq("c1"), sq("f1"),
+                                        sq("a2"), sq("b2"), sq("c2"), sq("d2"), sq("e2"), sq("f2"), sq("g2"), sq("h2"),
+                                        sq("e8"), sq("d8"), sq("a8"), sq("h8"), sq("b8"), sq("g8"), sq("c8"), sq("f8"),
+                                        sq("a7"), sq("b7"), sq("c7"), sq("d7"), sq("e7"), sq("f7"), sq("g7"), sq("h7")};
   EXPECT_EQ(piece_list(board_of(START)), expected);
   // Two queens of one colour, by square; black alone when white has nothing but a king.
   EXPECT_EQ(piece_list(board_of("q3k2q/8/8/8/8/8/8/Q6K w - - 0 1")),
@@ -208,14 +214,23 @@ struct CastlingCase {
 
 TEST(LegalMoves, CastlingIsTheKingsMoveToItsDestination) {
   const CastlingCase cases[] = {
-      {"standard, both sides", "r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", false, "e1",
+      {"standard, both sides",
+       "r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1",
+       false,
+       "e1",
        {"From e1 to c1.", "From e1 to d1.", "From e1 to d2.", "From e1 to e2.", "From e1 to f1.", "From e1 to f2.",
         "From e1 to g1."},
        {"From e1 to a1.", "From e1 to h1."}},
-      {"Chess960: rooks on b1 and g1", "1r2k1r1/pppppppp/8/8/8/8/PPPPPPPP/1R2K1R1 w GBgb - 0 1", true, "e1",
+      {"Chess960: rooks on b1 and g1",
+       "1r2k1r1/pppppppp/8/8/8/8/PPPPPPPP/1R2K1R1 w GBgb - 0 1",
+       true,
+       "e1",
        {"From e1 to c1.", "From e1 to d1.", "From e1 to f1.", "From e1 to g1."},
        {"From e1 to b1."}},
-      {"Chess960, black", "1r2k1r1/pppppppp/8/8/8/8/PPPPPPPP/1R2K1R1 b GBgb - 0 1", true, "e8",
+      {"Chess960, black",
+       "1r2k1r1/pppppppp/8/8/8/8/PPPPPPPP/1R2K1R1 b GBgb - 0 1",
+       true,
+       "e8",
        {"From e8 to c8.", "From e8 to d8.", "From e8 to f8.", "From e8 to g8."},
        {"From e8 to b8."}},
   };

@@ -145,7 +145,8 @@ TEST(SavedGame, Chess960CastlingRightsAndSideToMoveKept) {
   play(board, {"e2e4"});
   ASSERT_EQ(board.turn(), chess::BLACK);
   const Board classical;
-  ASSERT_NE(board.position().castling_rook(chess::WHITE, false), classical.position().castling_rook(chess::WHITE, false));
+  ASSERT_NE(board.position().castling_rook(chess::WHITE, false),
+            classical.position().castling_rook(chess::WHITE, false));
   SavedGame game{"960", board, {}, {}, false, std::vector<std::string>{"white pawn from e2 to e4"}};
   auto back = read(saved_game_bytes(game));
   ASSERT_TRUE(back);

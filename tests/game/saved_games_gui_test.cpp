@@ -31,7 +31,8 @@ class ChooseFile : public wxExpectModalBase<wxFileDialog, ChooseFile> {
   int OnInvoked(wxFileDialog* dialog) const override {
     EXPECT_EQ(dialog->GetMessage(), message_);
     EXPECT_EQ(dialog->GetWildcard(), wildcard_);
-    const long asked = dialog->GetWindowStyle() & (wxFD_OPEN | wxFD_SAVE | wxFD_OVERWRITE_PROMPT | wxFD_FILE_MUST_EXIST);
+    const long asked =
+        dialog->GetWindowStyle() & (wxFD_OPEN | wxFD_SAVE | wxFD_OVERWRITE_PROMPT | wxFD_FILE_MUST_EXIST);
     EXPECT_EQ(asked, style_);
     EXPECT_NE(dialog->GetParent(), nullptr);
     if (answer_ != wxID_CANCEL) dialog->SetPath(path_);
@@ -122,9 +123,27 @@ struct Snapshot {
   static Snapshot of_g() {
     std::optional<std::array<int, 3>> source;
     if (g.source) source = std::array<int, 3>{g.source->square, g.source->file, g.source->rank};
-    return {g.board.fen(), g.board.variant(), g.board.is_chess960(), g.board.move_stack(), g.gamemode, g.mode,
-            g.wantturn, source, g.x, g.y, g.squares, g.move_stack, g.pieces, g.aipieces, g.droppedpiece,
-            g.lastmove, g.socket.get(), g.chessengine, g.chessengines, g.mem.has_value(), g.version};
+    return {g.board.fen(),
+            g.board.variant(),
+            g.board.is_chess960(),
+            g.board.move_stack(),
+            g.gamemode,
+            g.mode,
+            g.wantturn,
+            source,
+            g.x,
+            g.y,
+            g.squares,
+            g.move_stack,
+            g.pieces,
+            g.aipieces,
+            g.droppedpiece,
+            g.lastmove,
+            g.socket.get(),
+            g.chessengine,
+            g.chessengines,
+            g.mem.has_value(),
+            g.version};
   }
 };
 

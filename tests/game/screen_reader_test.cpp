@@ -45,8 +45,10 @@ class EnvironmentSetting {
     setenv(name, value.c_str(), 1);
   }
   ~EnvironmentSetting() {
-    if (before_) setenv(name_, before_->c_str(), 1);
-    else unsetenv(name_);
+    if (before_)
+      setenv(name_, before_->c_str(), 1);
+    else
+      unsetenv(name_);
   }
 
  private:
@@ -93,17 +95,19 @@ TEST_F(ScreenReaderOnBus, TheMenuIsLeftToTheReaderUntilItQuits) {
   if (!on_accessibility_bus()) GTEST_SKIP() << "runs beside the accessibility bus (with_a11y_bus.sh)";
   const auto main_window = [this]() -> wxTopLevelWindow* { return alive ? win : nullptr; };
   const auto at = [this](int entry) {
-    return [this, entry] { return win->menu && win->menu->FocusedItem() == entry && wxWindow::FindFocus() == win->menu; };
+    return
+        [this, entry] { return win->menu && win->menu->FocusedItem() == entry && wxWindow::FindFocus() == win->menu; };
   };
   KeyScript keys;
   keys.then("Down beside the reader", main_window, at(0), XK_Down)
-      .then("the reader quits, Down", main_window,
-            [&] {
-              if (!at(1)()) return false;
-              set_screen_reader_enabled(false);
-              return pump_events_until([&] { return !status->running(); });
-            },
-            XK_Down)
+      .then(
+          "the reader quits, Down", main_window,
+          [&] {
+            if (!at(1)()) return false;
+            set_screen_reader_enabled(false);
+            return pump_events_until([&] { return !status->running(); });
+          },
+          XK_Down)
       .then("heard", nullptr, [this] { return !platform->speech->said.empty(); });
   ASSERT_TRUE(keys.run()) << "stuck at: " << keys.stuck();
   ASSERT_EQ(platform->speech->said.size(), 1u);

@@ -29,8 +29,8 @@ struct SdlAudio : testing::Test {
 };
 
 TEST_F(SdlAudio, EveryCueDecodesAndPlays) {
-  const char* cues[] = {"cancel.ogg", "capture.ogg", "capture2.ogg", "chat.ogg", "lose.ogg",
-                        "promotion.ogg", "select.ogg", "tap.ogg", "typing.ogg", "win.ogg"};
+  const char* cues[] = {"cancel.ogg",    "capture.ogg", "capture2.ogg", "chat.ogg",   "lose.ogg",
+                        "promotion.ogg", "select.ogg",  "tap.ogg",      "typing.ogg", "win.ogg"};
   for (const char* cue : cues) {
     auto stream = audio_output()->open(std::string("sounds/") + cue, 0);
     stream->start();

@@ -54,9 +54,12 @@ struct SelfVoicingKeys : Window {
   // Chess 960 and Up again to standard chess, Return, the colour message
   // answered, the board.
   void new_offline_game(KeyScript& keys) {
-    keys.then("Down in the main menu", main_window(), [this] { return menu_at(0); }, XK_Down)
-        .then("Up in the main menu", main_window(), [this] { return menu_at(1); }, XK_Up)
-        .then("Return on Offline Game.", main_window(), [this] { return menu_at(0); }, XK_Return);
+    keys.then(
+            "Down in the main menu", main_window(), [this] { return menu_at(0); }, XK_Down)
+        .then(
+            "Up in the main menu", main_window(), [this] { return menu_at(1); }, XK_Up)
+        .then(
+            "Return on Offline Game.", main_window(), [this] { return menu_at(0); }, XK_Return);
     answer_by_keys<ccolor>(keys, "colour", 1);
     const auto variant_at = [](int entry) {
       return [entry] {
@@ -64,9 +67,12 @@ struct SelfVoicingKeys : Window {
         return dialog && wxWindow::FindFocus() == dialog->bmenu && dialog->bmenu->FocusedItem() == entry;
       };
     };
-    keys.then("variant: Down", [] { return open_dialog<modedialog>(); }, variant_at(0), XK_Down)
-        .then("variant: Up", [] { return open_dialog<modedialog>(); }, variant_at(1), XK_Up)
-        .then("variant: Return", [] { return open_dialog<modedialog>(); }, variant_at(0), XK_Return)
+    keys.then(
+            "variant: Down", [] { return open_dialog<modedialog>(); }, variant_at(0), XK_Down)
+        .then(
+            "variant: Up", [] { return open_dialog<modedialog>(); }, variant_at(1), XK_Up)
+        .then(
+            "variant: Return", [] { return open_dialog<modedialog>(); }, variant_at(0), XK_Return)
         .then("the board", main_window(), [this] { return board_has_focus(win); });
   }
 };
@@ -111,8 +117,10 @@ TEST_F(SelfVoicingKeys, APromptEchoesWhatIsTyped) {
       .then("b", prompt, holds("a "), XK_b)
       .then("Backspace", prompt, holds("a b"), XK_BackSpace)
       .then("Left", prompt, holds("a "), XK_Left)
-      .then("Up", prompt, [this] { return heard("space"); }, XK_Up)
-      .then("Return", prompt, [this] { return heard("a "); }, XK_Return)
+      .then(
+          "Up", prompt, [this] { return heard("space"); }, XK_Up)
+      .then(
+          "Return", prompt, [this] { return heard("a "); }, XK_Return)
       .then("answered", nullptr, [&] { return answer == "a "; });
   ASSERT_TRUE(keys.run()) << "stuck at: " << keys.stuck() << "\n" << story();
   const std::vector<std::string> heard = heard_lines();
@@ -159,19 +167,23 @@ TEST_F(SelfVoicingKeys, AlwaysAndAScreenReaderComingAndGoing) {
   setting = SelfVoicing::Always;
   SetUp();
   KeyScript keys;
-  keys.then("Down in the main menu", main_window(), [this] { return menu_at(0) && heard("Main Menu. Offline Game. 1 of 5."); }, XK_Down)
-      .then("the reader stops, Down", main_window(),
-            [this] {
-              g.options.self_voicing = SelfVoicing::Automatic;
-              return menu_at(1);
-            },
-            XK_Down)
-      .then("the reader quits, Down", main_window(),
-            [this] {
-              platform->screen_reader->runs = false;
-              return menu_at(2);
-            },
-            XK_Down)
+  keys.then(
+          "Down in the main menu", main_window(),
+          [this] { return menu_at(0) && heard("Main Menu. Offline Game. 1 of 5."); }, XK_Down)
+      .then(
+          "the reader stops, Down", main_window(),
+          [this] {
+            g.options.self_voicing = SelfVoicing::Automatic;
+            return menu_at(1);
+          },
+          XK_Down)
+      .then(
+          "the reader quits, Down", main_window(),
+          [this] {
+            platform->screen_reader->runs = false;
+            return menu_at(2);
+          },
+          XK_Down)
       .then("heard", nullptr, [this] { return menu_at(3) && heard("Chess Engine. 4 of 5."); });
   ASSERT_TRUE(keys.run()) << "stuck at: " << keys.stuck() << "\n" << story();
   EXPECT_EQ(heard_lines(), (std::vector<std::string>{"  Main Menu. Offline Game. 1 of 5.", "! Online Game. 2 of 5.",

@@ -23,8 +23,8 @@ TEST(SelfVoicing, TheOptionAndTheScreenReaderDecide) {
   const Case cases[] = {
       {SelfVoicing::Automatic, &reader, false, true},  {SelfVoicing::Automatic, &reader, true, false},
       {SelfVoicing::Automatic, nullptr, false, false},  // unknown: left to a screen reader, as before
-      {SelfVoicing::Always, &reader, true, true},       {SelfVoicing::Always, nullptr, false, true},
-      {SelfVoicing::Never, &reader, false, false},      {SelfVoicing::Never, &reader, true, false},
+      {SelfVoicing::Always, &reader, true, true},      {SelfVoicing::Always, nullptr, false, true},
+      {SelfVoicing::Never, &reader, false, false},     {SelfVoicing::Never, &reader, true, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(self_voicing_name(c.setting)) + (c.status ? "" : " without a status") +
@@ -85,19 +85,19 @@ TEST(SelfVoicing, TypingIsEchoed) {
     const char* said;
   };
   const Case cases[] = {
-      {"", "1", "1"},                     // typed
-      {"12", "123", "3"},                 // typed at the end
-      {"13", "123", "2"},                 // typed in the middle
-      {"abc", "abcc", "c"},               // a doubled letter: the one added
-      {"hi", "hi ", "space"},             // named, as voices skip them
+      {"", "1", "1"},          // typed
+      {"12", "123", "3"},      // typed at the end
+      {"13", "123", "2"},      // typed in the middle
+      {"abc", "abcc", "c"},    // a doubled letter: the one added
+      {"hi", "hi ", "space"},  // named, as voices skip them
       {"hi", "hi.", "dot"},
       {"hi", "hi?", "question mark"},
-      {"caf", "café", "é"},               // one character of two bytes
-      {"123", "12", "3"},                 // Backspace: what went
-      {"123", "23", "1"},                 // Delete at the start
+      {"caf", "café", "é"},  // one character of two bytes
+      {"123", "12", "3"},    // Backspace: what went
+      {"123", "23", "1"},    // Delete at the start
       {"a b", "ab", "space"},
-      {"old name", "x", "x"},             // typing over the selected text
-      {"", "pasted text", "pasted text"}, // several at once, as they are
+      {"old name", "x", "x"},              // typing over the selected text
+      {"", "pasted text", "pasted text"},  // several at once, as they are
       {"hello world", "hello", " world"},
       {"same", "same", ""},
       {"", "", ""},

@@ -77,10 +77,13 @@ SpeechTiming quick() {
 }
 
 std::unique_ptr<SpeechWorker> worker_for(Script& script, SpeechTiming timing = quick()) {
-  return std::make_unique<SpeechWorker>(std::make_unique<ScriptedChannel>(script), [&script](const std::string& why) {
-    std::lock_guard lock(script.mutex);
-    script.reasons.push_back(why);
-  }, timing);
+  return std::make_unique<SpeechWorker>(
+      std::make_unique<ScriptedChannel>(script),
+      [&script](const std::string& why) {
+        std::lock_guard lock(script.mutex);
+        script.reasons.push_back(why);
+      },
+      timing);
 }
 
 TEST(SpeechWorker, SayReturnsWhileTheChannelIsBusyAndKeepsTheOrder) {
@@ -111,7 +114,8 @@ TEST(SpeechWorker, InterruptDropsWhatWaitsAndTheQueueIsBounded) {
   for (const char* text : {"a.", "b.", "c."}) worker->say(text, false);
   script.release();
   ASSERT_TRUE(worker->wait_until_idle(10s));
-  EXPECT_EQ(script.seen(), (std::vector<std::string>{"open", "say Busy.", "say! After.", "say a.", "say b.", "say c."}));
+  EXPECT_EQ(script.seen(),
+            (std::vector<std::string>{"open", "say Busy.", "say! After.", "say a.", "say b.", "say c."}));
 }
 
 TEST(SpeechWorker, AMissingServerIsToldOnceAndTriedAgainLater) {

@@ -94,17 +94,33 @@ TEST(UciDialogue, SpreadsTheSkillChoicesOverTheEnginesLevels) {
     const SkillOption* range;
     std::optional<int> level;
   } cases[] = {
-      {"10", &stockfish, 0},   {"20", &stockfish, 2},   {"30", &stockfish, 4},   {"40", &stockfish, 7},
-      {"50", &stockfish, 9},   {"60", &stockfish, 11},  {"70", &stockfish, 13},  {"80", &stockfish, 16},
-      {"90", &stockfish, 18},  {"100", &stockfish, 20}, {"10", &fairy, -20},     {"50", &fairy, -2},
-      {"60", &fairy, 2},       {"100", &fairy, 20},     {"10", &small, 1},       {"40", &small, 3},
-      {"100", &small, 8},      {"50", &halves, 0},      {"55", &halves, 1},  // a half rounds upwards
-      {"not set", &stockfish, std::nullopt}, {"", &stockfish, std::nullopt},  {"0", &stockfish, std::nullopt},
-      {"110", &stockfish, std::nullopt},     {"5O", &stockfish, std::nullopt},
+      {"10", &stockfish, 0},
+      {"20", &stockfish, 2},
+      {"30", &stockfish, 4},
+      {"40", &stockfish, 7},
+      {"50", &stockfish, 9},
+      {"60", &stockfish, 11},
+      {"70", &stockfish, 13},
+      {"80", &stockfish, 16},
+      {"90", &stockfish, 18},
+      {"100", &stockfish, 20},
+      {"10", &fairy, -20},
+      {"50", &fairy, -2},
+      {"60", &fairy, 2},
+      {"100", &fairy, 20},
+      {"10", &small, 1},
+      {"40", &small, 3},
+      {"100", &small, 8},
+      {"50", &halves, 0},
+      {"55", &halves, 1},  // a half rounds upwards
+      {"not set", &stockfish, std::nullopt},
+      {"", &stockfish, std::nullopt},
+      {"0", &stockfish, std::nullopt},
+      {"110", &stockfish, std::nullopt},
+      {"5O", &stockfish, std::nullopt},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(skill_level(c.choice, *c.range), c.level)
-        << c.choice << " in " << c.range->min << ".." << c.range->max;
+    EXPECT_EQ(skill_level(c.choice, *c.range), c.level) << c.choice << " in " << c.range->min << ".." << c.range->max;
 }
 
 TEST(UciDialogue, TagsAndBoardsNameTheSameGame) {
@@ -171,8 +187,8 @@ TEST(UciDialogue, GivesThePositionFromTheLastEdit) {
   play(c960, {"g1b1", "g8h8"});
   Board house(chess::Variant::Crazyhouse);
   play(house, {"e2e4", "d7d5", "e4d5", "d8d5", "P@e4"});
-  Board three_check = board("rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq - 2+3 0 2",
-                               chess::Variant::ThreeCheck);
+  Board three_check =
+      board("rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq - 2+3 0 2", chess::Variant::ThreeCheck);
   play(three_check, {"f1b5"});
 
   const std::string edited_fen = "r1bqkb1r/1ppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQ1RK1 b kq - 5 4";
@@ -188,8 +204,9 @@ TEST(UciDialogue, GivesThePositionFromTheLastEdit) {
       {&before_edit, start + " moves e2e4 e7e5 g1f3 b8c6 f1c4 g8f6"},
       // Chess960: X-FEN castling, the king moving onto its own rook.
       {&c960, "position fen 1r4kr/pppppppp/8/8/8/8/PPPPPPPP/1R4KR w KQkq - 0 1 moves g1b1 g8h8"},
-      {&house, "position fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR[] w KQkq - 0 1 moves e2e4 d7d5 e4d5 "
-               "d8d5 P@e4"},
+      {&house,
+       "position fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR[] w KQkq - 0 1 moves e2e4 d7d5 e4d5 "
+       "d8d5 P@e4"},
       {&three_check, "position fen rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq - 2+3 0 2 moves f1b5"},
   };
   for (const auto& c : cases) EXPECT_EQ(position_command(*c.board), c.command);

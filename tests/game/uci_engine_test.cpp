@@ -187,15 +187,18 @@ TEST_F(ScriptedEngines, EachFailureIsReportedAndLeavesNoProcess) {
   const std::string missing = (folder_ / "no-such-engine").string();
   const std::string not_executable =
       write(folder_ / "not-executable", "#!/bin/sh\necho uciok\n", fs::perms::owner_read | fs::perms::owner_write);
-  const std::string not_a_program = write(folder_ / "not-a-program", "\x7f" "ELF but not really", fs::perms::owner_all);
+  const std::string not_a_program = write(folder_ / "not-a-program",
+                                          "\x7f"
+                                          "ELF but not really",
+                                          fs::perms::owner_all);
   const std::string folder = folder_.string();
   struct Case {
     std::string program;
     const char* tag = "standard";
     std::optional<F> start_failure;  // nothing: it starts, and then answers
-    std::string move;                 // the answer: this move, or else
-    F failure = F::Stopped;           // this failure
-    bool impatient = false;           // short handshake and silence limits, for an engine that keeps quiet
+    std::string move;                // the answer: this move, or else
+    F failure = F::Stopped;          // this failure
+    bool impatient = false;          // short handshake and silence limits, for an engine that keeps quiet
   } cases[] = {
       {missing, "standard", F::CannotStart, ""},
       {not_executable, "standard", F::CannotStart, ""},
@@ -219,47 +222,48 @@ TEST_F(ScriptedEngines, EachFailureIsReportedAndLeavesNoProcess) {
       {scripted("answers_garbage"), "standard", std::nullopt, "", F::IllegalMove},
       {scripted("answers_illegal_move"), "standard", std::nullopt, "", F::IllegalMove},
   };
-  for (const Case& c : cases) [&] {  // a lambda, so that a failed ASSERT ends this case only
-    SCOPED_TRACE(c.program + " in " + c.tag);
-    chess::Board board = *board_for_tag(c.tag);
-    UciEngineOptions options;
-    if (c.impatient) {
-      options.handshake_limit = 3s;
-      options.silence_limit = 1s;
-    }
-    EngineStart started = UciEngine::start({"fake", "50", 3, c.program}, board, options);
-    if (c.start_failure) {
-      EXPECT_FALSE(started.engine);
-      EXPECT_EQ(started.failure, *c.start_failure) << started.detail;
-      if (started.pid) {
-        EXPECT_TRUE(reaped(started.pid));
+  for (const Case& c : cases)
+    [&] {  // a lambda, so that a failed ASSERT ends this case only
+      SCOPED_TRACE(c.program + " in " + c.tag);
+      chess::Board board = *board_for_tag(c.tag);
+      UciEngineOptions options;
+      if (c.impatient) {
+        options.handshake_limit = 3s;
+        options.silence_limit = 1s;
       }
+      EngineStart started = UciEngine::start({"fake", "50", 3, c.program}, board, options);
+      if (c.start_failure) {
+        EXPECT_FALSE(started.engine);
+        EXPECT_EQ(started.failure, *c.start_failure) << started.detail;
+        if (started.pid) {
+          EXPECT_TRUE(reaped(started.pid));
+        }
+        EXPECT_TRUE(no_zombie_children());
+        return;
+      }
+      ASSERT_TRUE(started.engine) << failure_sentence(started.failure) << " " << started.detail;
+      UciEngine& engine = *started.engine;
+      // Asked twice: a second request after a failure fails the same way, and
+      // writing to an engine that is gone does no harm.
+      for (int round = 0; round < 2; ++round) {
+        engine.request_move(board);
+        auto answer = answer_within(engine);
+        ASSERT_TRUE(answer) << "no answer in round " << round;
+        if (!c.move.empty()) {
+          ASSERT_TRUE(answer->move) << describe(*answer);
+          EXPECT_EQ(board.uci(*answer->move), c.move);
+        } else {
+          EXPECT_FALSE(answer->move) << describe(*answer);
+          EXPECT_EQ(answer->failure, c.failure) << describe(*answer);
+        }
+        EXPECT_FALSE(engine.poll()) << "answered twice";
+      }
+      const int pid = engine.pid();
+      engine.stop();
+      engine.stop();
+      EXPECT_TRUE(reaped(pid));
       EXPECT_TRUE(no_zombie_children());
-      return;
-    }
-    ASSERT_TRUE(started.engine) << failure_sentence(started.failure) << " " << started.detail;
-    UciEngine& engine = *started.engine;
-    // Asked twice: a second request after a failure fails the same way, and
-    // writing to an engine that is gone does no harm.
-    for (int round = 0; round < 2; ++round) {
-      engine.request_move(board);
-      auto answer = answer_within(engine);
-      ASSERT_TRUE(answer) << "no answer in round " << round;
-      if (!c.move.empty()) {
-        ASSERT_TRUE(answer->move) << describe(*answer);
-        EXPECT_EQ(board.uci(*answer->move), c.move);
-      } else {
-        EXPECT_FALSE(answer->move) << describe(*answer);
-        EXPECT_EQ(answer->failure, c.failure) << describe(*answer);
-      }
-      EXPECT_FALSE(engine.poll()) << "answered twice";
-    }
-    const int pid = engine.pid();
-    engine.stop();
-    engine.stop();
-    EXPECT_TRUE(reaped(pid));
-    EXPECT_TRUE(no_zombie_children());
-  }();
+    }();
 }
 
 // Lines longer than the reader takes whole come in pieces that hold every
@@ -285,8 +289,8 @@ TEST_F(ScriptedEngines, EveryByteOfALongLineArrives) {
   }
   ASSERT_GE(lines.size(), 4u);
   EXPECT_EQ(lines[0].size(), LONGEST_ENGINE_LINE);
-  EXPECT_TRUE(lines[0] + lines[1] == cut) << "the first line's pieces hold " << lines[0].size() + lines[1].size()
-                                          << " bytes of " << cut.size();
+  EXPECT_TRUE(lines[0] + lines[1] == cut)
+      << "the first line's pieces hold " << lines[0].size() + lines[1].size() << " bytes of " << cut.size();
   EXPECT_TRUE(lines[2] == whole) << "the second line came as " << lines[2].size() << " bytes of " << whole.size();
   EXPECT_EQ(lines[3], "id name Fake");
 }

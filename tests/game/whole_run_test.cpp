@@ -193,9 +193,10 @@ class PlayerRun {
 
   bool window_up() {
     return eventually([this] {
-      window_ = display_.find_window(MAIN_WINDOW_TITLE);
-      return window_ != 0 || game_->ended();
-    }) && window_ != 0;
+             window_ = display_.find_window(MAIN_WINDOW_TITLE);
+             return window_ != 0 || game_->ended();
+           }) &&
+           window_ != 0;
   }
 
   // Waits for a dialog over the main window other than the one answered
@@ -234,17 +235,19 @@ class PlayerRun {
   }
   // Waits until the game has said `line` after its first `heard_before` lines.
   bool hears(const std::string& line, std::size_t heard_before = 0) {
-    return eventually([&] {
-      const auto said = lines_of(speech_log_);
-      return std::find(said.begin() + std::min(heard_before, said.size()), said.end(), line) != said.end();
-    }, 20s);
+    return eventually(
+        [&] {
+          const auto said = lines_of(speech_log_);
+          return std::find(said.begin() + std::min(heard_before, said.size()), said.end(), line) != said.end();
+        },
+        20s);
   }
 
   // "Offline Game.", the colour (0 black, 1 white), standard chess, and the
   // colour message answered: the board with its first square said.
   bool start_offline_game(int colour, const std::string& first_square) {
     if (!window_up()) return false;
-    press_in(window_, {XK_Return});  // "Offline Game.", the first entry
+    press_in(window_, {XK_Return});                             // "Offline Game.", the first entry
     std::vector<unsigned long> to_colour(colour + 1, XK_Down);  // black, white, random
     to_colour.back() = XK_Return;
     if (!answer_dialog(to_colour)) return false;
@@ -261,9 +264,15 @@ class PlayerRun {
   // and waits for the computer's answer.
   bool play_e4() {
     const std::pair<unsigned long, const char*> keys[] = {
-        {XK_Down, "a2: white pawn"}, {XK_Right, "b2: white pawn"}, {XK_Right, "c2: white pawn"},
-        {XK_Right, "d2: white pawn"}, {XK_Right, "e2: white pawn"}, {XK_Return, "pawn) selected."},
-        {XK_Down, "e3"},             {XK_Down, "e4"},               {XK_Return, "It is black's turn."},
+        {XK_Down, "a2: white pawn"},
+        {XK_Right, "b2: white pawn"},
+        {XK_Right, "c2: white pawn"},
+        {XK_Right, "d2: white pawn"},
+        {XK_Right, "e2: white pawn"},
+        {XK_Return, "pawn) selected."},
+        {XK_Down, "e3"},
+        {XK_Down, "e4"},
+        {XK_Return, "It is black's turn."},
     };
     for (const auto& [key, heard] : keys)
       if (!press_and_hear(key, heard)) return false;
@@ -283,8 +292,9 @@ class PlayerRun {
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << describe(*status) << "\n" << story();
     const fs::path settings = config_ / "Brimholt Chess.dat";
     ASSERT_TRUE(fs::exists(settings)) << story();
-    EXPECT_EQ(nlohmann::json::parse(read_text(settings)),
-              nlohmann::json({{"engine", {"standard", "not set", 2, ""}}, {"options", {{"self_voicing", self_voicing_}}}}));
+    EXPECT_EQ(
+        nlohmann::json::parse(read_text(settings)),
+        nlohmann::json({{"engine", {"standard", "not set", 2, ""}}, {"options", {{"self_voicing", self_voicing_}}}}));
     const fs::path error_log = data_ / "Velkaro" / "error.log";
     if (logged.empty())
       EXPECT_FALSE(fs::exists(error_log) && fs::file_size(error_log) > 0) << read_text(error_log);
@@ -297,12 +307,15 @@ class PlayerRun {
     fs::create_directories(config_);
     fs::create_directories(data_);
     if (how.self_voicing)
-      std::ofstream(config_ / "Brimholt Chess.dat") << nlohmann::json({{"options", {{"self_voicing", *how.self_voicing}}}});
+      std::ofstream(config_ / "Brimholt Chess.dat")
+          << nlohmann::json({{"options", {{"self_voicing", *how.self_voicing}}}});
     fs::path working = how.program.parent_path();
     if (how.from == StartedFrom::another_folder) fs::create_directories(working = folder_.path() / "elsewhere");
-    std::vector<std::string> environment{"SDL_AUDIODRIVER=dummy", "SPEECHD_ADDRESS=" + speech_address,
+    std::vector<std::string> environment{"SDL_AUDIODRIVER=dummy",
+                                         "SPEECHD_ADDRESS=" + speech_address,
                                          "VELKARO_SPEECH_LOG=" + speech_log_.string(),
-                                         "VELKARO_SOUND_LOG=" + sound_log_.string(), "XDG_CONFIG_HOME=" + config_.string(),
+                                         "VELKARO_SOUND_LOG=" + sound_log_.string(),
+                                         "XDG_CONFIG_HOME=" + config_.string(),
                                          "XDG_DATA_HOME=" + data_.string(),
                                          "VELKARO_REPORT_URL=http://127.0.0.1:9/logerrors.php"};
     environment.insert(environment.end(), how.environment.begin(), how.environment.end());
@@ -327,9 +340,15 @@ TEST(WholeRun, APlayerWalksTheBoardAndMovesAPawn) {
   // Each key, and what the player hears after it. Down raises the rank,
   // Right goes toward file h; Up on the first rank stays there with a tap.
   const std::pair<unsigned long, const char*> walk[] = {
-      {XK_Up, "a1: white rook"},        {XK_Down, "a2: white pawn"},   {XK_Right, "b2: white pawn"},
-      {XK_Right, "c2: white pawn"},     {XK_Right, "d2: white pawn"},  {XK_Right, "e2: white pawn"},
-      {XK_Return, "pawn) selected."},   {XK_Down, "e3"},               {XK_Down, "e4"},
+      {XK_Up, "a1: white rook"},
+      {XK_Down, "a2: white pawn"},
+      {XK_Right, "b2: white pawn"},
+      {XK_Right, "c2: white pawn"},
+      {XK_Right, "d2: white pawn"},
+      {XK_Right, "e2: white pawn"},
+      {XK_Return, "pawn) selected."},
+      {XK_Down, "e3"},
+      {XK_Down, "e4"},
       {XK_Return, "It is black's turn."},
   };
   for (const auto& [key, heard] : walk) ASSERT_TRUE(run.press_and_hear(key, heard)) << heard << "\n" << run.story();
@@ -338,9 +357,18 @@ TEST(WholeRun, APlayerWalksTheBoardAndMovesAPawn) {
 
   // Everything said from the first square on, in order and nothing between.
   const std::vector<std::string> expected = {
-      "a1: white rook", "a1: white rook", "a2: white pawn",     "b2: white pawn", "c2: white pawn",
-      "d2: white pawn", "e2: white pawn", "pawn) selected.",   "e3",             "e4",
-      "pawn at e2 to e4.", "It is black's turn.",
+      "a1: white rook",
+      "a1: white rook",
+      "a2: white pawn",
+      "b2: white pawn",
+      "c2: white pawn",
+      "d2: white pawn",
+      "e2: white pawn",
+      "pawn) selected.",
+      "e3",
+      "e4",
+      "pawn at e2 to e4.",
+      "It is black's turn.",
   };
   const auto said = lines_of(run.speech_log());
   const auto first = std::find(said.begin(), said.end(), expected.front());
@@ -377,9 +405,10 @@ TEST(WholeRun, PlaysWithAHungOrMissingSpeechServer) {
     const auto started = std::chrono::steady_clock::now();
     PlayerRun run(c.address, {.self_voicing = "always"});
     ASSERT_TRUE(run.window_up()) << run.story();
-    std::cout << c.what << ": the main window came after "
-              << std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count()
-              << " ms\n";
+    std::cout
+        << c.what << ": the main window came after "
+        << std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count()
+        << " ms\n";
     ASSERT_TRUE(run.answer_dialog({XK_Return})) << run.story();  // why there is no speech
     const auto said = lines_of(run.speech_log());
     const std::string told = "Error! Speech is not available. ";
@@ -419,8 +448,9 @@ TEST(WholeRun, PlaysWithAHungOrMissingSpeechServer) {
 TEST(WholeRun, WithoutAScreenReaderTheGameSpeaksItsMenus) {
   velkaro_test::PrivateSpeechServer speech;
   velkaro_test::TempFolder no_bus;
-  PlayerRun run(speech.address(), {.self_voicing = std::nullopt,
-                                   .environment = {"DBUS_SESSION_BUS_ADDRESS=", "XDG_RUNTIME_DIR=" + no_bus.path().string()}});
+  PlayerRun run(speech.address(),
+                {.self_voicing = std::nullopt,
+                 .environment = {"DBUS_SESSION_BUS_ADDRESS=", "XDG_RUNTIME_DIR=" + no_bus.path().string()}});
   ASSERT_TRUE(run.window_up()) << run.story();
   ASSERT_TRUE(run.hears("Main Menu. Offline Game. 1 of 5.")) << run.story();
   ASSERT_TRUE(run.start_offline_game(1, "a1: white rook")) << run.story();
@@ -466,7 +496,8 @@ TEST(WholeRun, ExitsCleanlyAfterACueHasPlayed) {
     ASSERT_TRUE(eventually([&] {
       const auto cues = cues_of(run.sound_log());
       return std::find(cues.begin(), cues.end(), "sounds/tap.ogg") != cues.end();
-    })) << "no cue played:\n" << run.story();
+    })) << "no cue played:\n"
+        << run.story();
     run.expect_clean_exit([&] { way.close(run); });
   }
 }

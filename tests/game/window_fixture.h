@@ -21,8 +21,7 @@
 
 namespace game_test {
 
-inline const std::vector<std::string> MENU = {"Offline Game.", "Online Game.", "Load Game.", "Chess Engine.",
-                                              "Exit."};
+inline const std::vector<std::string> MENU = {"Offline Game.", "Online Game.", "Load Game.", "Chess Engine.", "Exit."};
 
 inline std::vector<std::string> items_of(const game::ListView* list) {
   std::vector<std::string> out;

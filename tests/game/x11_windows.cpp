@@ -120,7 +120,8 @@ void X11Display::press_key(unsigned long keysym, const std::vector<unsigned long
   for (unsigned long sym : held) XTestFakeKeyEvent(display_, code_of(sym), True, CurrentTime);
   XTestFakeKeyEvent(display_, code_of(keysym), True, CurrentTime);
   XTestFakeKeyEvent(display_, code_of(keysym), False, CurrentTime);
-  for (auto sym = held.rbegin(); sym != held.rend(); ++sym) XTestFakeKeyEvent(display_, code_of(*sym), False, CurrentTime);
+  for (auto sym = held.rbegin(); sym != held.rend(); ++sym)
+    XTestFakeKeyEvent(display_, code_of(*sym), False, CurrentTime);
   XSync(display_, False);
 }
 

@@ -12,11 +12,20 @@ TEST(ParseCommand, ReadsEachWord) {
     std::string argument;
   };
   const std::vector<Case> cases = {
-      {"chess", K::hello, ""},       {"new", K::open, ""},          {"code", K::code, ""},
-      {"quit", K::quit, ""},         {"join 123456", K::join, "123456"},
-      {"join ", K::join, ""},        {"join", K::join, ""},         {"send play|a.ogg", K::send, "play|a.ogg"},
-      {"send ", K::send, ""},        {"send  x", K::send, " x"},    {"NEW", K::unknown, ""},
-      {"new ", K::unknown, ""},      {"sendx", K::unknown, ""},     {"", K::unknown, ""},
+      {"chess", K::hello, ""},
+      {"new", K::open, ""},
+      {"code", K::code, ""},
+      {"quit", K::quit, ""},
+      {"join 123456", K::join, "123456"},
+      {"join ", K::join, ""},
+      {"join", K::join, ""},
+      {"send play|a.ogg", K::send, "play|a.ogg"},
+      {"send ", K::send, ""},
+      {"send  x", K::send, " x"},
+      {"NEW", K::unknown, ""},
+      {"new ", K::unknown, ""},
+      {"sendx", K::unknown, ""},
+      {"", K::unknown, ""},
       {"joined", K::unknown, ""},
   };
   for (const auto& c : cases) {
@@ -46,10 +55,10 @@ TEST(Relayable, DropsServerKindsBadUtf8AndNul) {
       {" quit", true},  // the client trims line feeds only
       {"speak|caf\xc3\xa9 \xe2\x99\x9e \xf0\x9f\x98\x80", true},
       {"speak|\xff", false},
-      {"speak|\xc3", false},                 // cut short
-      {"speak|\xc0\xaf", false},             // overlong
-      {"speak|\xed\xa0\x80", false},         // surrogate
-      {"speak|\xf4\x90\x80\x80", false},     // past U+10FFFF
+      {"speak|\xc3", false},              // cut short
+      {"speak|\xc0\xaf", false},          // overlong
+      {"speak|\xed\xa0\x80", false},      // surrogate
+      {"speak|\xf4\x90\x80\x80", false},  // past U+10FFFF
       {std::string("speak|a\0b", 9), false},
   };
   for (const auto& c : cases) EXPECT_EQ(relayable(c.message), c.relayed) << c.message;
@@ -63,9 +72,15 @@ TEST(ReadCode, SortsTheTypedText) {
     std::string digits;
   };
   const std::vector<Case> cases = {
-      {"123456", S::digits, "123456"}, {" 123456\t", S::digits, "123456"}, {"42", S::digits, "42"},
-      {"", S::empty, ""},              {"  ", S::empty, ""},                {"1234567", S::malformed, ""},
-      {"12a456", S::malformed, ""},    {"12 34", S::malformed, ""},         {"-12345", S::malformed, ""},
+      {"123456", S::digits, "123456"},
+      {" 123456\t", S::digits, "123456"},
+      {"42", S::digits, "42"},
+      {"", S::empty, ""},
+      {"  ", S::empty, ""},
+      {"1234567", S::malformed, ""},
+      {"12a456", S::malformed, ""},
+      {"12 34", S::malformed, ""},
+      {"-12345", S::malformed, ""},
   };
   for (const auto& c : cases) {
     auto code = read_code(c.text);

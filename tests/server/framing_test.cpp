@@ -16,9 +16,9 @@ TEST(LineFramer, CutsLinesWhateverTheChunks) {
       {{"new\r\n"}, {"new"}, 0},
       {{"ne", "w\nco", "de\n"}, {"new", "code"}, 0},
       {{"a\n\nb\n"}, {"a", "", "b"}, 0},
-      {{"a\r\r\n"}, {"a\r"}, 0},            // only one carriage return goes
-      {{"a\rb\n"}, {"a\rb"}, 0},            // one inside the line stays
-      {{"x\n", "tail"}, {"x"}, 4},          // a last line without a line feed waits
+      {{"a\r\r\n"}, {"a\r"}, 0},    // only one carriage return goes
+      {{"a\rb\n"}, {"a\rb"}, 0},    // one inside the line stays
+      {{"x\n", "tail"}, {"x"}, 4},  // a last line without a line feed waits
       {{std::string("a\0b\n", 4)}, {std::string("a\0b", 3)}, 0},
       {{"send \xff\xfe\n"}, {"send \xff\xfe"}, 0},
       {{"q\r", "\n"}, {"q"}, 0},

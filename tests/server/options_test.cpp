@@ -49,12 +49,23 @@ TEST(Options, RefusesBadValues) {
     const char* env;
   };
   const std::vector<Case> cases = {
-      {{"--port", "65536"}, nullptr}, {{"--port", "-1"}, nullptr},        {{"--port"}, nullptr},
-      {{"--port", "80x"}, nullptr},   {{"--idle-timeout", "0"}, nullptr}, {{"--max-connections", ""}, nullptr},
-      {{"--frobnicate"}, nullptr},    {{"--nats"}, nullptr},              {{"--nats", ""}, nullptr},
-      {{"--max-line", "10"}, nullptr}, {{"--max-queued", "100"}, nullptr}, {{"--beat-ms", "0"}, nullptr},
+      {{"--port", "65536"}, nullptr},
+      {{"--port", "-1"}, nullptr},
+      {{"--port"}, nullptr},
+      {{"--port", "80x"}, nullptr},
+      {{"--idle-timeout", "0"}, nullptr},
+      {{"--max-connections", ""}, nullptr},
+      {{"--frobnicate"}, nullptr},
+      {{"--nats"}, nullptr},
+      {{"--nats", ""}, nullptr},
+      {{"--max-line", "10"}, nullptr},
+      {{"--max-queued", "100"}, nullptr},
+      {{"--beat-ms", "0"}, nullptr},
       // A process must be able to miss a beat before it counts as dead.
-      {{"--beat-ms", "1000", "--silence-ms", "2000"}, nullptr}, {{"--silence-ms", "900"}, nullptr},    {{}, "http"},                       {{}, ""},
+      {{"--beat-ms", "1000", "--silence-ms", "2000"}, nullptr},
+      {{"--silence-ms", "900"}, nullptr},
+      {{}, "http"},
+      {{}, ""},
   };
   for (const auto& c : cases) {
     std::string error;

@@ -58,8 +58,8 @@ TEST_F(RelayWaiting, JoinThenQuitBeforeTheAnswer) {
   EXPECT_TRUE(out.take(2).empty());
   exchange.release_all();
   EXPECT_EQ(out.take(1), (Lines{"joined\r\n", "quit\r\n"}));
-  EXPECT_EQ(out.take(2),
-            (Lines{"speak|You have joined the game. Your friend chooses the variant and the colours.\r\n", "quit\r\n"}));
+  EXPECT_EQ(out.take(2), (Lines{"speak|You have joined the game. Your friend chooses the variant and the colours.\r\n",
+                                "quit\r\n"}));
   EXPECT_EQ(games.games(), 0u);
   EXPECT_FALSE(exchange.now("100000"));
 }
@@ -81,7 +81,8 @@ TEST_F(RelayWaiting, ConnectionGoneWhileNewWaits) {
     EXPECT_EQ(relay.connections(), before - 1);
     EXPECT_EQ(games.games(), 0u);
     EXPECT_FALSE(exchange.now("100000"));
-    EXPECT_EQ(out.logged.back(), "connection 1 closed: " + std::string(shutdown ? "server shutting down" : "closed by the client"));
+    EXPECT_EQ(out.logged.back(),
+              "connection 1 closed: " + std::string(shutdown ? "server shutting down" : "closed by the client"));
     ASSERT_TRUE(relay.admit(1, "10.0.0.1"));
     next_number = 0;
   }

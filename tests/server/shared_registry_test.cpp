@@ -78,9 +78,16 @@ TEST(SharedRegistry, NotesThatDoNotFitAreIgnored) {
   TwoNodes n;
   n.next_code = 1;
   auto code = open_now(n.a, 1);
-  const std::vector<std::string> notes = {"", "msg", "msg 1", "msg x " + code + "\nhi\r\n",
-                                          "msg 2 " + code + "\nhi\r\n", "msg 1 999999\nhi\r\n",
-                                          "msg 1 -\nhi\r\n", "end 1 999999", "end x " + code, "frob 1 2"};
+  const std::vector<std::string> notes = {"",
+                                          "msg",
+                                          "msg 1",
+                                          "msg x " + code + "\nhi\r\n",
+                                          "msg 2 " + code + "\nhi\r\n",
+                                          "msg 1 999999\nhi\r\n",
+                                          "msg 1 -\nhi\r\n",
+                                          "end 1 999999",
+                                          "end x " + code,
+                                          "frob 1 2"};
   for (const auto& note : notes) {
     EXPECT_TRUE(n.a.receive(note).empty()) << note;
     EXPECT_EQ(n.a.code_of(1), code) << note;
@@ -102,8 +109,8 @@ TEST(SharedRegistry, SilentNodeOrphansItsPartners) {
   } cases[] = {{std::chrono::seconds(1), false}, {std::chrono::seconds(3), true}};
   for (const auto& c : cases) {
     EXPECT_EQ(n.a.orphans(t0 + c.after, std::chrono::seconds(3)).size(), c.orphaned ? 1u : 0u);
-    EXPECT_EQ(n.b.orphans(t0 + c.after, std::chrono::seconds(3)), c.orphaned ? std::vector<PlayerId>{9}
-                                                                                : std::vector<PlayerId>{});
+    EXPECT_EQ(n.b.orphans(t0 + c.after, std::chrono::seconds(3)),
+              c.orphaned ? std::vector<PlayerId>{9} : std::vector<PlayerId>{});
   }
 }
 

@@ -46,8 +46,7 @@ void write_all(const fs::path& path, const std::string& text) {
 }
 
 std::string replace_all(std::string text, const std::string& from, const std::string& to) {
-  for (std::size_t at = text.find(from); at != std::string::npos;
-       at = text.find(from, at + to.size()))
+  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
     text.replace(at, from.size(), to);
   return text;
 }
@@ -59,8 +58,9 @@ fs::path temp_base() {
   fs::path base = fs::temp_directory_path(error);
   const std::string text = base.string();
   const bool plain = !error && text.size() < 48 &&
-                     text.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
-                                            "0123456789/._-") == std::string::npos;
+                     text.find_first_not_of(
+                         "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                         "0123456789/._-") == std::string::npos;
   return plain ? base : fs::path("/tmp");
 }
 
@@ -122,10 +122,9 @@ void PrivateSpeechServer::start() {
   // -s keeps the server in the foreground as our child; the rest sits in the
   // configuration. Its environment is built from scratch: no session bus, no
   // SPEECHD_ADDRESS, and every per-user folder inside the temp folder.
-  std::vector<std::string> args = {program,
-                                   "--run-single",
+  std::vector<std::string> args = {program,        "--run-single",
                                    "--config-dir", (folder / "conf").string(),
-                                   "--pid-file", (folder / "run/speechd.pid").string()};
+                                   "--pid-file",   (folder / "run/speechd.pid").string()};
   const char* path_variable = getenv("PATH");
   std::vector<std::string> env = {
       "PATH=" + std::string(path_variable ? path_variable : "/usr/bin:/bin"),
@@ -168,8 +167,8 @@ void PrivateSpeechServer::wait_until_ready() {
     int status = 0;
     if (waitpid(pid_, &status, WNOHANG) == pid_) {
       pid_ = -1;
-      throw std::runtime_error("the speech server ended at start-up (wait status " +
-                               std::to_string(status) + ")\n" + logs());
+      throw std::runtime_error("the speech server ended at start-up (wait status " + std::to_string(status) + ")\n" +
+                               logs());
     }
     if (std::chrono::steady_clock::now() > give_up)
       throw std::runtime_error("the speech server did not open its socket\n" + logs());

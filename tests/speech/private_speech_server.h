@@ -43,8 +43,8 @@ class PrivateSpeechServer {
 
   // Waits until `text` has been written or the deadline passes, then returns
   // everything written up to then.
-  std::vector<std::string> said_once_there(
-      const std::string& text, std::chrono::seconds deadline = std::chrono::seconds(60)) const;
+  std::vector<std::string> said_once_there(const std::string& text,
+                                           std::chrono::seconds deadline = std::chrono::seconds(60)) const;
 
   // Ends the server (and with it its output module); safe to call twice.
   void stop();

@@ -47,7 +47,9 @@ class SsipChannelTest : public ::testing::Test {
   void TearDown() override {
     if (HasFailure() && server_) std::cerr << server_->logs();
   }
-  void say(const std::string& text, bool interrupt = false) { EXPECT_EQ(channel_->say(text, interrupt, kLimit), "") << text; }
+  void say(const std::string& text, bool interrupt = false) {
+    EXPECT_EQ(channel_->say(text, interrupt, kLimit), "") << text;
+  }
   std::unique_ptr<PrivateSpeechServer> server_;
   std::unique_ptr<SsipChannel> channel_;
 };
@@ -181,10 +183,13 @@ TEST(SpeechWorkerOverSsip, SpeechComesBackWithTheServer) {
   game::SpeechTiming timing;
   timing.first_retry = 50ms;
   timing.longest_retry = 100ms;
-  game::SpeechWorker worker(std::make_unique<SsipChannel>(address), [&](const std::string& why) {
-    std::lock_guard lock(mutex);
-    reasons.push_back(why);
-  }, timing);
+  game::SpeechWorker worker(
+      std::make_unique<SsipChannel>(address),
+      [&](const std::string& why) {
+        std::lock_guard lock(mutex);
+        reasons.push_back(why);
+      },
+      timing);
   worker.say("Lost.", false);
   ASSERT_TRUE(worker.wait_until_idle(10s));
   server->restart();

@@ -110,11 +110,9 @@ TEST_F(WindowsSpeechTest, FollowsTheScreenReaderStartingAndStopping) {
   system_.screen_reader = Answer::no;
   out_.say("four", false);
   const std::vector<Call> expected = {
-      {"voice", L"one", false},
-      {"notify", L"two", false},
+      {"voice", L"one", false},   {"notify", L"two", false},
       {"voice", L"", true},  // the voice's leftovers must not talk over the screen reader
-      {"notify", L"three", true},
-      {"voice", L"four", false},
+      {"notify", L"three", true}, {"voice", L"four", false},
   };
   EXPECT_EQ(system_.calls, expected);
 }
@@ -190,13 +188,15 @@ TEST(SpeakableUtf16, ConvertsUtf8AndCleansWhatCannotBeSpoken) {
       {"Matt \xF0\x9F\x8E\x89!", u"Matt \xD83C\xDF89!"},  // U+1F389 as a surrogate pair
       {"a\r\nb\n\nc\rd", u"a b c d"},
       {std::string("x\0y", 3), u"x y"},
-      {"a\xFF" "b", u"a\uFFFDb"},                 // never a UTF-8 byte
-      {"end \xC3", u"end \uFFFD"},                // cut short
-      {"\xC3(", u"\uFFFD("},                      // continuation missing
-      {"\xC0\xAF", u"\uFFFD\uFFFD"},              // overlong '/'
-      {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},    // a surrogate written as UTF-8
+      {"a\xFF"
+       "b",
+       u"a\uFFFDb"},                                      // never a UTF-8 byte
+      {"end \xC3", u"end \uFFFD"},                        // cut short
+      {"\xC3(", u"\uFFFD("},                              // continuation missing
+      {"\xC0\xAF", u"\uFFFD\uFFFD"},                      // overlong '/'
+      {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},            // a surrogate written as UTF-8
       {"\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},  // past U+10FFFF
-      {"\xF4\x8F\xBF\xBF", u"\xDBFF\xDFFF"},      // U+10FFFF itself
+      {"\xF4\x8F\xBF\xBF", u"\xDBFF\xDFFF"},              // U+10FFFF itself
   };
   for (const Case& c : cases) EXPECT_EQ(game::speakable_utf16(c.utf8), units(c.expected)) << c.utf8;
 }

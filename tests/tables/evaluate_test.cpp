@@ -34,8 +34,7 @@ const Comparison COMPARISONS[] = {
     {"a king sheltered by its pawns", Variant::Standard,
      "r1bq1rk1/pppp1ppp/2n2n2/4p3/4P3/2N2N2/PPPP1PPP/R1BQ1RK1 w - - 0 1",
      "r1bq1rk1/pppp1ppp/2n2n2/4p3/4P3/2N2N2/PPPPKPPP/R1BQ1R2 w - - 0 1"},
-    {"the king nearer the hill", Variant::KingOfTheHill, "k7/8/8/8/2K5/8/8/8 w - - 0 1",
-     "k7/8/8/8/8/8/8/K7 w - - 0 1"},
+    {"the king nearer the hill", Variant::KingOfTheHill, "k7/8/8/8/2K5/8/8/8 w - - 0 1", "k7/8/8/8/8/8/8/K7 w - - 0 1"},
     {"the king further up in the race", Variant::RacingKings, "8/8/4K3/8/8/8/k7/8 w - - 0 1",
      "8/8/8/8/8/8/k7/4K3 w - - 0 1"},
     {"more checks given", Variant::ThreeCheck, "4k3/8/8/8/8/8/8/4K3 w - - 1+3 0 1",
@@ -124,11 +123,13 @@ std::string colours_swapped(const std::string& fen) {
   std::string pocket;
   if (auto open = board.find('['); open != std::string::npos) pocket = board.substr(open), board.resize(open);
   std::string turned;
-  for (std::istringstream ranks(board); std::getline(ranks, word, '/');) turned = turned.empty() ? word : word + '/' + turned;
+  for (std::istringstream ranks(board); std::getline(ranks, word, '/');)
+    turned = turned.empty() ? word : word + '/' + turned;
   std::string out = swap_case(turned) + swap_case(pocket) + (side == "w" ? " b " : " w ") + swap_case(castling) + ' ';
   out += ep == "-" ? ep : std::string{ep[0], ep[1] == '3' ? '6' : '3'};
   while (in >> word) {
-    if (auto plus = word.find('+'); plus != std::string::npos) word = word.substr(plus + 1) + '+' + word.substr(0, plus);
+    if (auto plus = word.find('+'); plus != std::string::npos)
+      word = word.substr(plus + 1) + '+' + word.substr(0, plus);
     out += ' ' + word;
   }
   return out;

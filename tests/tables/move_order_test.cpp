@@ -42,8 +42,10 @@ TEST(MoveOrder, HandsOutEveryMoveOnceTableMoveThenCapturesThenQuietMoves) {
     EXPECT_TRUE(list.contains(m));
     EXPECT_TRUE(seen.insert(m.raw()).second) << "handed out twice: " << m.raw();
     if (handed == 0) continue;
-    if (pos.is_capture(m)) EXPECT_FALSE(quiet_seen) << "a capture after a quiet move";
-    else quiet_seen = true;
+    if (pos.is_capture(m))
+      EXPECT_FALSE(quiet_seen) << "a capture after a quiet move";
+    else
+      quiet_seen = true;
   }
   EXPECT_EQ(handed, list.size());
 }
@@ -51,8 +53,8 @@ TEST(MoveOrder, HandsOutEveryMoveOnceTableMoveThenCapturesThenQuietMoves) {
 // In crazyhouse an attack on the king starts with a check, most often by a
 // drop: the quiet moves that give one are tried before the other quiet moves.
 TEST(MoveOrder, CrazyhouseTriesQuietChecksBeforeOtherQuietMoves) {
-  Board board = board_from("r1bq1rk1/ppp2ppp/2n2n2/3pp3/1b1PP3/2N2N2/PPP2PPP/R1BQKB1R[QNPrbp] w KQ - 0 1",
-                           Variant::Crazyhouse);
+  Board board =
+      board_from("r1bq1rk1/ppp2ppp/2n2n2/3pp3/1b1PP3/2N2N2/PPP2PPP/R1BQKB1R[QNPrbp] w KQ - 0 1", Variant::Crazyhouse);
   const Position& pos = board.position();
   MoveList list;
   generate_legal_moves(pos, list);

@@ -27,7 +27,8 @@ TEST(PiecePlay, RewardsThreatsOpenFilesAndRoom) {
   const Pair pairs[] = {
       {"a knight attacked by a pawn (its guard does not help)", "4k3/8/2p5/3n4/4P3/8/8/4K3 w - - 0 1",
        "4k3/8/2p5/3n4/8/8/7P/4K3 w - - 0 1"},
-      {"an attacked knight that its king does not guard", "4k3/8/8/n7/8/8/8/R3K3 w - - 0 1", "8/8/1k6/n7/8/8/8/R3K3 w - - 0 1"},
+      {"an attacked knight that its king does not guard", "4k3/8/8/n7/8/8/8/R3K3 w - - 0 1",
+       "8/8/1k6/n7/8/8/8/R3K3 w - - 0 1"},
       {"a rook on a file with no pawn rather than behind its own", "4k3/8/8/4p3/3n4/8/8/3RK3 w - - 0 1",
        "4k3/8/3P4/4p3/3n4/8/8/3RK3 w - - 0 1"},
       {"a knight whose squares no enemy pawn guards", "4k3/p5pp/8/8/3N4/8/8/4K3 w - - 0 1",

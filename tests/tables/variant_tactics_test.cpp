@@ -16,8 +16,8 @@ struct Tactic {
   const char* name;
   Variant variant;
   const char* fen;
-  int moves_to_win;        // in the winner's moves
-  const char* only_move;   // the one winning move, or "" when several win
+  int moves_to_win;       // in the winner's moves
+  const char* only_move;  // the one winning move, or "" when several win
 };
 
 SearchReport search_to_depth(const Board& board, int depth, bool with_history = false) {
@@ -104,8 +104,8 @@ TEST(VariantTactics, AWinJustPastTheHorizonIsSeen) {
 // even where taking loses.
 TEST(VariantTactics, SuicideSearchRespectsForcedCaptures) {
   const char* fens[] = {
-      "8/8/8/8/3p4/4P3/8/8 w - - 0 1",         // the only move takes the pawn
-      "8/8/8/1n6/8/3B4/8/R7 w - - 0 1",        // the bishop must take the knight
+      "8/8/8/8/3p4/4P3/8/8 w - - 0 1",   // the only move takes the pawn
+      "8/8/8/1n6/8/3B4/8/R7 w - - 0 1",  // the bishop must take the knight
       "rnbqkbnr/ppp1pppp/8/3p4/4P3/8/PPPP1PPP/RNBQKBNR w - - 0 2",
   };
   for (const char* fen : fens) {
