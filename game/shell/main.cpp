@@ -18,13 +18,13 @@ namespace game {
 namespace {
 
 // Undoes wxEntryStart however main() is left. While it lives, why speech is
-// not available is shown on the event thread, once.
+// not available (which the speech worker posts once) is shown on the event
+// thread.
 struct ToolkitSession {
   ToolkitSession() {
     if (!start_toolkit(new GameApp)) throw reporter::TracedError("cannot start the toolkit (is there a display?)");
     wxTheApp->CallOnInit();
-    set_speech_notice_handler([shown = false](const std::string& text) mutable {
-      if (std::exchange(shown, true)) return;
+    set_speech_notice_handler([](const std::string& text) {
       wxTheApp->CallAfter([text] {
         message_box(wxString::FromUTF8(text), "Error!", wxOK | wxICON_INFORMATION, wxTheApp->GetTopWindow());
       });

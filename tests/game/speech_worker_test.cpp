@@ -100,7 +100,7 @@ TEST(SpeechWorker, SayReturnsWhileTheChannelIsBusyAndKeepsTheOrder) {
   EXPECT_EQ(script.seen(), (std::vector<std::string>{"open", "say One.", "say Two.", "say Three."}));
 }
 
-TEST(SpeechWorker, InterruptDropsWhatWaitsAndTheQueueIsBounded) {
+TEST(SpeechWorker, InterruptDropsWhatWaits) {
   Script script;
   script.held = true;
   auto worker = worker_for(script);
@@ -109,13 +109,24 @@ TEST(SpeechWorker, InterruptDropsWhatWaitsAndTheQueueIsBounded) {
   worker->say("Waiting.", false);
   worker->say("Stop!", true);
   worker->say("After.", false);
-  // Four may wait (quick()'s limit): the oldest make room, and the
-  // interruption they carried goes to the next.
-  for (const char* text : {"a.", "b.", "c."}) worker->say(text, false);
   script.release();
   ASSERT_TRUE(worker->wait_until_idle(10s));
-  EXPECT_EQ(script.seen(),
-            (std::vector<std::string>{"open", "say Busy.", "say! After.", "say a.", "say b.", "say c."}));
+  EXPECT_EQ(script.seen(), (std::vector<std::string>{"open", "say Busy.", "say! Stop!", "say After."}));
+}
+
+TEST(SpeechWorker, TheQueueIsBoundedAndKeepsAnInterruption) {
+  Script script;
+  script.held = true;
+  auto worker = worker_for(script);
+  worker->say("Busy.", false);
+  ASSERT_TRUE(script.wait_for_calls(2));
+  // Four may wait (quick()'s limit): the oldest make room, and the
+  // interruption one of them carried goes to the next.
+  worker->say("Stop!", true);
+  for (const char* text : {"a.", "b.", "c.", "d."}) worker->say(text, false);
+  script.release();
+  ASSERT_TRUE(worker->wait_until_idle(10s));
+  EXPECT_EQ(script.seen(), (std::vector<std::string>{"open", "say Busy.", "say! a.", "say b.", "say c.", "say d."}));
 }
 
 TEST(SpeechWorker, AMissingServerIsToldOnceAndTriedAgainLater) {
