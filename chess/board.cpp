@@ -18,8 +18,8 @@ Board::Board(const Position& pos) : pos_(pos) { start_history(); }
 
 Board Board::chess960(int number) { return Board(Position::chess960(number)); }
 
-std::optional<Board> Board::from_fen(std::string_view fen, Variant v, bool chess960, std::string* error, FenMode mode) {
-  auto pos = Position::from_fen(fen, v, chess960, error, mode);
+std::optional<Board> Board::from_fen(std::string_view fen, Variant v, bool chess960, std::string* why, FenMode mode) {
+  auto pos = Position::from_fen(fen, v, chess960, why, mode);
   if (!pos) return std::nullopt;
   return Board(*pos);
 }
@@ -82,9 +82,9 @@ bool Board::pop() {
 
 std::string Board::uci(Move m) const { return move_to_uci(pos_, m); }
 
-std::optional<Move> Board::parse_uci(std::string_view text, std::string* error) const {
+std::optional<Move> Board::parse_uci(std::string_view text, std::string* why) const {
   Move m;
-  if (parse_uci_move(pos_, text, m, error) != MoveParse::Ok) return std::nullopt;
+  if (parse_uci_move(pos_, text, m, why) != MoveParse::Ok) return std::nullopt;
   return m;
 }
 
@@ -107,7 +107,7 @@ Piece Board::capture_at(Square s) {
 }
 
 bool Board::drop_at(Square s, Piece p) {
-  if (!is_square(s) || !is_piece(p) || pos_.piece_on(s) != NO_PIECE) return false;
+  if (!is_square(s) || !is_piece(p) || pos_.piece_at(s) != NO_PIECE) return false;
   if (!pos_.take_from_pocket(color_of(p), type_of(p))) return false;
   pos_.set_piece_at(s, p);
   after_edit();
@@ -115,8 +115,8 @@ bool Board::drop_at(Square s, Piece p) {
 }
 
 bool Board::promote_at(Square s, PieceType t) {
-  if (!is_square(s) || type_of(pos_.piece_on(s)) != PAWN || t < KNIGHT || t > KING) return false;
-  pos_.set_piece_at(s, make_piece(color_of(pos_.piece_on(s)), t), true);
+  if (!is_square(s) || type_of(pos_.piece_at(s)) != PAWN || t < KNIGHT || t > KING) return false;
+  pos_.set_piece_at(s, make_piece(color_of(pos_.piece_at(s)), t), true);
   after_edit();
   return true;
 }
@@ -133,7 +133,7 @@ bool Board::take_from_pocket(Color c, PieceType t) {
   return true;
 }
 
-void Board::set_turn(Color c) {
+void Board::set_side_to_move(Color c) {
   pos_.set_side_to_move(c);
   after_edit();
 }
@@ -191,12 +191,12 @@ bool Board::is_repetition(int times) const { return std::count(keys_.begin(), ke
 
 bool Board::is_variant_loss() const {
   Outcome o = variant_end(pos_);
-  return o.over() && o.winner == (turn() == WHITE ? Winner::Black : Winner::White);
+  return o.over() && o.winner == (side_to_move() == WHITE ? Winner::Black : Winner::White);
 }
 
 bool Board::is_variant_win() const {
   Outcome o = variant_end(pos_);
-  return o.over() && o.winner == (turn() == WHITE ? Winner::White : Winner::Black);
+  return o.over() && o.winner == (side_to_move() == WHITE ? Winner::White : Winner::Black);
 }
 
 bool Board::is_variant_draw() const {
@@ -207,7 +207,7 @@ bool Board::is_variant_draw() const {
 Outcome Board::outcome() const {
   Outcome ended = variant_end(pos_);
   if (ended.over()) return ended;
-  const Color us = turn();
+  const Color us = side_to_move();
   const Winner we = us == WHITE ? Winner::White : Winner::Black;
   const Winner they = us == WHITE ? Winner::Black : Winner::White;
   if (legal_move_count() == 0) {

@@ -23,14 +23,14 @@ class Board {
   explicit Board(const Position& pos);
   static Board chess960(int number);
   static std::optional<Board> from_fen(std::string_view fen, Variant v, bool chess960 = false,
-                                       std::string* error = nullptr, FenMode mode = FenMode::Strict);
+                                       std::string* why = nullptr, FenMode mode = FenMode::Strict);
 
   const Position& position() const { return pos_; }
   Variant variant() const { return pos_.variant(); }
   bool is_chess960() const { return pos_.is_chess960(); }
-  Color turn() const { return pos_.side_to_move(); }
+  Color side_to_move() const { return pos_.side_to_move(); }
   std::string fen() const { return pos_.fen(); }
-  Piece piece_at(Square s) const { return is_square(s) ? pos_.piece_on(s) : NO_PIECE; }
+  Piece piece_at(Square s) const { return is_square(s) ? pos_.piece_at(s) : NO_PIECE; }
 
   // --- moves
   MoveList legal_moves() const;
@@ -50,7 +50,7 @@ class Board {
   bool pop();
   const std::vector<Move>& move_stack() const { return moves_; }
   std::string uci(Move m) const;  // the move as UCI text in this position
-  std::optional<Move> parse_uci(std::string_view text, std::string* error = nullptr) const;  // legal moves only
+  std::optional<Move> parse_uci(std::string_view text, std::string* why = nullptr) const;  // legal moves only
   // The position the latest run of moves was played from, and those moves:
   // what an engine is told. A run starts at the start of the game, at an
   // edit, and after a move the rules do not allow (a friend's, or the null
@@ -73,10 +73,10 @@ class Board {
   bool promote_at(Square s, PieceType t);
   bool add_to_pocket(Color c, PieceType t);
   bool take_from_pocket(Color c, PieceType t);
-  void set_turn(Color c);
+  void set_side_to_move(Color c);
 
   // --- state of the game
-  bool is_check() const { return pos_.in_check(); }
+  bool in_check() const { return pos_.in_check(); }
   bool is_checkmate() const;
   bool is_stalemate() const;
   bool is_insufficient_material() const;
@@ -89,8 +89,8 @@ class Board {
   Outcome outcome() const;
 
   // --- queries
-  Bitboard attackers(Color c, Square s) const { return is_square(s) ? pos_.attackers_to(s, c) : 0; }
-  std::vector<Square> pieces(Color c, PieceType t) const { return squares_of(pos_.pieces(c, t)); }
+  Bitboard attackers_to(Square s, Color c) const { return is_square(s) ? pos_.attackers_to(s, c) : 0; }
+  Bitboard pieces(Color c, PieceType t) const { return pos_.pieces(c, t); }
 
   // The position is consistent and the history agrees with it.
   bool is_consistent(std::string* why = nullptr) const;

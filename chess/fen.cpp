@@ -28,10 +28,10 @@ bool parse_int(std::string_view s, int& out, int lo, int hi) {
 struct FenReader {
   Position& pos;
   FenMode mode = FenMode::Strict;
-  std::string error;
+  std::string why;
 
   bool fail(std::string message) {
-    error = std::move(message);
+    why = std::move(message);
     return false;
   }
 
@@ -226,14 +226,14 @@ struct FenReader {
   }
 };
 
-std::optional<Position> Position::from_fen(std::string_view fen, Variant v, bool chess960, std::string* error,
+std::optional<Position> Position::from_fen(std::string_view fen, Variant v, bool chess960, std::string* why,
                                            FenMode mode) {
   Position pos;
   pos.variant_ = v;
   pos.chess960_ = chess960 && v == Variant::Standard;
   FenReader reader{pos, mode, {}};
   if (!reader.read(fen)) {
-    if (error) *error = "invalid FEN: " + reader.error;
+    if (why) *why = "invalid FEN: " + reader.why;
     return std::nullopt;
   }
   return pos;

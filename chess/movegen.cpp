@@ -67,7 +67,7 @@ class ForcingSink {
   void targets(Square from, Bitboard to) {
     seen_ += popcount(to);
     const Bitboard sure =
-        victims_ | (kings_ & square_bb(from) ? which_.king_goal : 0) | checking_[type_of(pos_.piece_on(from))];
+        victims_ | (kings_ & square_bb(from) ? which_.king_goal : 0) | checking_[type_of(pos_.piece_at(from))];
     keep(to, sure, [from](Square t) { return Move::make(from, t); });
   }
   void pawn_moves(Bitboard to, int delta) {
@@ -314,7 +314,7 @@ bool racing_gives_check(const Position& pos, Move m) {
   if (their_king == SQ_NONE) return false;
   const Square from = m.from(), to = m.to();
   const Bitboard occ = (pos.pieces() ^ square_bb(from)) | square_bb(to);
-  PieceType t = type_of(pos.piece_on(from));
+  PieceType t = type_of(pos.piece_at(from));
   if (t != KING && (attacks_of(t, to, occ) & square_bb(their_king))) return true;
   const Bitboard movers = pos.pieces(us) & ~square_bb(from);
   return (rook_attacks(their_king, occ) & movers & (pos.pieces(ROOK) | pos.pieces(QUEEN))) ||
@@ -466,7 +466,7 @@ bool checks_directly(const Position& pos, Move m) {
   if (king == SQ_NONE || m.kind() == CASTLING) return false;
   const PieceType t = m.is_drop()        ? m.drop_type()
                       : m.is_promotion() ? m.promotion_type()
-                                         : type_of(pos.piece_on(m.from()));
+                                         : type_of(pos.piece_at(m.from()));
   const Bitboard occupied = (pos.pieces() | square_bb(m.to())) & ~(m.is_drop() ? 0 : square_bb(m.from()));
   const Bitboard reach = t == PAWN ? pawn_attacks(pos.side_to_move(), m.to()) : attacks_of(t, m.to(), occupied);
   return reach & square_bb(king);

@@ -30,8 +30,8 @@ bool en_passant_counts(const Position& pos) {
   if (!is_square(stepped)) return false;
   const Piece our_pawn = make_piece(us, PAWN);
   const int file = file_of(ep), rank = rank_of(stepped);
-  return (file > 0 && pos.piece_on(make_square(file - 1, rank)) == our_pawn) ||
-         (file < 7 && pos.piece_on(make_square(file + 1, rank)) == our_pawn);
+  return (file > 0 && pos.piece_at(make_square(file - 1, rank)) == our_pawn) ||
+         (file < 7 && pos.piece_at(make_square(file + 1, rank)) == our_pawn);
 }
 
 // The legal move of `legal` that the book's 16-bit move stands for, if any.
@@ -51,8 +51,8 @@ std::optional<Move> legal_move_for(const MoveList& legal, std::uint16_t raw) {
   return std::nullopt;
 }
 
-void set_error(std::string* error, std::string text) {
-  if (error) *error = std::move(text);
+void set_why(std::string* why, std::string text) {
+  if (why) *why = std::move(text);
 }
 
 }  // namespace
@@ -60,7 +60,7 @@ void set_error(std::string* error, std::string text) {
 std::uint64_t key(const Position& pos) {
   std::uint64_t k = 0;
   for (Square s = 0; s < 64; ++s) {
-    const Piece p = pos.piece_on(s);
+    const Piece p = pos.piece_at(s);
     if (p == NO_PIECE) continue;
     const PieceType t = type_of(p);
     if (t < PAWN || t > KING) continue;
@@ -80,7 +80,7 @@ std::uint64_t key(const Position& pos) {
   return k;
 }
 
-std::optional<Book> Book::open(const std::string& path, std::string* error) {
+std::optional<Book> Book::open(const std::string& path, std::string* why) {
   struct Closer {
     void operator()(std::FILE* f) const { std::fclose(f); }
   };
@@ -88,7 +88,7 @@ std::optional<Book> Book::open(const std::string& path, std::string* error) {
   std::unique_ptr<std::FILE, Closer> file(std::fopen(path.c_str(), "rb"));
   if (!file) {
     const int err = errno;
-    set_error(error, "cannot open opening book '" + path + "': " + (err ? std::strerror(err) : "unknown error"));
+    set_why(why, "cannot open opening book '" + path + "': " + (err ? std::strerror(err) : "unknown error"));
     return std::nullopt;
   }
 
@@ -101,12 +101,12 @@ std::optional<Book> Book::open(const std::string& path, std::string* error) {
   }
   if (std::ferror(file.get())) {
     const int err = errno;
-    set_error(error, "cannot read opening book '" + path + "': " + (err ? std::strerror(err) : "read error"));
+    set_why(why, "cannot read opening book '" + path + "': " + (err ? std::strerror(err) : "read error"));
     return std::nullopt;
   }
   if (data.size() % RECORD_SIZE != 0) {
-    set_error(error, "opening book '" + path + "' is " + std::to_string(data.size()) +
-                         " bytes long, which is not a whole number of 16-byte records");
+    set_why(why, "opening book '" + path + "' is " + std::to_string(data.size()) +
+                     " bytes long, which is not a whole number of 16-byte records");
     return std::nullopt;
   }
   return from_bytes(data);

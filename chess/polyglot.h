@@ -40,9 +40,9 @@ class Book {
  public:
   static constexpr std::size_t RECORD_SIZE = 16;
 
-  // Reads the whole file. Gives nothing, and says why in *error, when the file
+  // Reads the whole file. Gives nothing, and says why in *why, when the file
   // cannot be read or its size is not a multiple of 16 bytes.
-  static std::optional<Book> open(const std::string& path, std::string* error = nullptr);
+  static std::optional<Book> open(const std::string& path, std::string* why = nullptr);
   // Takes the records from memory; a trailing partial record is ignored.
   static Book from_bytes(std::string_view bytes);
 

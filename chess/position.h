@@ -62,13 +62,13 @@ class Position {
   // --- setting up
   static Position start(Variant v);
   static Position chess960(int number);  // 0..959; other numbers give the classical set-up (518)
-  // Reads a FEN for the variant; on failure returns nothing and says why in *error.
+  // Reads a FEN for the variant; on failure returns nothing and says why in *why.
   static std::optional<Position> from_fen(std::string_view fen, Variant v, bool chess960 = false,
-                                          std::string* error = nullptr, FenMode mode = FenMode::Strict);
+                                          std::string* why = nullptr, FenMode mode = FenMode::Strict);
   std::string fen() const;
 
   // --- pieces
-  Piece piece_on(Square s) const { return board_[s]; }
+  Piece piece_at(Square s) const { return board_[s]; }
   Bitboard pieces() const { return by_color_[WHITE] | by_color_[BLACK]; }
   Bitboard pieces(Color c) const { return by_color_[c]; }
   Bitboard pieces(PieceType t) const { return by_type_[t]; }

@@ -29,9 +29,9 @@ PieceType promotion_from_letter(char c) {
   }
 }
 
-bool read_move_text(std::string_view text, MoveText& mt, std::string* error) {
-  auto fail = [&](const char* why) {
-    if (error) *error = std::string("malformed move '") + std::string(text.substr(0, 16)) + "': " + why;
+bool read_move_text(std::string_view text, MoveText& mt, std::string* why) {
+  auto fail = [&](const char* reason) {
+    if (why) *why = std::string("malformed move '") + std::string(text.substr(0, 16)) + "': " + reason;
     return false;
   };
   if (text.size() == 4 && text[1] == '@') {
@@ -71,13 +71,13 @@ std::string move_to_uci(const Position& pos, Move m) {
   return out;
 }
 
-MoveParse parse_uci_move(const Position& pos, std::string_view text, Move& out, std::string* error) {
+MoveParse parse_uci_move(const Position& pos, std::string_view text, Move& out, std::string* why) {
   if (text == "0000") {
     out = Move::null();
     return MoveParse::Ok;
   }
   MoveText mt;
-  if (!read_move_text(text, mt, error)) return MoveParse::Malformed;
+  if (!read_move_text(text, mt, why)) return MoveParse::Malformed;
   MoveList list;
   generate_legal_moves(pos, list);
   for (Move m : list) {
@@ -91,28 +91,28 @@ MoveParse parse_uci_move(const Position& pos, std::string_view text, Move& out, 
     if (m.kind() == CASTLING && !pos.is_chess960()) target_matches |= standard_castling_target(pos, m) == mt.to;
     if (target_matches) return out = m, MoveParse::Ok;
   }
-  if (error) *error = "illegal move '" + std::string(text) + "' in " + pos.fen();
+  if (why) *why = "illegal move '" + std::string(text) + "' in " + pos.fen();
   return MoveParse::Illegal;
 }
 
-MoveParse parse_uci_move_unchecked(const Position& pos, std::string_view text, Move& out, std::string* error) {
+MoveParse parse_uci_move_unchecked(const Position& pos, std::string_view text, Move& out, std::string* why) {
   if (text == "0000") {
     out = Move::null();
     return MoveParse::Ok;
   }
   MoveText mt;
-  if (!read_move_text(text, mt, error)) return MoveParse::Malformed;
+  if (!read_move_text(text, mt, why)) return MoveParse::Malformed;
   if (mt.drop) {
     out = Move::drop(mt.piece, mt.to);
     return MoveParse::Ok;
   }
-  Piece pc = pos.piece_on(mt.from);
+  Piece pc = pos.piece_at(mt.from);
   if (pc == NO_PIECE || mt.from == mt.to) {
-    if (error) *error = "no piece can make the move '" + std::string(text) + "'";
+    if (why) *why = "no piece can make the move '" + std::string(text) + "'";
     return MoveParse::Illegal;
   }
   const Color us = color_of(pc);
-  const Piece target = pos.piece_on(mt.to);
+  const Piece target = pos.piece_at(mt.to);
   if (type_of(pc) == KING && rank_of(mt.from) == rank_of(mt.to) && relative_rank(us, mt.from) == 0) {
     // Onto its own rook, or (standard chess) two squares towards a corner rook.
     if (target == make_piece(us, ROOK)) {
@@ -122,7 +122,7 @@ MoveParse parse_uci_move_unchecked(const Position& pos, std::string_view text, M
     int df = file_of(mt.to) - file_of(mt.from);
     if (!pos.is_chess960() && (df == 2 || df == -2) && target == NO_PIECE) {
       Square corner = make_square(df > 0 ? 7 : 0, rank_of(mt.from));
-      if (pos.piece_on(corner) == make_piece(us, ROOK)) {
+      if (pos.piece_at(corner) == make_piece(us, ROOK)) {
         out = Move::make(mt.from, corner, CASTLING);
         return MoveParse::Ok;
       }

@@ -18,12 +18,12 @@ enum class MoveParse { Ok, Malformed, Illegal };
 // the text is no move at all. Illegal: a well-formed move the position does
 // not allow. The null move "0000" reads as Ok with the null move; whether
 // it may be played is the caller's business.
-MoveParse parse_uci_move(const Position& pos, std::string_view text, Move& out, std::string* error = nullptr);
+MoveParse parse_uci_move(const Position& pos, std::string_view text, Move& out, std::string* why = nullptr);
 
 // Reads a move as a peer may send it, without asking whether it is legal:
 // only the form and that a piece stands on the origin are checked. Castling,
 // en passant and promotions are recognised from the position; a pawn sent to
 // the last rank without a promotion letter stays a pawn.
-MoveParse parse_uci_move_unchecked(const Position& pos, std::string_view text, Move& out, std::string* error = nullptr);
+MoveParse parse_uci_move_unchecked(const Position& pos, std::string_view text, Move& out, std::string* why = nullptr);
 
 }  // namespace chess

@@ -89,7 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
           board.take_from_pocket(Color(a & 1), PieceType(b / 2 % 8));
         break;
       case 10:
-        board.set_turn(Color(a & 1));
+        board.set_side_to_move(Color(a & 1));
         break;
       case 11: {
         // Every position the game can reach saves and loads again.
@@ -111,7 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     }
     board.outcome();
     board.is_checkmate();
-    board.attackers(WHITE, a % 64);
+    board.attackers_to(a % 64, WHITE);
   }
   return 0;
 }

@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   Silent out;
   for (std::size_t at = 0; at < stream.size(); at += read_size) {
     if (!buffer.append(stream.substr(at, read_size))) return 0;
-    if (buffer.size() > ReceiveBuffer::limit) std::abort();
+    if (buffer.size() > ReceiveBuffer::LIMIT) std::abort();
     while (auto message = buffer.take_message()) {
       const ReadResult read = read_server_message(*message);
       if (read.status == MessageStatus::Invalid && read.why.empty()) std::abort();

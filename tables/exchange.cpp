@@ -39,9 +39,9 @@ int exchange_value(const Position& pos, Move m) {
     gain[0] = piece_value(PAWN);
     occupied ^= square_bb(make_square(file_of(to), rank_of(m.from())));  // the pawn taken in passing
   } else {
-    gain[0] = pos.is_capture(m) ? piece_value(type_of(pos.piece_on(to))) : 0;
+    gain[0] = pos.is_capture(m) ? piece_value(type_of(pos.piece_at(to))) : 0;
   }
-  PieceType on_square = m.is_drop() ? m.drop_type() : type_of(pos.piece_on(m.from()));
+  PieceType on_square = m.is_drop() ? m.drop_type() : type_of(pos.piece_at(m.from()));
   const Bitboard diagonal = pos.pieces(BISHOP) | pos.pieces(QUEEN), straight = pos.pieces(ROOK) | pos.pieces(QUEEN);
   // Both sides' pieces that bear on the square; updated as they take in turn.
   Bitboard attackers = pos.attackers_to(to, WHITE, occupied) | pos.attackers_to(to, BLACK, occupied);

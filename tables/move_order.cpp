@@ -38,11 +38,11 @@ void MoveHistory::record_cutoff(const Position& pos, Move m, int ply, int depth,
 
 Move MoveHistory::counter(const Position& pos, Move previous) const {
   if (previous.is_null()) return Move::null();
-  return counters_[pos.piece_on(previous.to())][previous.to()];
+  return counters_[pos.piece_at(previous.to())][previous.to()];
 }
 
 void MoveHistory::record_counter(const Position& pos, Move previous, Move m) {
-  if (!previous.is_null()) counters_[pos.piece_on(previous.to())][previous.to()] = m;
+  if (!previous.is_null()) counters_[pos.piece_at(previous.to())][previous.to()] = m;
 }
 
 int MoveHistory::killer_rank(Move m, int ply) const {
@@ -51,8 +51,8 @@ int MoveHistory::killer_rank(Move m, int ply) const {
 }
 
 int capture_order(const Position& pos, Move m) {
-  const PieceType victim = m.kind() == EN_PASSANT ? PAWN : type_of(pos.piece_on(m.to()));
-  const PieceType attacker = type_of(pos.piece_on(m.from()));
+  const PieceType victim = m.kind() == EN_PASSANT ? PAWN : type_of(pos.piece_at(m.to()));
+  const PieceType attacker = type_of(pos.piece_at(m.from()));
   return piece_value(victim) * 10 + (KING - attacker);
 }
 

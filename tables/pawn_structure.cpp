@@ -74,7 +74,7 @@ int pawn_structure(const Position& pos, Color c, int endgame) {
         if (their_king != SQ_NONE) near += 5 * square_distance(their_king, stop);
         if (own_king != SQ_NONE) near -= 2 * square_distance(own_king, stop);
         score += near * (rank - 2) * endgame / 256;
-        if (pos.piece_on(stop) != NO_PIECE) score -= base / 3;
+        if (pos.piece_at(stop) != NO_PIECE) score -= base / 3;
       }
     }
     if (!(neighbour_files(s) & ours)) score -= w.isolated_pawn;

@@ -58,7 +58,7 @@ bool check_decides(const SearchPolicy& policy, const Position& pos) {
 
 // Quiet moves that still change the outcome at once, searched past the horizon.
 bool decisive_quiet(const SearchPolicy& policy, const Position& pos, Move m) {
-  if ((square_bb(m.to()) & policy.king_goal) && !m.is_drop() && type_of(pos.piece_on(m.from())) == KING &&
+  if ((square_bb(m.to()) & policy.king_goal) && !m.is_drop() && type_of(pos.piece_at(m.from())) == KING &&
       m.kind() != CASTLING)
     return true;
   return check_decides(policy, pos) && gives_check(pos, m);

@@ -106,7 +106,7 @@ void Mywin::board() {
     }
   }
 
-  const bool players_turn = (g.board.turn() == chess::WHITE) == g.wantturn;
+  const bool players_turn = (g.board.side_to_move() == chess::WHITE) == g.wantturn;
   const wxString colour = g.wantturn ? "white" : "black";
   const wxString next = players_turn ? "Your move." : g.wantturn ? "Black moves first." : "White moves first.";
   message_box("You are " + colour + ". " + next, "Game info:", wxOK | wxICON_INFORMATION, this);

@@ -32,7 +32,7 @@ chess::PieceType Mywin::handle_player_promotions(chess::Piece piece, int) {
 void Mywin::rewrite_rooks() {
   if (grid == nullptr) return;
   for (chess::Color c : {chess::WHITE, chess::BLACK})
-    for (chess::Square s : g.board.pieces(c, chess::ROOK))
+    for (chess::Square s : chess::squares_of(g.board.pieces(c, chess::ROOK)))
       grid->SetCellValue(chess::file_of(s), chess::rank_of(s), c == chess::WHITE ? "R" : "r");
   Refresh();
 }

@@ -131,7 +131,7 @@ EnterResult put_down(SharedState& s, Effects& out, const Friend& f, const Promot
   }
 
   s.source.reset();
-  out.speak(turn_sentence(s.board.turn()));
+  out.speak(turn_sentence(s.board.side_to_move()));
   s.droppedpiece = 0;
   const Outcome outcome = s.board.outcome();
   if (outcome.over()) {
@@ -164,7 +164,7 @@ std::optional<Move> player_move(const Board& board, Square from, Square to, bool
 
 EnterResult press_enter(SharedState& s, Effects& out, const PromotionChoice& choose) {
   const Friend f{out, s.mode == "online"};
-  if (s.board.turn() != s.player_colour()) {
+  if (s.board.side_to_move() != s.player_colour()) {
     out.speak("It is not your turn.");
     return EnterResult::Refused;
   }

@@ -32,7 +32,7 @@ void settle(SharedState& s, FriendMoveState& st, Board board) {
 bool kings_allowed(const Board& was, const Board& now) {
   const Variant v = now.variant();
   for (Color c : {WHITE, BLACK}) {
-    const std::size_t before = was.pieces(c, KING).size(), after = now.pieces(c, KING).size();
+    const int before = popcount(was.pieces(c, KING)), after = popcount(now.pieces(c, KING));
     if (after > before && v != Variant::Suicide) return false;
     if (after < before && v != Variant::Suicide && v != Variant::Atomic) return false;
   }
@@ -148,7 +148,7 @@ bool drop(SharedState& s, FriendMoveState& st, Square square, Piece piece) {
 // whose turn it is unless the game is over (the friend's own lines announce
 // the end).
 void announce_turn(const SharedState& s, Effects& out) {
-  if (s.board.is_check()) out.speak(check_sentence());
+  if (s.board.in_check()) out.speak(check_sentence());
   if (!s.board.outcome().over()) out.speak(your_turn_sentence());
 }
 
@@ -158,7 +158,7 @@ void mark_check(SharedState& s) {
   for (auto line = s.move_stack.rbegin(); line != s.move_stack.rend(); ++line) {
     if (line->rfind(capture, 0) == 0) continue;
     if (line->rfind(check, 0) == 0) line->erase(0, check.size());
-    if (s.board.is_check()) *line = with_check_mark(*line);
+    if (s.board.in_check()) *line = with_check_mark(*line);
     return;
   }
 }
@@ -176,12 +176,12 @@ bool apply_friend_move(SharedState& s, FriendMoveState& st, const MoveMessage& m
   // Chess960, where the line names the rook's square.
   Square to = m.to;
   if (st.played && st.played->kind() == CASTLING)
-    if (const auto kings = s.board.pieces(color_of(moved), KING); kings.size() == 1) to = kings.front();
+    if (const Bitboard kings = s.board.pieces(color_of(moved), KING); popcount(kings) == 1) to = lsb(kings);
   s.move_stack.push_back(move_entry(moved, m.from, to));
   s.lastmove = {m.from, to};
   // A promotion's piece comes in a later line, and with it what the move gives.
   if (st.promotion_square && st.before) return true;
-  if (s.board.is_check()) s.move_stack.back() = with_check_mark(s.move_stack.back());
+  if (s.board.in_check()) s.move_stack.back() = with_check_mark(s.move_stack.back());
   announce_turn(s, out);
   return true;
 }

@@ -13,7 +13,7 @@ bool ReceiveBuffer::append(std::string_view bytes) {
   std::size_t at = bytes_.size() > tail_ ? bytes_.size() - 1 : tail_;
   bytes_.append(bytes);
   for (std::size_t end; (end = bytes_.find(CRLF, at)) != std::string::npos; at = end + 2) tail_ = end + 2;
-  if (bytes_.size() - tail_ > limit) {
+  if (bytes_.size() - tail_ > LIMIT) {
     clear();
     return false;
   }

@@ -11,9 +11,9 @@ namespace game {
 
 class ReceiveBuffer {
  public:
-  static constexpr std::size_t limit = 1024 * 1024;  // unframed bytes a peer may leave waiting
+  static constexpr std::size_t LIMIT = 1024 * 1024;  // unframed bytes a peer may leave waiting
   // Adds what a read brought. False, with the buffer emptied, when the bytes
-  // still waiting for their CR LF would pass `limit`.
+  // still waiting for their CR LF would pass `LIMIT`.
   bool append(std::string_view bytes);
   // Takes the next whole message off the front, without its CR LF; nothing
   // when no CR LF is waiting.

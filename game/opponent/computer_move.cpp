@@ -38,8 +38,8 @@ void say_drop(SharedState& s, Piece piece, Square square, Effects& out) {
 namespace {
 
 bool checks_before_moving(const Board& board, Color mover) {
-  for (Square king : board.pieces(~mover, KING))
-    if (board.attackers(mover, king)) return true;
+  for (Square king : squares_of(board.pieces(~mover, KING)))
+    if (board.attackers_to(king, mover)) return true;
   return false;
 }
 
@@ -121,8 +121,8 @@ ComputerMoveResult apply_computer_move(SharedState& s, Move move, Effects& out) 
   note_captures(s.board, computer, pocket_before, m, s.aipieces);
   s.source.reset();
 
-  if (s.board.is_check()) out.speak(check_sentence());
-  out.speak(turn_sentence(s.board.turn()));
+  if (s.board.in_check()) out.speak(check_sentence());
+  out.speak(turn_sentence(s.board.side_to_move()));
   const Outcome outcome = s.board.outcome();
   if (outcome.over()) {
     announce_game_end(outcome, s.player_colour(), false, out);

@@ -27,10 +27,10 @@ class EngineOpponent : public Opponent {
 }  // namespace
 
 std::unique_ptr<Opponent> start_engine_opponent(const EngineRecord& record, const chess::Board& board,
-                                                std::string* failure) {
+                                                std::string* why) {
   EngineStart started = UciEngine::start(record, board);
   if (started.engine) return std::make_unique<EngineOpponent>(std::move(started.engine));
-  if (failure) *failure = failure_sentence(started.failure);
+  if (why) *why = failure_sentence(started.failure);
   return nullptr;
 }
 

@@ -11,8 +11,8 @@
 namespace game {
 
 // Starts the engine of `record` for a game beginning with `board`; nothing,
-// with what the player is to be told in *failure, when it cannot play it.
+// with what the player is to be told in *why, when it cannot play it.
 std::unique_ptr<Opponent> start_engine_opponent(const EngineRecord& record, const chess::Board& board,
-                                                std::string* failure);
+                                                std::string* why);
 
 }  // namespace game

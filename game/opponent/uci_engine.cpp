@@ -26,9 +26,9 @@ EngineStart UciEngine::start(const EngineRecord& record, const chess::Board& boa
   } catch (const std::exception& e) {  // no thread to read it with: the process has been ended
     return {nullptr, EngineFailure::CannotStart, e.what(), pid};
   }
-  auto fail = [&](EngineFailure failure, const std::string& detail) {
+  auto fail = [&](EngineFailure failure, const std::string& why) {
     engine->stop();
-    return EngineStart{nullptr, failure, detail, pid};
+    return EngineStart{nullptr, failure, why, pid};
   };
   auto no_answer = [&](const std::string& awaited) {
     std::lock_guard lock(engine->mutex_);
@@ -110,9 +110,9 @@ void UciEngine::request_move(const chess::Board& board) {
 
 std::optional<EngineAnswer> UciEngine::poll() {
   if (!awaiting_) return std::nullopt;
-  auto failed = [&](EngineFailure failure, std::string detail) {
+  auto failed = [&](EngineFailure failure, std::string why) {
     awaiting_ = false;
-    return EngineAnswer{std::nullopt, failure, std::move(detail)};
+    return EngineAnswer{std::nullopt, failure, std::move(why)};
   };
   if (write_failed_) return failed(EngineFailure::Stopped, *write_failed_);
   std::string answer;

@@ -36,7 +36,7 @@ struct UciEngineOptions {
 struct EngineAnswer {
   std::optional<chess::Move> move;
   EngineFailure failure = EngineFailure::Stopped;  // when there is no move
-  std::string detail;                              // what happened, for a log
+  std::string why;                                 // what happened, for a log
 };
 
 class UciEngine;
@@ -44,7 +44,7 @@ class UciEngine;
 struct EngineStart {
   std::unique_ptr<UciEngine> engine;  // nothing when the start failed
   EngineFailure failure = EngineFailure::CannotStart;
-  std::string detail;
+  std::string why;
   int pid = 0;  // the process that was started, if any (it has been ended again on failure)
 };
 

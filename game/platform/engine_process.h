@@ -19,8 +19,8 @@ class EngineProcess {
  public:
   // Starts the program at `path` with no arguments, in the program's own
   // folder. Nothing when it cannot be started (no such file, not a program,
-  // not executable), with the reason in *error; no process is left behind.
-  static std::unique_ptr<EngineProcess> start(const std::string& path, std::string* error = nullptr);
+  // not executable), with the reason in *why; no process is left behind.
+  static std::unique_ptr<EngineProcess> start(const std::string& path, std::string* why = nullptr);
   // Ends the program, and any it started, if still running.
   ~EngineProcess();
   EngineProcess(const EngineProcess&) = delete;

@@ -75,10 +75,10 @@ EngineProcess::EngineProcess(std::unique_ptr<Impl> impl) : impl_(std::move(impl)
 
 EngineProcess::~EngineProcess() { terminate(); }
 
-std::unique_ptr<EngineProcess> EngineProcess::start(const std::string& path, std::string* error) {
+std::unique_ptr<EngineProcess> EngineProcess::start(const std::string& path, std::string* why) {
   namespace fs = std::filesystem;
-  auto fail = [&](const std::string& why) {
-    if (error) *error = why;
+  auto fail = [&](const std::string& reason) {
+    if (why) *why = reason;
     return std::unique_ptr<EngineProcess>();
   };
   if (path.empty()) return fail("no program was named");

@@ -73,10 +73,10 @@ EngineProcess::EngineProcess(std::unique_ptr<Impl> impl) : impl_(std::move(impl)
 
 EngineProcess::~EngineProcess() { terminate(); }
 
-std::unique_ptr<EngineProcess> EngineProcess::start(const std::string& path, std::string* error) {
+std::unique_ptr<EngineProcess> EngineProcess::start(const std::string& path, std::string* why) {
   namespace fs = std::filesystem;
-  auto fail = [&](const std::string& why) {
-    if (error) *error = why;
+  auto fail = [&](const std::string& reason) {
+    if (why) *why = reason;
     return std::unique_ptr<EngineProcess>();
   };
   if (path.empty()) return fail("no program was named");
@@ -127,9 +127,9 @@ std::unique_ptr<EngineProcess> EngineProcess::start(const std::string& path, std
   const BOOL created = listed && CreateProcessW(program.c_str(), command_line.data(), nullptr, nullptr, TRUE,
                                                 CREATE_NO_WINDOW | CREATE_SUSPENDED | EXTENDED_STARTUPINFO_PRESENT,
                                                 nullptr, folder.c_str(), &startup.StartupInfo, &started);
-  const std::string why = created ? std::string() : last_error_text();
+  const std::string system_error = created ? std::string() : last_error_text();
   DeleteProcThreadAttributeList(attributes);
-  if (!created) return fail(path + " could not be started: " + why);
+  if (!created) return fail(path + " could not be started: " + system_error);
 
   impl->process = started.hProcess;
   impl->id = started.dwProcessId;

@@ -21,9 +21,9 @@ static_assert(sizeof(wchar_t) == 2, "Utf16Text is passed to Windows as it is");
 // The values are those of NotificationKind and NotificationProcessing.
 // Kind "other": most of what the game says (squares, pieces, menus) does
 // not report a finished action, and screen readers speak every kind alike.
-constexpr int kNotificationKindOther = 4;
-constexpr int kNotificationProcessingAll = 2;
-constexpr int kNotificationProcessingMostRecent = 3;
+constexpr int NOTIFICATION_KIND_OTHER = 4;
+constexpr int NOTIFICATION_PROCESSING_ALL = 2;
+constexpr int NOTIFICATION_PROCESSING_MOST_RECENT = 3;
 using RaiseNotificationEventFn = HRESULT(WINAPI*)(IRawElementProviderSimple*, int, int, BSTR, BSTR);
 using HostProviderFromHwndFn = HRESULT(WINAPI*)(HWND, IRawElementProviderSimple**);
 using ClientsAreListeningFn = BOOL(WINAPI*)();
@@ -77,9 +77,9 @@ class ScreenReaderNotifier {
     const Bstr activity(L"Velkaro.speech");
     HRESULT result = E_OUTOFMEMORY;
     if (display.get() && activity.get())
-      result = raise_(provider, kNotificationKindOther,
-                      replace_current ? kNotificationProcessingMostRecent : kNotificationProcessingAll, display.get(),
-                      activity.get());
+      result = raise_(provider, NOTIFICATION_KIND_OTHER,
+                      replace_current ? NOTIFICATION_PROCESSING_MOST_RECENT : NOTIFICATION_PROCESSING_ALL,
+                      display.get(), activity.get());
     provider->Release();
     return SUCCEEDED(result);
   }

@@ -23,7 +23,7 @@ int place_of(const std::vector<chess::Square>& list, chess::Square square) {
 
 std::vector<std::string> attack_texts(const chess::Board& board, chess::Color by, chess::Square square) {
   std::vector<std::string> texts;
-  for (chess::Square from : chess::squares_of(board.attackers(by, square))) {
+  for (chess::Square from : chess::squares_of(board.attackers_to(square, by))) {
     const char* name = chess::piece_type_name(chess::type_of(board.piece_at(from)));
     texts.push_back(std::string("The ") + name + " attacks from " + chess::square_name(from) + ".");
   }
@@ -47,7 +47,7 @@ std::vector<chess::Square> piece_list(const chess::Board& board) {
   std::vector<chess::Square> list;
   for (chess::Color colour : {chess::WHITE, chess::BLACK})
     for (chess::PieceType type : LIST_ORDER)
-      for (chess::Square s : board.pieces(colour, type)) list.push_back(s);
+      for (chess::Square s : chess::squares_of(board.pieces(colour, type))) list.push_back(s);
   return list;
 }
 
@@ -69,7 +69,7 @@ Jump previous_piece(const chess::Board& board, chess::Square cursor) {
 }
 
 std::vector<std::string> legal_move_texts(const chess::Board& board, chess::Square square, chess::Color player) {
-  if (board.turn() != player) return {"It is not your turn."};
+  if (board.side_to_move() != player) return {"It is not your turn."};
   const chess::Piece piece = board.piece_at(square);
   if (piece == chess::NO_PIECE) return {"There is no piece here."};
   if (chess::color_of(piece) != player) return {"This is not your piece."};

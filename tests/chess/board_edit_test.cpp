@@ -91,7 +91,8 @@ TEST(UntrustedMoves, AreReadOnlyAsTheirConditionsAllow) {
     // No piece the squares do not show: the bitboards list exactly what stands.
     for (Color col : {WHITE, BLACK})
       for (int t = PAWN; t <= KING; ++t)
-        for (Square s : b.pieces(col, PieceType(t))) EXPECT_EQ(b.piece_at(s), make_piece(col, PieceType(t))) << c.fen;
+        for (Square s : squares_of(b.pieces(col, PieceType(t))))
+          EXPECT_EQ(b.piece_at(s), make_piece(col, PieceType(t))) << c.fen;
   }
 }
 
@@ -237,7 +238,7 @@ TEST(Editing, EveryKindOfEditStartsARun) {
       [](Board& b) { return b.take_from_pocket(WHITE, PAWN); },
       [](Board& b) { return b.promote_at(sq("d5"), QUEEN); },
       [](Board& b) {
-        b.set_turn(WHITE);
+        b.set_side_to_move(WHITE);
         return true;
       },
   };

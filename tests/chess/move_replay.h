@@ -22,7 +22,7 @@ inline std::string placement_after(Position before, const MoveDescription& d) {
   if (d.drop) {
     before.set_piece_at(d.to, d.piece);
   } else if (d.castling) {
-    const Piece rook = before.piece_on(d.rook_from);
+    const Piece rook = before.piece_at(d.rook_from);
     before.remove_piece_at(d.from);
     before.remove_piece_at(d.rook_from);
     before.set_piece_at(d.to, d.piece);

@@ -103,7 +103,7 @@ TEST_P(PerftTest, ForcingMovesAreTheChosenBoardMoves) {
     for (const ForcingMoves& which : choices) {
       std::vector<Move> expected, got;
       for (Move m : board) {
-        bool king_step = m.kind() != CASTLING && type_of(pos.piece_on(m.from())) == KING;
+        bool king_step = m.kind() != CASTLING && type_of(pos.piece_at(m.from())) == KING;
         bool checks = false;
         if (which.direct_checks && their_king != SQ_NONE && m.kind() != CASTLING && !pos.is_capture(m)) {
           Position child = pos;

@@ -113,12 +113,12 @@ TEST(Board, AttackersAndPieceSquares) {
   Board b = board("4k3/8/8/3r4/8/1N3B2/3R4/3QK3 w - - 0 1");
   Square d4 = parse_square("d4");
   // Rook d2 and knight b3 attack d4; the bishop on f3 does not, nor does the queen behind the rook.
-  EXPECT_EQ(squares_of(b.attackers(WHITE, d4)), (std::vector<Square>{parse_square("d2"), parse_square("b3")}));
-  EXPECT_EQ(squares_of(b.attackers(BLACK, d4)), (std::vector<Square>{parse_square("d5")}));
+  EXPECT_EQ(squares_of(b.attackers_to(d4, WHITE)), (std::vector<Square>{parse_square("d2"), parse_square("b3")}));
+  EXPECT_EQ(squares_of(b.attackers_to(d4, BLACK)), (std::vector<Square>{parse_square("d5")}));
   Board start;
-  EXPECT_EQ(start.pieces(WHITE, KNIGHT), (std::vector<Square>{parse_square("b1"), parse_square("g1")}));
-  EXPECT_EQ(start.pieces(BLACK, PAWN).size(), 8u);
-  EXPECT_TRUE(start.pieces(WHITE, NO_PIECE_TYPE).empty());
+  EXPECT_EQ(squares_of(start.pieces(WHITE, KNIGHT)), (std::vector<Square>{parse_square("b1"), parse_square("g1")}));
+  EXPECT_EQ(popcount(start.pieces(BLACK, PAWN)), 8);
+  EXPECT_EQ(start.pieces(WHITE, NO_PIECE_TYPE), 0u);
 }
 
 TEST(Names, LettersTypesAndSquares) {

@@ -113,7 +113,7 @@ TEST(UciMove, UncheckedMovesAsAPeerSendsThem) {
   ASSERT_EQ(parse_uci_move_unchecked(board.position(), "b7b8", m), MoveParse::Ok);
   ASSERT_TRUE(board.push(m));
   EXPECT_EQ(board.piece_at(parse_square("b8")), make_piece(WHITE, PAWN));
-  EXPECT_EQ(board.turn(), BLACK);
+  EXPECT_EQ(board.side_to_move(), BLACK);
 
   // Castling by the king's two-square step, and en passant, are recognised.
   Board castle(*Position::from_fen("r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", Variant::Standard));
@@ -152,8 +152,8 @@ TEST(UciMove, OddUncheckedMovesKeepTheBoardWhole) {
   // Every query still works on a board left without kings.
   for (Variant v : {Variant::Standard, Variant::RacingKings, Variant::Atomic, Variant::KingOfTheHill}) {
     Board kingless(v);
-    for (Square k : kingless.pieces(WHITE, KING)) kingless.remove_piece_at(k);
-    for (Square k : kingless.pieces(BLACK, KING)) kingless.remove_piece_at(k);
+    for (Square k : squares_of(kingless.pieces(WHITE, KING))) kingless.remove_piece_at(k);
+    for (Square k : squares_of(kingless.pieces(BLACK, KING))) kingless.remove_piece_at(k);
     kingless.outcome();
     EXPECT_EQ(kingless.fen().find('K'), std::string::npos);
     if (v != Variant::Atomic) {

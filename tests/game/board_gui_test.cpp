@@ -216,7 +216,7 @@ TEST_F(BoardScreen, DropsInCrazyhouse) {
   EXPECT_EQ(win->grid->GetCellValue(4, 3), "N");
   EXPECT_TRUE(g.pieces.empty());
   EXPECT_EQ(g.board.position().pocket_count(chess::WHITE, chess::KNIGHT), 0);
-  EXPECT_EQ(g.board.turn(), chess::WHITE);
+  EXPECT_EQ(g.board.side_to_move(), chess::WHITE);
   EXPECT_TRUE(grid_agrees());
   win->set_cursor(5, 3);
   pump_events();
@@ -400,7 +400,7 @@ TEST_F(BoardScreen, LeavingAnOnlineGameTellsTheServer) {
 namespace {
 
 // The computer has answered: the player is to move again, or the game is over.
-bool computer_answered() { return (g.board.turn() == chess::WHITE) == g.wantturn; }
+bool computer_answered() { return (g.board.side_to_move() == chess::WHITE) == g.wantturn; }
 
 }  // namespace
 

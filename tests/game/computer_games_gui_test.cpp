@@ -53,7 +53,7 @@ struct ComputerGame : BoardScreen {
   std::mt19937 rng{20261216};
 
   int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); }
-  bool players_turn() const { return (g.board.turn() == chess::WHITE) == g.wantturn; }
+  bool players_turn() const { return (g.board.side_to_move() == chess::WHITE) == g.wantturn; }
 
   // The computer's answer, taken as the timer would take it.
   void await_computer() {

@@ -246,7 +246,7 @@ TEST(ComputerDrop, NeverLeavesThePlayersKingInCheck) {
     for (int ply = 0; ply < 80 && !board.outcome().over(); ++ply) {
       const MoveList moves = board.legal_moves();
       board.push(moves[std::uniform_int_distribution<int>(0, int(moves.size()) - 1)(rng)]);
-      const Color computer = board.turn();
+      const Color computer = board.side_to_move();
       SharedState s;
       s.board = board;
       s.gamemode = "crazyhouse";
@@ -259,8 +259,8 @@ TEST(ComputerDrop, NeverLeavesThePlayersKingInCheck) {
       ++drops;
       Recorder out;
       make_computer_drop(s, *drop, out);
-      for (Square king : s.board.pieces(~computer, KING))
-        EXPECT_EQ(s.board.attackers(computer, king), 0u) << "the drop checks: " << s.board.fen();
+      for (Square king : squares_of(s.board.pieces(~computer, KING)))
+        EXPECT_EQ(s.board.attackers_to(king, computer), 0u) << "the drop checks: " << s.board.fen();
       EXPECT_GT(s.board.legal_move_count(), 0) << s.board.fen();
     }
   }
@@ -275,7 +275,7 @@ TEST(ComputerDrop, PlacesTheTurnStaysAndTheListAndMovesSayIt) {
   Recorder out;
   make_computer_drop(s, *drop, out);
   EXPECT_EQ(s.board.piece_at(drop->square), B_BISHOP);
-  EXPECT_EQ(s.board.turn(), BLACK);
+  EXPECT_EQ(s.board.side_to_move(), BLACK);
   EXPECT_EQ(s.board.position().pocket_count(BLACK, BISHOP), 0);
   EXPECT_TRUE(s.aipieces.empty());
   EXPECT_EQ(out.said, std::vector<std::string>{"The computer drops a bishop at " + square_name(drop->square) + "."});

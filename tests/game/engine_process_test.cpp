@@ -81,7 +81,7 @@ TEST(EngineProcess, WhatCannotBeStartedSaysWhy) {
 TEST(EngineProcess, TheDriverPlaysAndStops) {
   chess::Board board;
   EngineStart started = UciEngine::start({"velkaro", "not set", 1, VELKARO_ENGINE}, board);
-  ASSERT_TRUE(started.engine) << started.detail;
+  ASSERT_TRUE(started.engine) << started.why;
   for (int ply = 0; ply < 6; ++ply) {
     started.engine->request_move(board);
     std::optional<EngineAnswer> answer;
@@ -89,7 +89,7 @@ TEST(EngineProcess, TheDriverPlaysAndStops) {
       answer = started.engine->poll();
       std::this_thread::sleep_for(5ms);
     }
-    ASSERT_TRUE(answer && answer->move) << (answer ? answer->detail : "no answer");
+    ASSERT_TRUE(answer && answer->move) << (answer ? answer->why : "no answer");
     ASSERT_TRUE(board.push(*answer->move));
   }
   started.engine->stop();

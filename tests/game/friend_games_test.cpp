@@ -62,7 +62,7 @@ class OnlineGame {
   // Plays up to `plies` moves, or to the end of the game.
   void play(int plies) {
     for (int ply = 0; ply < plies && !::testing::Test::HasFatalFailure(); ++ply) {
-      Player& mover = white_.s.board.turn() == WHITE ? white_ : black_;
+      Player& mover = white_.s.board.side_to_move() == WHITE ? white_ : black_;
       Player& other = &mover == &white_ ? black_ : white_;
       if (mover.s.board.outcome().over()) return;
       if (mover.s.board.variant() == Variant::Crazyhouse && rng_() % 3 == 0) maybe_drop(mover, other);
@@ -168,7 +168,7 @@ class OnlineGame {
 
     // The other player hears check and whose turn it is (for a promotion,
     // once its piece has come), and keeps the move.
-    const bool check = other.s.board.is_check(), over = other.s.board.outcome().over();
+    const bool check = other.s.board.in_check(), over = other.s.board.outcome().over();
     const bool heard_check = check, heard_over = over;
     const auto& said = other.out.said;
     EXPECT_EQ(std::count(said.begin(), said.end(), "Check."), heard_check ? 1 : 0);
@@ -201,9 +201,9 @@ class OnlineGame {
       if (type_of(chosen) == PAWN && (rank_of(sq) == 0 || rank_of(sq) == 7)) continue;
       Board trial = mover.s.board;
       if (!trial.drop_at(sq, make_piece(us, type_of(chosen)))) continue;
-      trial.set_turn(~us);
-      if (trial.is_check()) continue;
-      trial.set_turn(us);
+      trial.set_side_to_move(~us);
+      if (trial.in_check()) continue;
+      trial.set_side_to_move(us);
       if (trial.legal_move_count() > 0) empty.push_back(sq);
     }
     if (empty.empty()) return;
@@ -225,7 +225,7 @@ class OnlineGame {
       ++seen_[victim.square == d.to ? "capturer explodes" : "neighbour explodes"];
     if (d.captured != NO_PIECE && (before.position().promoted_pieces() & square_bb(d.captured_square)))
       ++seen_["promoted piece captured"];
-    if (after.variant() == Variant::ThreeCheck && after.is_check()) ++seen_["check in three-check"];
+    if (after.variant() == Variant::ThreeCheck && after.in_check()) ++seen_["check in three-check"];
     if (d.captured != NO_PIECE) ++seen_["capture"];
   }
 

@@ -87,7 +87,7 @@ TEST(FriendMessages, LinesNoMoveExplainsStillApplyAsEdits) {
   ASSERT_TRUE(p.receive("move|e8|d7"));
   EXPECT_EQ(p.s.board.piece_at(0), NO_PIECE);
   EXPECT_EQ(p.s.board.piece_at(parse_square("d7")), make_piece(BLACK, KING));
-  EXPECT_EQ(p.s.board.turn(), WHITE);
+  EXPECT_EQ(p.s.board.side_to_move(), WHITE);
   EXPECT_TRUE(p.s.board.is_consistent());
   // A friend's drop from an empty pocket is an edit too, outside crazyhouse a plain one.
   ASSERT_TRUE(p.receive("set|3|3|n"));
@@ -147,7 +147,7 @@ TEST(FriendMessages, HostileLinesNeverBreakThePosition) {
         }
         for (Color c : {WHITE, BLACK}) {
           if (start.variant != Variant::Atomic) {
-            ASSERT_EQ(p.s.board.pieces(c, KING).size(), 1u) << line;
+            ASSERT_EQ(popcount(p.s.board.pieces(c, KING)), 1) << line;
           }
         }
         p.s.board.outcome();

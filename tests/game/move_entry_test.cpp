@@ -383,7 +383,7 @@ TEST(Drops, APlacementOfThePlayersColourThatKeepsTheTurn) {
   ASSERT_TRUE(drop_piece(game.s, make_piece(BLACK, KNIGHT), game.out));
   EXPECT_EQ(game.s.board.piece_at(parse_square("e4")), make_piece(WHITE, KNIGHT));
   EXPECT_EQ(game.s.board.position().pocket_count(WHITE, KNIGHT), 0);
-  EXPECT_EQ(game.s.board.turn(), WHITE);
+  EXPECT_EQ(game.s.board.side_to_move(), WHITE);
   EXPECT_EQ(game.s.droppedpiece, 1);
   EXPECT_TRUE(game.s.move_stack.empty());
   EXPECT_TRUE(game.out.played.empty());

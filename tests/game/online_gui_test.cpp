@@ -185,7 +185,7 @@ struct OnlineGame : BoardScreen {
     EXPECT_EQ(g.wantturn, white);
   }
 
-  bool windows_turn() const { return (g.board.turn() == chess::WHITE) == g.wantturn; }
+  bool windows_turn() const { return (g.board.side_to_move() == chess::WHITE) == g.wantturn; }
 
   // A legal move, leaning towards the special ones so that games show them.
   chess::Move choose(const chess::Board& board) {

@@ -97,7 +97,7 @@ TEST_F(Loopback, AtomicCapture) {
   g.board.set_piece_at(parse_square("a2"), make_piece(WHITE, ROOK));
   enter("a2");
   enter("b2");  // quiet, to see a rook move first
-  g.board.set_turn(WHITE);
+  g.board.set_side_to_move(WHITE);
   enter("b2");
   enter("b3");
   EXPECT_EQ(received(),
@@ -143,7 +143,7 @@ TEST_F(Loopback, AFailedConnectionLosesNothingOnTheBoard) {
   server.close();
   acceptor.close();
   // Sends now fail (at once or after the peer's reset): the move is made all the same.
-  for (int i = 0; i < 3 && g.board.turn() == WHITE; ++i) {
+  for (int i = 0; i < 3 && g.board.side_to_move() == WHITE; ++i) {
     enter("e2");
     enter("e4");
   }

@@ -235,7 +235,7 @@ TEST(LegalMoves, CastlingIsTheKingsMoveToItsDestination) {
        {"From e8 to b8."}},
   };
   for (const auto& c : cases) {
-    const chess::Color side = board_of(c.fen, c.chess960).turn();
+    const chess::Color side = board_of(c.fen, c.chess960).side_to_move();
     auto texts = legal_move_texts(board_of(c.fen, c.chess960), sq(c.king), side);
     ASSERT_FALSE(texts.empty()) << c.what;
     EXPECT_EQ(texts.back(), "Total legal moves: " + std::to_string(c.lines.size()) + ".") << c.what;

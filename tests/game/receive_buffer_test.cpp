@@ -45,9 +45,9 @@ TEST(ReceiveBuffer, RefusesAnUnframedTailPastTheLimitButNotManyWholeMessages) {
   EXPECT_EQ(take_all(buffer).size(), 200000u);
 
   // Up to the limit the tail waits; one byte more and the buffer is dropped.
-  ASSERT_TRUE(buffer.append("x\r\n" + std::string(ReceiveBuffer::limit - 1, 'y')));
+  ASSERT_TRUE(buffer.append("x\r\n" + std::string(ReceiveBuffer::LIMIT - 1, 'y')));
   ASSERT_TRUE(buffer.append("y"));
-  EXPECT_EQ(buffer.size(), ReceiveBuffer::limit + 3);
+  EXPECT_EQ(buffer.size(), ReceiveBuffer::LIMIT + 3);
   EXPECT_FALSE(buffer.append("z"));
   EXPECT_EQ(buffer.size(), 0u);
   EXPECT_EQ(buffer.take_message(), std::nullopt);

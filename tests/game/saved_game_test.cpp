@@ -58,7 +58,7 @@ void expect_same(const SavedGame& a, const SavedGame& b) {
   EXPECT_EQ(a.board.fen(), b.board.fen());
   EXPECT_EQ(a.board.variant(), b.board.variant());
   EXPECT_EQ(a.board.is_chess960(), b.board.is_chess960());
-  EXPECT_EQ(a.board.turn(), b.board.turn());
+  EXPECT_EQ(a.board.side_to_move(), b.board.side_to_move());
   EXPECT_EQ(a.board.position().castling_rights(), b.board.position().castling_rights());
   for (chess::Color c : {chess::WHITE, chess::BLACK})
     for (bool king_side : {true, false})
@@ -143,7 +143,7 @@ TEST(SavedGame, CrazyhousePocketsComeBackWithBothLists) {
 TEST(SavedGame, Chess960CastlingRightsAndSideToMoveKept) {
   Board board = Board::chess960(0);  // bbqnnrkr: rooks on f and h
   play(board, {"e2e4"});
-  ASSERT_EQ(board.turn(), chess::BLACK);
+  ASSERT_EQ(board.side_to_move(), chess::BLACK);
   const Board classical;
   ASSERT_NE(board.position().castling_rook(chess::WHITE, false),
             classical.position().castling_rook(chess::WHITE, false));
@@ -152,7 +152,7 @@ TEST(SavedGame, Chess960CastlingRightsAndSideToMoveKept) {
   ASSERT_TRUE(back);
   expect_same(*back, game);
   EXPECT_TRUE(back->board.is_chess960());
-  EXPECT_EQ(back->board.turn(), chess::BLACK);
+  EXPECT_EQ(back->board.side_to_move(), chess::BLACK);
   // The same position in a standard game is refused or read as plain chess.
   auto standard = read_saved_game(saved_game_bytes({"standard", board, {}, {}, false, {}}));
   if (standard) {

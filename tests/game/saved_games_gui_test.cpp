@@ -287,7 +287,7 @@ TEST_F(SavedGames, LoadGameInTheMainMenuAsksForTheFile) {
 // starts it and tells the player their colour and whose move it is.
 TEST_F(SavedGames, LoadingAGoodFileSetsTheGameAndOpensTheBoard) {
   const SavedGame saved{"crazyhouse", g.board, g.pieces, g.aipieces, false, g.move_stack};
-  ASSERT_EQ(saved.board.turn(), chess::BLACK);
+  ASSERT_EQ(saved.board.side_to_move(), chess::BLACK);
   const fs::path file = dir / "game.cg";
   write(file, saved_game_bytes(saved));
   g.board = chess::Board();

@@ -60,7 +60,7 @@ bool ended_within(int pid, std::chrono::seconds limit) {
 bool no_zombie_children() { return ::waitpid(-1, nullptr, WNOHANG) <= 0; }
 
 std::string describe(const EngineAnswer& a) {
-  return a.move ? "move " + a.detail : std::string(failure_sentence(a.failure)) + " (" + a.detail + ")";
+  return a.move ? "move " + a.why : std::string(failure_sentence(a.failure)) + " (" + a.why + ")";
 }
 
 // ---- whole games against random moves
@@ -91,11 +91,11 @@ TEST_P(WholeGame, EveryEngineMoveIsLegalAndPlayed) {
   EngineStart started = UciEngine::start({"engine", c.skill, c.depth, c.engine}, board);
   if (!c.playable) {
     EXPECT_FALSE(started.engine);
-    EXPECT_EQ(started.failure, EngineFailure::CannotPlayVariant) << started.detail;
+    EXPECT_EQ(started.failure, EngineFailure::CannotPlayVariant) << started.why;
     EXPECT_TRUE(reaped(started.pid));
     return;
   }
-  ASSERT_TRUE(started.engine) << failure_sentence(started.failure) << " " << started.detail;
+  ASSERT_TRUE(started.engine) << failure_sentence(started.failure) << " " << started.why;
   UciEngine& engine = *started.engine;
   const unsigned seed = static_cast<unsigned>(std::hash<std::string>{}(game_case_name({GetParam(), 0})));
   std::mt19937 random(seed);
@@ -103,7 +103,7 @@ TEST_P(WholeGame, EveryEngineMoveIsLegalAndPlayed) {
   int engine_moves = 0;
   while (!board.outcome().over()) {
     ASSERT_LT(board.move_stack().size(), 2000u) << "the game does not end: " << board.fen();
-    if (board.turn() == engine_side) {
+    if (board.side_to_move() == engine_side) {
       engine.request_move(board);
       auto answer = answer_within(engine);
       ASSERT_TRUE(answer) << "no answer in " << board.fen();
@@ -144,7 +144,7 @@ TEST(RealEngine, SeesTheBoardAsEdited) {
   // A knight put on d3 checks the white king: only Ke2, Bxd3 and cxd3 answer it.
   ASSERT_TRUE(board.set_piece_at(chess::parse_square("d3"), chess::make_piece(chess::BLACK, chess::KNIGHT)));
   EngineStart started = UciEngine::start({"stockfish", "not set", 2, STOCKFISH}, board);
-  ASSERT_TRUE(started.engine) << started.detail;
+  ASSERT_TRUE(started.engine) << started.why;
   started.engine->request_move(board);
   auto answer = answer_within(*started.engine);
   ASSERT_TRUE(answer);
@@ -234,14 +234,14 @@ TEST_F(ScriptedEngines, EachFailureIsReportedAndLeavesNoProcess) {
       EngineStart started = UciEngine::start({"fake", "50", 3, c.program}, board, options);
       if (c.start_failure) {
         EXPECT_FALSE(started.engine);
-        EXPECT_EQ(started.failure, *c.start_failure) << started.detail;
+        EXPECT_EQ(started.failure, *c.start_failure) << started.why;
         if (started.pid) {
           EXPECT_TRUE(reaped(started.pid));
         }
         EXPECT_TRUE(no_zombie_children());
         return;
       }
-      ASSERT_TRUE(started.engine) << failure_sentence(started.failure) << " " << started.detail;
+      ASSERT_TRUE(started.engine) << failure_sentence(started.failure) << " " << started.why;
       UciEngine& engine = *started.engine;
       // Asked twice: a second request after a failure fails the same way, and
       // writing to an engine that is gone does no harm.
@@ -302,15 +302,15 @@ TEST_F(ScriptedEngines, AnEngineThatPrintsWithoutEndIsStoppedAfterTheLimit) {
   options.silence_limit = 1s;
   chess::Board board;
   EngineStart started = UciEngine::start({"fake", "not set", 3, scripted("prints_without_end_on_go")}, board, options);
-  ASSERT_TRUE(started.engine) << started.detail;
+  ASSERT_TRUE(started.engine) << started.why;
   const auto asked = std::chrono::steady_clock::now();
   started.engine->request_move(board);
   auto answer = answer_within(*started.engine, 30s);
   ASSERT_TRUE(answer) << "no word of the engine within 30 seconds";
   EXPECT_GE(std::chrono::steady_clock::now() - asked, options.silence_limit) << "given up before the limit";
   EXPECT_FALSE(answer->move) << describe(*answer);
-  EXPECT_STREQ(failure_sentence(answer->failure), "The engine stopped working.") << answer->detail;
-  EXPECT_EQ(answer->detail, "the engine printed lines but gave no move");
+  EXPECT_STREQ(failure_sentence(answer->failure), "The engine stopped working.") << answer->why;
+  EXPECT_EQ(answer->why, "the engine printed lines but gave no move");
   const int pid = started.engine->pid();
   started.engine->stop();
   EXPECT_TRUE(reaped(pid));
@@ -322,7 +322,7 @@ TEST_F(ScriptedEngines, AnAnswerToAnEarlierRequestIsNotTakenForTheLatest) {
   chess::Board start, after_e4;
   after_e4.push(*after_e4.parse_uci("e2e4"));
   EngineStart started = UciEngine::start({"fake", "not set", 3, scripted("answers_late")}, start);
-  ASSERT_TRUE(started.engine) << started.detail;
+  ASSERT_TRUE(started.engine) << started.why;
   started.engine->request_move(start);
   EXPECT_FALSE(started.engine->poll());
   started.engine->request_move(after_e4);
@@ -335,7 +335,7 @@ TEST_F(ScriptedEngines, AnAnswerToAnEarlierRequestIsNotTakenForTheLatest) {
 TEST_F(ScriptedEngines, ProgramsTheEngineStartedEndWithIt) {
   const std::string program = scripted("leaves_a_helper");
   EngineStart started = UciEngine::start({"fake", "not set", 3, program}, chess::Board());
-  ASSERT_TRUE(started.engine) << started.detail;
+  ASSERT_TRUE(started.engine) << started.why;
   // It started in its own folder, where it left the helper's number.
   std::ifstream helper_file(fs::path(program).parent_path() / "helper.pid");
   int helper = 0;

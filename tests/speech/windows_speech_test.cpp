@@ -40,18 +40,18 @@ void PrintTo(const Call& call, std::ostream* os) {
   *os << ", " << (call.replace_or_purge ? "replace/purge" : "queue") << ")";
 }
 
-enum class Answer { yes, no, throws };
+enum class Answer { Yes, No, Throws };
 
 bool give(Answer answer) {
-  if (answer == Answer::throws) throw std::runtime_error("system call failed");
-  return answer == Answer::yes;
+  if (answer == Answer::Throws) throw std::runtime_error("system call failed");
+  return answer == Answer::Yes;
 }
 
 // What the output asked of the system; the answers are set by the test.
 struct SystemRecord {
-  Answer screen_reader = Answer::no;
-  Answer notification = Answer::yes;
-  Answer voice = Answer::yes;
+  Answer screen_reader = Answer::No;
+  Answer notification = Answer::Yes;
+  Answer voice = Answer::Yes;
   std::vector<Call> calls;
 };
 
@@ -87,10 +87,10 @@ TEST_F(WindowsSpeechTest, ScreenReaderGetsNotificationsOtherwiseTheVoiceSpeaks) 
     Call expected;
   };
   const std::vector<Case> cases = {
-      {Answer::yes, false, {"notify", wide, false}},
-      {Answer::yes, true, {"notify", wide, true}},
-      {Answer::no, false, {"voice", wide, false}},
-      {Answer::no, true, {"voice", wide, true}},
+      {Answer::Yes, false, {"notify", wide, false}},
+      {Answer::Yes, true, {"notify", wide, true}},
+      {Answer::No, false, {"voice", wide, false}},
+      {Answer::No, true, {"voice", wide, true}},
   };
   for (const Case& c : cases) {
     SystemRecord record;
@@ -104,10 +104,10 @@ TEST_F(WindowsSpeechTest, ScreenReaderGetsNotificationsOtherwiseTheVoiceSpeaks) 
 
 TEST_F(WindowsSpeechTest, FollowsTheScreenReaderStartingAndStopping) {
   out_.say("one", false);
-  system_.screen_reader = Answer::yes;
+  system_.screen_reader = Answer::Yes;
   out_.say("two", false);
   out_.say("three", true);
-  system_.screen_reader = Answer::no;
+  system_.screen_reader = Answer::No;
   out_.say("four", false);
   const std::vector<Call> expected = {
       {"voice", L"one", false},   {"notify", L"two", false},
@@ -125,10 +125,10 @@ TEST_F(WindowsSpeechTest, TheVoiceSpeaksWhatTheScreenReaderCouldNotBeGiven) {
     std::vector<Call> expected;
   };
   const std::vector<Case> cases = {
-      {Answer::yes, Answer::no, false, {{"notify", L"Check", false}, {"voice", L"Check", false}}},
-      {Answer::yes, Answer::no, true, {{"notify", L"Check", true}, {"voice", L"Check", true}}},
-      {Answer::yes, Answer::throws, true, {{"notify", L"Check", true}, {"voice", L"Check", true}}},
-      {Answer::throws, Answer::yes, false, {{"voice", L"Check", false}}},
+      {Answer::Yes, Answer::No, false, {{"notify", L"Check", false}, {"voice", L"Check", false}}},
+      {Answer::Yes, Answer::No, true, {{"notify", L"Check", true}, {"voice", L"Check", true}}},
+      {Answer::Yes, Answer::Throws, true, {{"notify", L"Check", true}, {"voice", L"Check", true}}},
+      {Answer::Throws, Answer::Yes, false, {{"voice", L"Check", false}}},
   };
   for (std::size_t i = 0; i < cases.size(); ++i) {
     SystemRecord record;
@@ -141,7 +141,7 @@ TEST_F(WindowsSpeechTest, TheVoiceSpeaksWhatTheScreenReaderCouldNotBeGiven) {
 }
 
 TEST_F(WindowsSpeechTest, ARefusingVoiceNeverThrowsAndIsCounted) {
-  for (Answer refusal : {Answer::no, Answer::throws}) {
+  for (Answer refusal : {Answer::No, Answer::Throws}) {
     SystemRecord record;
     record.voice = refusal;
     WindowsSpeechOutput out(std::make_unique<RecordingSystem>(record));
@@ -161,12 +161,12 @@ TEST_F(WindowsSpeechTest, EmptyTextOnlySilencesTheVoice) {
     std::vector<Call> expected;
   };
   const std::vector<Case> cases = {
-      {"", false, Answer::no, {}},
-      {"", true, Answer::no, {{"voice", L"", true}}},
-      {"\r\n", true, Answer::no, {{"voice", L"", true}}},
-      {"", false, Answer::yes, {}},
-      {"", true, Answer::yes, {}},
-      {" \n ", true, Answer::yes, {}},
+      {"", false, Answer::No, {}},
+      {"", true, Answer::No, {{"voice", L"", true}}},
+      {"\r\n", true, Answer::No, {{"voice", L"", true}}},
+      {"", false, Answer::Yes, {}},
+      {"", true, Answer::Yes, {}},
+      {" \n ", true, Answer::Yes, {}},
   };
   for (std::size_t i = 0; i < cases.size(); ++i) {
     SystemRecord record;

@@ -64,7 +64,7 @@ TEST(VariantTactics, SearchFindsTheWinAndItsDistance) {
     }
     ASSERT_TRUE(is_mate_score(report.score)) << report.score;
     EXPECT_EQ(moves_to_mate(report.score), t.moves_to_win);
-    const Winner mover = board.turn() == WHITE ? Winner::White : Winner::Black;
+    const Winner mover = board.side_to_move() == WHITE ? Winner::White : Winner::Black;
     Outcome end = play_out(board, 2 * t.moves_to_win);
     EXPECT_TRUE(end.over());
     EXPECT_EQ(end.winner, mover) << outcome_reason_text(end.reason);
