@@ -29,13 +29,29 @@ std::optional<EngineRecord> engine_of(const nlohmann::json& doc) {
   return r;
 }
 
+// Each option on its own: a missing, unknown or hostile value leaves that
+// option at its default and the others as read.
 GameOptions options_of(const nlohmann::json& doc) {
   GameOptions options;
   const auto found = doc.find("options");
   if (found == doc.end() || !found->is_object()) return options;
-  if (const auto voicing = found->find("self_voicing"); voicing != found->end() && voicing->is_string())
-    options.self_voicing = self_voicing_from_name(voicing->get<std::string>()).value_or(options.self_voicing);
+  for (const ChoiceOption& option : choice_options()) {
+    const auto entry = found->find(option.key);
+    if (entry == found->end() || !entry->is_string()) continue;
+    if (const std::optional<int> value = choice_value_from_name(option, entry->get_ref<const std::string&>()))
+      option.set(options, *value);
+  }
+  if (const auto rate = found->find("speech_rate"); rate != found->end() && rate->is_number_integer())
+    if (const std::int64_t r = rate->get<std::int64_t>(); speech_rate_valid(r)) options.speech_rate = int(r);
+  if (const auto voice = found->find("voice"); voice != found->end() && voice->is_string())
+    if (voice_name_valid(voice->get_ref<const std::string&>())) options.voice = voice->get<std::string>();
   return options;
+}
+
+void write_options(nlohmann::json& entry, const GameOptions& options) {
+  for (const ChoiceOption& option : choice_options()) entry[option.key] = option.values[option.get(options)].name;
+  entry["speech_rate"] = options.speech_rate;
+  entry["voice"] = options.voice;
 }
 
 }  // namespace
@@ -75,7 +91,7 @@ std::optional<std::string> settings_text(const EngineRecord& engine, const GameO
     }
     doc["engine"] = {engine.name, engine.skill, engine.depth, engine.path};
     if (!doc["options"].is_object()) doc["options"] = nlohmann::json::object();
-    doc["options"]["self_voicing"] = self_voicing_name(options.self_voicing);
+    write_options(doc["options"], options);
     return doc.dump() + '\n';  // throws on text that is not UTF-8
   } catch (const std::exception&) {
     return std::nullopt;

@@ -103,6 +103,12 @@ struct SettingsFile : testing::Test {
   void TearDown() override { fs::remove_all(dir); }
 };
 
+// The options as a file written with every option at its default holds them.
+const nlohmann::json DEFAULT_OPTIONS = nlohmann::json::parse(R"({
+  "self_voicing": "automatic", "move_style": "sentences", "square_letters": "plain", "cursor_speech": "queued",
+  "arrow_keys": "toward_rank_one", "check_after_own_move": "off", "name_checking_piece": "off",
+  "crazyhouse_drops": "placement", "speech_rate": 0, "voice": ""})");
+
 TEST_F(SettingsFile, WritesTheEngineAndOptionsKeepingWhatItDoesNotKnow) {
   const fs::path file = dir / "Brimholt Chess.dat";
   std::ofstream(file) << R"({"engine": ["old", "10", 5, "/old"], "other": 1, "options": {"self_voicing": "never",)"
@@ -114,7 +120,10 @@ TEST_F(SettingsFile, WritesTheEngineAndOptionsKeepingWhatItDoesNotKnow) {
   // Read and closed at once: Windows cannot replace a file that is open.
   const nlohmann::json doc = nlohmann::json::parse(std::ifstream(file));
   EXPECT_EQ(doc["engine"], nlohmann::json::array({"stockfish", "50", 7, "/usr/games/stockfish"}));
-  EXPECT_EQ(doc["options"], nlohmann::json::parse(R"({"self_voicing": "always", "later": [1, 2]})"));
+  nlohmann::json options = DEFAULT_OPTIONS;
+  options["self_voicing"] = "always";
+  options["later"] = {1, 2};
+  EXPECT_EQ(doc["options"], options);
   EXPECT_EQ(doc["other"], 1);
   EXPECT_EQ(doc["padding"], std::string(5000, 'x'));
   EXPECT_EQ(doc.size(), 4u);
@@ -129,8 +138,7 @@ TEST_F(SettingsFile, WritesTheEngineAndOptionsKeepingWhatItDoesNotKnow) {
     SCOPED_TRACE(kept);
     ASSERT_TRUE(write_settings(file, builtin_engine(), GameOptions{}, kept));
     EXPECT_EQ(nlohmann::json::parse(std::ifstream(file)),
-              nlohmann::json::parse(
-                  R"({"engine": ["standard", "not set", 2, ""], "options": {"self_voicing": "automatic"}})"));
+              nlohmann::json({{"engine", {"standard", "not set", 2, ""}}, {"options", DEFAULT_OPTIONS}}));
   }
 }
 
@@ -171,6 +179,71 @@ TEST_F(SettingsFile, OptionsReadWithBadValuesAtTheirDefault) {
   EXPECT_EQ(read_settings_text("[]").document, "");
   EXPECT_EQ(read_settings_text("{\"a\": 1").document, "");
   EXPECT_EQ(nlohmann::json::parse(read_settings_text(R"({"a": 1})").document), nlohmann::json::parse(R"({"a": 1})"));
+}
+
+// Every value of every option is written and read back as it was, each
+// option on its own (the others stay at their defaults), and a value the game
+// would not have written leaves only its own option at the default.
+TEST(SettingsOptions, EveryValueRoundTripsAndHostileValuesFallBack) {
+  const EngineRecord engine = builtin_engine();
+  auto round_trip = [&](const GameOptions& options) {
+    const std::optional<std::string> text = settings_text(engine, options);
+    return text ? read_settings_text(*text).options : GameOptions{};
+  };
+  for (const ChoiceOption& option : choice_options())
+    for (std::size_t v = 0; v < option.values.size(); ++v) {
+      SCOPED_TRACE(std::string(option.key) + " " + option.values[v].name);
+      GameOptions options;
+      option.set(options, int(v));
+      EXPECT_EQ(option.get(options), int(v));
+      EXPECT_EQ(round_trip(options), options);
+    }
+  for (int rate : {SLOWEST_SPEECH_RATE, -35, 0, 60, FASTEST_SPEECH_RATE}) {
+    GameOptions options;
+    options.speech_rate = rate;
+    EXPECT_EQ(round_trip(options), options) << rate;
+  }
+  for (const char* voice : {"", "English (America)+Alex", "Microsoft Zira Desktop", "français"}) {
+    GameOptions options;
+    options.voice = voice;
+    EXPECT_EQ(round_trip(options), options) << voice;
+  }
+
+  GameOptions changed;
+  changed.move_style = MoveStyle::ShortAlgebraic;
+  changed.speech_rate = 40;
+  changed.voice = "Alex";
+  const std::string good = R"("move_style": "short_algebraic", "speech_rate": 40, "voice": "Alex")";
+  const char* hostile[] = {
+      R"("square_letters": "PHONETIC")",
+      R"("arrow_keys": 1)",
+      R"("crazyhouse_drops": null)",
+      R"("check_after_own_move": true)",
+      R"("cursor_speech": "queued ")",
+      R"("speech_rate": 101)",
+      R"("speech_rate": -101)",
+      R"("speech_rate": 1e300)",
+      R"("speech_rate": 4.5)",
+      R"("speech_rate": "40")",
+      R"("voice": "a\nQUIT")",
+      R"("voice": 7)",
+      R"("move_style": "Short_algebraic")",
+      R"("move_style": ["sentences"])",
+  };
+  for (const char* entry : hostile) {
+    SCOPED_TRACE(entry);
+    GameOptions expected = changed;
+    const std::string key = std::string(entry).substr(1, std::string(entry).find('"', 1) - 1);
+    if (key == "speech_rate") expected.speech_rate = 0;
+    if (key == "voice") expected.voice.clear();
+    if (key == "move_style") expected.move_style = MoveStyle::Sentences;
+    // A later duplicate key wins in the reader, so the hostile value is the one read.
+    const std::string text = "{\"options\": {" + good + ", " + entry + "}}";
+    EXPECT_EQ(read_settings_text(text).options, expected);
+  }
+  GameOptions long_voice;
+  long_voice.voice = std::string(LONGEST_VOICE_NAME + 1, 'v');
+  EXPECT_EQ(round_trip(long_voice), GameOptions{});
 }
 
 TEST_F(SettingsFile, MissingFolderLeavesNoFile) {
