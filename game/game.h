@@ -89,6 +89,7 @@ class Mywin : public wxFrame {
   void lmove(wxCommandEvent& event);
   void move(wxCommandEvent& event);
   void repeat(wxCommandEvent& event);
+  void checks(wxCommandEvent& event);  // three-check: both sides' checks so far
 
   // --- saved games and the move list (game/shell/)
   void savegame(wxCommandEvent& event);

@@ -93,6 +93,8 @@ void Mywin::board() {
     screen_keys_.emplace_back(COMMANDS[i].flags, COMMANDS[i].key, board_command_ids_[i]);
   if (tag_keeps_pockets(g.gamemode)) screen_keys_.emplace_back(wxACCEL_CTRL, 'd', board_command_ids_[commands]);
   if (g.mode == "online") screen_keys_.emplace_back(wxACCEL_CTRL, 'c', board_command_ids_[commands + 1]);
+  if (g.board.variant() == chess::Variant::ThreeCheck)
+    screen_keys_.emplace_back(wxACCEL_SHIFT, 'c', board_command_ids_[commands + 2]);
   accel_tbl = wxAcceleratorTable(int(screen_keys_.size()), screen_keys_.data());
   SetAcceleratorTable(accel_tbl);
 
@@ -124,6 +126,7 @@ void Mywin::bind_board_commands() {
   for (const Command& command : COMMANDS) add(command.handler);
   add(&Mywin::droppiece);  // keyed in crazyhouse only
   add(&Mywin::chat);       // keyed online only
+  add(&Mywin::checks);     // keyed in three-check only
   board_timer_id_ = wxWindow::NewControlId();
   Bind(wxEVT_TIMER, &Mywin::check_ai, this, board_timer_id_);
   opponent_ready_id_ = wxWindow::NewControlId();

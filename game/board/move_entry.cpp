@@ -87,10 +87,11 @@ EnterResult put_down(SharedState& s, Effects& out, const Friend& f, const Promot
   // The capturing piece explodes last, after the friend has moved it.
   std::optional<PlacedPiece> capturer_destroyed;
   if (before.captured != NO_PIECE) {
-    out.speak(captured_sentence(before.captured));
-    entry += captured_entry(before.captured);
+    const std::string sentence = captured_sentence(before);
+    out.speak(sentence);
+    entry += captured_entry(before);
     out.play("capture.ogg");
-    f.send(speak_line(captured_sentence(before.captured)));
+    f.send(speak_line(sentence));
     f.send(play_line("capture2.ogg"));
     f.send(remove_line(before.captured_square));
     for (const PlacedPiece& victim : before.destroyed) {
@@ -131,13 +132,16 @@ EnterResult put_down(SharedState& s, Effects& out, const Friend& f, const Promot
   }
 
   s.source.reset();
-  out.speak(turn_sentence(s.board.side_to_move()));
   s.droppedpiece = 0;
+  // A move that ends the game is followed by its end alone: no check, no turn.
   const Outcome outcome = s.board.outcome();
   if (outcome.over()) {
-    announce_game_end(outcome, s.player_colour(), f.online, out);
+    announce_game_end(outcome, s.board.variant(), s.player_colour(), f.online, out);
     return EnterResult::GameOver;
   }
+  // Three-check is scored in checks, so the player hears each one counted.
+  if (s.board.variant() == Variant::ThreeCheck && s.board.in_check()) out.speak(check_sentence(s.board));
+  out.speak(turn_sentence(s.board.side_to_move()));
   return EnterResult::Moved;
 }
 

@@ -144,12 +144,13 @@ bool drop(SharedState& s, FriendMoveState& st, Square square, Piece piece) {
   return true;
 }
 
-// What the player hears once the friend's move is complete: check, and
-// whose turn it is unless the game is over (the friend's own lines announce
-// the end).
+// What the player hears once the friend's move is complete: check (counted
+// in three-check) and that it is the player's turn; nothing when the move
+// ended the game, whose end the friend's own lines announce.
 void announce_turn(const SharedState& s, Effects& out) {
-  if (s.board.in_check()) out.speak(check_sentence());
-  if (!s.board.outcome().over()) out.speak(your_turn_sentence());
+  if (s.board.outcome().over()) return;
+  if (s.board.in_check()) out.speak(check_sentence(s.board));
+  out.speak(your_turn_sentence());
 }
 
 // The friend's last move in the history, marked as a check or not.

@@ -103,8 +103,8 @@ ComputerMoveResult apply_computer_move(SharedState& s, Move move, Effects& out) 
     s.move_stack.push_back(move_entry(m));
     std::string& entry = s.move_stack.back();
     if (m.captured != NO_PIECE) {
-      out.speak(captured_sentence(m.captured));
-      entry += captured_entry(m.captured);
+      out.speak(captured_sentence(m));
+      entry += captured_entry(m);
       out.play("capture2.ogg");
     }
     s.board.push(move);
@@ -121,13 +121,14 @@ ComputerMoveResult apply_computer_move(SharedState& s, Move move, Effects& out) 
   note_captures(s.board, computer, pocket_before, m, s.aipieces);
   s.source.reset();
 
-  if (s.board.in_check()) out.speak(check_sentence());
-  out.speak(turn_sentence(s.board.side_to_move()));
+  // A move that ends the game is followed by its end alone: no check, no turn.
   const Outcome outcome = s.board.outcome();
   if (outcome.over()) {
-    announce_game_end(outcome, s.player_colour(), false, out);
+    announce_game_end(outcome, s.board.variant(), s.player_colour(), false, out);
     return ComputerMoveResult::GameOver;
   }
+  if (s.board.in_check()) out.speak(check_sentence(s.board));
+  out.speak(turn_sentence(s.board.side_to_move()));
   return ComputerMoveResult::Moved;
 }
 
