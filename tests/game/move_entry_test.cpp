@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "chess/board.h"
+#include "game/board/announcements.h"
 #include "game/board/move_entry.h"
 #include "game/board/square_text.h"
 #include "effects_recorder.h"
@@ -518,4 +519,19 @@ TEST(Drops, APieceThePocketLacksIsGivenBack) {
   EXPECT_FALSE(drop_piece(game.s, make_piece(BLACK, KNIGHT), game.out));
   EXPECT_EQ(game.s.pieces, std::vector<Piece>{make_piece(BLACK, KNIGHT)});
   EXPECT_EQ(game.s.board.piece_at(parse_square("e4")), NO_PIECE);
+}
+
+// Shift+C's count, one check and many, none on either side.
+TEST(Announcements, TheCountOfChecksGiven) {
+  const struct {
+    int white, black;
+    const char* said;
+  } cases[] = {
+      {0, 0, "No checks have been given."},
+      {1, 2, "White has given 1 check, black 2."},
+      {2, 0, "White has given 2 checks, black none."},
+      {0, 1, "White has given no checks, black 1."},
+      {3, 1, "White has given 3 checks, black 1."},
+  };
+  for (const auto& c : cases) EXPECT_EQ(check_count_sentence(c.white, c.black), c.said) << c.white << "+" << c.black;
 }
