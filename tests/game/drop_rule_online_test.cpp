@@ -100,8 +100,8 @@ TEST(DropRuleOnline, TheGuestFollowsTheHostsRule) {
 
     // Paired as the lobby pairs them; the host then starts the game.
     host.link->send(hello_line() + new_game_line());
-    const auto told = host.read_until([](const std::string& m) { return m.rfind("speak|Your game code is ", 0) == 0; },
-                                      false);
+    const auto told =
+        host.read_until([](const std::string& m) { return m.rfind("speak|Your game code is ", 0) == 0; }, false);
     ASSERT_TRUE(told);
     guest.link->send(hello_line() + join_line(told->substr(24, 6)));
     ASSERT_TRUE(host.read_until([](const std::string& m) { return m == "joined"; }, false));

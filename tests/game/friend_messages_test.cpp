@@ -124,6 +124,16 @@ TEST(FriendMessages, TheFriendsDropAsAMove) {
   const std::string now = p.s.board.fen();
   EXPECT_FALSE(p.receive("move|N@|a3"));
   EXPECT_EQ(p.s.board.fen(), now);
+
+  // A drop the rules do not allow (its own king left in check) is played as
+  // the friend played it, as any such move of the friend is, and told as a drop.
+  Player q("4k3/8/8/8/8/8/8/K3R3[n] b - - 0 1", Variant::Crazyhouse, true);
+  q.s.drop_rule = DropRule::Move;
+  ASSERT_TRUE(q.receive("move|N@|a3"));
+  EXPECT_EQ(q.s.board.piece_at(parse_square("a3")), make_piece(BLACK, KNIGHT));
+  EXPECT_EQ(q.s.board.side_to_move(), WHITE);
+  EXPECT_TRUE(q.s.board.is_consistent());
+  EXPECT_EQ(q.s.move_stack, std::vector<std::string>{"black knight dropped at a3"});
 }
 
 TEST(FriendMessages, LinesNoMoveExplainsStillApplyAsEdits) {

@@ -180,7 +180,7 @@ TEST(SavedGame, FiveValuesHaveNoMoveList) {
 TEST(SavedGame, TheDropRuleRoundTrips) {
   Board board(chess::Variant::Crazyhouse);
   play(board, {"e2e4", "d7d5", "e4d5", "d8d5", "P@e4"});
-  SavedGame game{"crazyhouse", board, {}, {P('P')}, true, std::vector<std::string>{"white pawn dropped at e4"},
+  SavedGame game{"crazyhouse",  board, {}, {P('P')}, true, std::vector<std::string>{"white pawn dropped at e4"},
                  DropRule::Move};
   const std::string bytes = saved_game_bytes(game);
   const auto doc = nlohmann::json::parse(bytes);

@@ -116,10 +116,8 @@ TEST(ServerMessage, CarriesTheFieldsAsSent) {
   EXPECT_TRUE(std::holds_alternative<JoinedMessage>(*read_server_message("joined\n").message));
   // The host's drop rule: a line without it (every older host's) is the rule Placement.
   EXPECT_EQ(as_black.drops, DropRule::Placement);
-  EXPECT_EQ(std::get<BoardMessage>(*read_server_message("board|white|crazyhouse|move").message).drops,
-            DropRule::Move);
-  EXPECT_EQ(std::get<BoardMessage>(*read_server_message("board|white|atomic|move").message).drops,
-            DropRule::Placement);
+  EXPECT_EQ(std::get<BoardMessage>(*read_server_message("board|white|crazyhouse|move").message).drops, DropRule::Move);
+  EXPECT_EQ(std::get<BoardMessage>(*read_server_message("board|white|atomic|move").message).drops, DropRule::Placement);
   const auto drop = std::get<MoveMessage>(*read_server_message("move|N@|f3").message);
   EXPECT_EQ(drop.from, chess::SQ_NONE);
   EXPECT_EQ(drop.to, chess::parse_square("f3"));
