@@ -67,6 +67,16 @@ std::string computer_drop_entry(Piece piece, Square square) {
   return "dropped: " + piece_name(piece) + " at " + square_name(square) + ".";
 }
 
+std::string drop_move_sentence(Piece piece, Square square) {
+  return piece_name(piece) + " dropped at " + square_name(square) + ".";
+}
+
+std::string drop_move_entry(Piece piece, Square square) {
+  return std::string(colour_word(color_of(piece))) + " " + piece_name(piece) + " dropped at " + square_name(square);
+}
+
+std::string king_left_in_check_sentence() { return "That move would leave your king in check."; }
+
 std::string check_sentence() { return "Check."; }
 
 std::string turn_sentence(Color to_move) { return to_move == WHITE ? "It is white's turn." : "It is black's turn."; }

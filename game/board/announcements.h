@@ -46,6 +46,14 @@ std::string promoted_sentence(const chess::MoveDescription& d, chess::Piece prom
 std::string computer_drop_sentence(chess::Piece piece, chess::Square square);
 std::string computer_drop_entry(chess::Piece piece, chess::Square square);
 
+// A drop played as the turn (the drop rule Move), by any side: what the
+// player and the friend hear of the player's drop, "knight dropped at f3.",
+// and every side's history entry, "white knight dropped at f3".
+std::string drop_move_sentence(chess::Piece piece, chess::Square square);
+std::string drop_move_entry(chess::Piece piece, chess::Square square);
+// Why a drop cannot be the player's turn: it would leave the king in check.
+std::string king_left_in_check_sentence();
+
 // After a move: "Check.", and whose turn it is ("It is white's turn."; after
 // the friend's move, "It is your turn.").
 std::string check_sentence();

@@ -46,7 +46,8 @@ bool checks_before_moving(const Board& board, Color mover) {
 }  // namespace
 
 std::optional<ComputerDrop> choose_computer_drop(const SharedState& s) {
-  if (!tag_keeps_pockets(s.gamemode) || s.aipieces.empty()) return std::nullopt;
+  // Under the drop rule Move the computer drops only as the move its search chooses.
+  if (!tag_keeps_pockets(s.gamemode) || s.aipieces.empty() || s.drop_rule == DropRule::Move) return std::nullopt;
   ComputerDrop drop;
   int best_rank = 0;
   for (std::size_t i = 0; i < s.aipieces.size(); ++i) {
@@ -97,7 +98,13 @@ ComputerMoveResult apply_computer_move(SharedState& s, Move move, Effects& out) 
 
   if (m.drop) {
     s.board.push(move);
-    say_drop(s, m.piece, m.to, out);
+    // Under the rule Move every side's drop is a move, and the history says so alike.
+    if (s.drop_rule == DropRule::Move) {
+      out.speak(computer_drop_sentence(m.piece, m.to));
+      s.move_stack.push_back(drop_move_entry(m.piece, m.to));
+    } else {
+      say_drop(s, m.piece, m.to, out);
+    }
   } else {
     out.speak(move_sentence(m));
     s.move_stack.push_back(move_entry(m));

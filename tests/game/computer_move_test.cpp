@@ -11,6 +11,7 @@
 #include "game/opponent/builtin_opponent.h"
 #include "game/opponent/computer_move.h"
 #include "game/shell/variants.h"
+#include "tables/tables.h"
 #include "effects_recorder.h"
 
 using namespace game;
@@ -344,6 +345,34 @@ TEST(ComputerDrop, PlacesTheTurnStaysAndTheListAndMovesSayIt) {
   EXPECT_TRUE(s.aipieces.empty());
   EXPECT_EQ(out.said, std::vector<std::string>{"The computer drops a bishop at " + square_name(drop->square) + "."});
   EXPECT_EQ(s.move_stack, std::vector<std::string>{"dropped: bishop at " + square_name(drop->square) + "."});
+}
+
+// Under the drop rule Move the computer makes no placement of its own: it
+// drops only when its search plays a drop, which is its whole turn, said as
+// before and kept in the history as every drop move is.
+TEST(ComputerDrop, UnderTheRuleMoveOnlyTheSearchDrops) {
+  SharedState s = game_at(Variant::Crazyhouse, "4k3/8/8/8/8/8/8/4K3[b] b - - 0 1", true);
+  s.aipieces = {W_BISHOP};
+  s.drop_rule = DropRule::Move;
+  EXPECT_FALSE(choose_computer_drop(s)) << "no extra placement";
+  Recorder out;
+  ASSERT_EQ(apply_computer_move(s, Move::drop(BISHOP, sq("c6")), out), ComputerMoveResult::Moved);
+  EXPECT_EQ(out.said, (std::vector<std::string>{"The computer drops a bishop at c6.", "It is white's turn."}));
+  EXPECT_EQ(s.move_stack, std::vector<std::string>{"black bishop dropped at c6"});
+  EXPECT_TRUE(s.aipieces.empty());
+  EXPECT_EQ(s.board.side_to_move(), WHITE);
+
+  // The search itself plays drops: a mate by a drop is found and played as the move.
+  SharedState mate = game_at(Variant::Crazyhouse, "k7/8/1K6/8/8/8/8/8[Q] w - - 0 1", false);
+  mate.drop_rule = DropRule::Move;
+  mate.aipieces = {make_piece(BLACK, QUEEN)};
+  EXPECT_FALSE(choose_computer_drop(mate));
+  const Move best = ::tables::best_move(mate.board, Move(), 2, nullptr, nullptr);
+  ASSERT_TRUE(best.is_drop()) << mate.board.uci(best);
+  Recorder heard;
+  EXPECT_EQ(apply_computer_move(mate, best, heard), ComputerMoveResult::GameOver);
+  EXPECT_EQ(heard.said.front(), "The computer drops a queen at " + square_name(best.to()) + ".");
+  EXPECT_EQ(mate.move_stack, std::vector<std::string>{"white queen dropped at " + square_name(best.to())});
 }
 
 namespace {

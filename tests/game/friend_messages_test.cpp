@@ -7,6 +7,7 @@
 
 #include "game/board/move_entry.h"
 #include "game/online/server_lines.h"
+#include "game/shell/game_start.h"
 #include "online_player.h"
 
 using namespace game;
@@ -188,6 +189,62 @@ TEST(FriendMessages, AGuestGameStartsFromTheBoardLine) {
   start_guest_game(p.s, p.st, std::get<BoardMessage>(*chess960.message));
   EXPECT_EQ(p.s.board.fen(), Board::chess960(518).fen());
   EXPECT_EQ(board_line(false, "Three-check"), "send board|white|Three-check\n");
+}
+
+// The host's drop rule is the guest's for the game, whatever the guest's own
+// option; a friend's drop sent as a move is played as one under the rule Move
+// only.
+TEST(FriendMessages, TheGuestFollowsTheHostsDropRule) {
+  struct Case {
+    DropRule host, guest_option;
+    const char* line;
+  } cases[] = {
+      {DropRule::Move, DropRule::Placement, "send board|white|crazyhouse|move\n"},
+      {DropRule::Placement, DropRule::Move, "send board|white|crazyhouse\n"},
+  };
+  for (const Case& c : cases) {
+    const std::string line = board_line(false, "crazyhouse", std::nullopt, c.host);
+    EXPECT_EQ(line, c.line);
+    Player p("8/8/8/4k3/8/8/8/4K3 w - - 0 1", Variant::Standard, true);
+    p.s.options.crazyhouse_drops = c.guest_option;
+    ASSERT_TRUE(p.receive(line.substr(5, line.size() - 6)));
+    EXPECT_EQ(p.s.drop_rule, c.host);
+  }
+  // Other games have no drops: nothing is added, whatever the host's option.
+  EXPECT_EQ(drop_rule_for("standard", DropRule::Move), DropRule::Placement);
+  EXPECT_EQ(drop_rule_for("crazyhouse", DropRule::Move), DropRule::Move);
+}
+
+TEST(FriendMessages, TheFriendsDropAsAMove) {
+  const char* fen = "4k3/8/8/8/8/8/8/4K3[n] b - - 0 1";
+  Player p(fen, Variant::Crazyhouse, true);
+  p.s.gamemode = "crazyhouse";
+  p.s.aipieces = {make_piece(WHITE, KNIGHT)};
+  // Under the rule Placement a drop move is no line of this game.
+  EXPECT_FALSE(p.receive("move|N@|f3"));
+  EXPECT_EQ(p.s.board.fen(), fen);
+  p.s.drop_rule = DropRule::Move;
+  ASSERT_TRUE(p.receive("move|N@|f3"));
+  EXPECT_EQ(p.s.board.fen(), "4k3/8/8/8/8/5n2/8/4K3[] w - - 1 2");
+  EXPECT_EQ(p.s.board.move_stack(), std::vector<Move>{Move::drop(KNIGHT, parse_square("f3"))});
+  EXPECT_EQ(p.s.move_stack, std::vector<std::string>{"Check: black knight dropped at f3"});
+  EXPECT_EQ(p.out.said, (std::vector<std::string>{"Check.", "It is your turn."}));
+  EXPECT_TRUE(p.s.aipieces.empty());
+  // Not on the player's own turn.
+  p.s.aipieces = {make_piece(WHITE, KNIGHT)};
+  const std::string now = p.s.board.fen();
+  EXPECT_FALSE(p.receive("move|N@|a3"));
+  EXPECT_EQ(p.s.board.fen(), now);
+
+  // A drop the rules do not allow (its own king left in check) is played as
+  // the friend played it, as any such move of the friend is, and told as a drop.
+  Player q("4k3/8/8/8/8/8/8/K3R3[n] b - - 0 1", Variant::Crazyhouse, true);
+  q.s.drop_rule = DropRule::Move;
+  ASSERT_TRUE(q.receive("move|N@|a3"));
+  EXPECT_EQ(q.s.board.piece_at(parse_square("a3")), make_piece(BLACK, KNIGHT));
+  EXPECT_EQ(q.s.board.side_to_move(), WHITE);
+  EXPECT_TRUE(q.s.board.is_consistent());
+  EXPECT_EQ(q.s.move_stack, std::vector<std::string>{"black knight dropped at a3"});
 }
 
 TEST(FriendMessages, LinesNoMoveExplainsStillApplyAsEdits) {

@@ -8,6 +8,7 @@
 #include "game/board/announcements.h"
 #include "game/board/move_entry.h"
 #include "game/board/square_text.h"
+#include "game/opponent/uci_dialogue.h"
 #include "effects_recorder.h"
 
 using namespace game;
@@ -534,4 +535,96 @@ TEST(Announcements, TheCountOfChecksGiven) {
       {3, 1, "White has given 3 checks, black 1."},
   };
   for (const auto& c : cases) EXPECT_EQ(check_count_sentence(c.white, c.black), c.said) << c.white << "+" << c.black;
+}
+
+// Under the drop rule Move the drop is the player's turn: the rules library's
+// drop, told, cued, kept and sent as a move, the turn passed, and an engine
+// told it as a move of its position line.
+TEST(DropsAsMoves, ADropIsTheTurnByteForByte) {
+  const char* fen = "4k3/8/8/8/8/8/8/4K3[N] w - - 0 1";
+  Game game(Variant::Crazyhouse, fen, true, true);
+  game.s.drop_rule = DropRule::Move;
+  game.s.x = 4, game.s.y = 3;
+  game.s.source = Source{4, 4, 0};  // a piece picked up before is put back
+  EXPECT_EQ(drop_refusal(game.s), "You have not captured any pieces.");
+  game.s.pieces = {make_piece(BLACK, KNIGHT)};
+  EXPECT_EQ(drop_refusal(game.s), std::nullopt);
+  game.s.pieces.clear();  // the choice takes it out of the list
+  const Board before = game.s.board;
+  ASSERT_EQ(drop_from_hand(game.s, make_piece(BLACK, KNIGHT), game.out), DropResult::Moved);
+  EXPECT_EQ(game.out.all, (std::vector<std::string>{"say knight dropped at e4.", "play select.ogg",
+                                                    "send speak|knight dropped at e4.\n", "send play|select.ogg\n",
+                                                    "send move|N@|e4\n", "say It is black's turn."}));
+  EXPECT_EQ(game.s.move_stack, std::vector<std::string>{"white knight dropped at e4"});
+  EXPECT_EQ(game.s.board.fen(), "4k3/8/8/8/4N3/8/8/4K3[] b - - 1 1");
+  EXPECT_EQ(game.s.board.move_stack(), std::vector<Move>{Move::drop(KNIGHT, parse_square("e4"))});
+  EXPECT_FALSE(game.s.source);
+  EXPECT_TRUE(game.s.pieces.empty());
+  EXPECT_EQ(friend_placement(before, game.out.sent), game.placement());
+  EXPECT_EQ(position_command(game.s.board), std::string("position fen ") + fen + " moves N@e4");
+  // The next drop waits for the player's next turn, not for a move.
+  game.s.pieces = {make_piece(BLACK, KNIGHT)};
+  EXPECT_EQ(drop_refusal(game.s), "It is not your turn.");
+}
+
+TEST(DropsAsMoves, ADropThatMatesEndsTheGame) {
+  // A smothered mate: the knight dropped on f7.
+  Game game(Variant::Crazyhouse, "6rk/6pp/8/8/8/8/8/K7[N] w - - 0 1", true, true);
+  game.s.drop_rule = DropRule::Move;
+  game.s.x = 5, game.s.y = 6;
+  ASSERT_EQ(drop_from_hand(game.s, make_piece(BLACK, KNIGHT), game.out), DropResult::GameOver);
+  EXPECT_EQ(game.out.said,
+            (std::vector<std::string>{"knight dropped at f7.", "Checkmate!", "You win!"}));
+  EXPECT_EQ(
+      std::vector<std::string>(game.out.sent.end() - 4, game.out.sent.end()),
+      (std::vector<std::string>{"send move|N@|f7\n", "send speak|Checkmate!\n", "send play|lose.ogg\n", "quit\n"}));
+  EXPECT_TRUE(game.s.board.is_checkmate());
+}
+
+// Each refused drop is only said: the piece is given back, nothing is sent
+// and the board, its moves and the history stay as they were.
+TEST(DropsAsMoves, AnIllegalDropIsRefusedWithItsReason) {
+  struct Case {
+    const char* what;
+    const char* fen;
+    bool white;
+    PieceType type;
+    const char* square;
+    const char* said;
+  } cases[] = {
+      {"not the player's turn", "4k3/8/8/8/8/8/8/4K3[N] b - - 0 1", true, KNIGHT, "e4", "It is not your turn."},
+      {"the king left in check", "4r1k1/8/8/8/8/8/8/4K3[N] w - - 0 1", true, KNIGHT, "a4",
+       "That move would leave your king in check."},
+      {"black's king left in check", "4k3/8/8/8/8/8/8/4R1K1[n] b - - 0 1", false, KNIGHT, "a4",
+       "That move would leave your king in check."},
+      {"a pawn on the last rank", "4k3/8/8/8/8/8/8/4K3[P] w - - 0 1", true, PAWN, "d8",
+       "A pawn cannot be placed on the first or last rank."},
+      {"a pawn on the first rank", "4k3/8/8/8/8/8/8/4K3[p] b - - 0 1", false, PAWN, "d1",
+       "A pawn cannot be placed on the first or last rank."},
+      {"a piece the pocket lacks", "4k3/8/8/8/8/8/8/4K3[Q] w - - 0 1", true, KNIGHT, "e4",
+       "This piece cannot be dropped here."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Game game(Variant::Crazyhouse, c.fen, c.white, true);
+    game.s.drop_rule = DropRule::Move;
+    const Square square = parse_square(c.square);
+    game.s.x = file_of(square), game.s.y = rank_of(square);
+    const Piece captured = make_piece(c.white ? BLACK : WHITE, c.type);
+    EXPECT_EQ(drop_from_hand(game.s, captured, game.out), DropResult::Refused);
+    EXPECT_EQ(game.out.all, std::vector<std::string>{std::string("say ") + c.said});
+    EXPECT_EQ(game.s.board.fen(), c.fen);
+    EXPECT_TRUE(game.s.board.move_stack().empty());
+    EXPECT_TRUE(game.s.move_stack.empty());
+    EXPECT_EQ(game.s.pieces, std::vector<Piece>{captured}) << "given back";
+  }
+  // Before the choice, the turn is the first reason, and no drop a turn is too many.
+  Game game(Variant::Crazyhouse, "4k3/8/8/8/8/8/8/4K3[N] b - - 0 1", true);
+  game.s.drop_rule = DropRule::Move;
+  game.s.x = 4, game.s.y = 0;
+  EXPECT_EQ(drop_refusal(game.s), "It is not your turn.");
+  game.s.board.set_side_to_move(WHITE);
+  game.s.pieces = {make_piece(BLACK, KNIGHT)};
+  game.s.droppedpiece = 1;
+  EXPECT_EQ(drop_refusal(game.s), "There is already a piece here.");
 }
