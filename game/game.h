@@ -136,6 +136,7 @@ class Mywin : public wxFrame {
   ListView* difficulty = nullptr;  // the engine settings' skill list
   ListView* depth = nullptr;       // and its depth list
   wxGrid* grid = nullptr;
+  wxStaticText* spoken_line = nullptr;  // under the board: the last thing said and whose turn it is
   wxTimer* timer = nullptr;
   wxAcceleratorTable accel_tbl;
   std::unique_ptr<Opponent> opponent;  // the computer of an offline game

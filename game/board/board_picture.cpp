@@ -111,8 +111,9 @@ int dialog_points(TextSize size) {
 BoardLayout layout_for(int width, int height, int label_height) {
   BoardLayout layout;
   layout.label = std::max(label_height, 1) * 3 / 2;
-  // Two lines of text under the board: what was said last can be long.
-  layout.status = std::max(label_height, 1) * 5 / 2;
+  // Three lines of text under the board: whose turn it is, then what was
+  // said last, which can be long.
+  layout.status = std::max(label_height, 1) * 7 / 2;
   const int across = width - layout.label;
   const int down = height - layout.label - layout.status;
   layout.square = std::max(0, std::min(across, down) / 8);
@@ -129,6 +130,18 @@ SquareMarks marks_of(const chess::Board& board, chess::Square s, chess::Square c
   marks.check = board.in_check() && p != chess::NO_PIECE && chess::type_of(p) == chess::KING &&
                 chess::color_of(p) == board.side_to_move();
   return marks;
+}
+
+MarkGeometry mark_geometry(int square) {
+  MarkGeometry m;
+  m.band = std::max(3, square / 14);
+  m.corner = std::max(6, square / 4);
+  m.ring_width = m.band;
+  return m;
+}
+
+std::string board_line_text(const std::string& said, chess::Color to_move) {
+  return std::string(to_move == chess::WHITE ? "It is white's turn." : "It is black's turn.") + "\n" + said;
 }
 
 const char* figurine_of(chess::Piece p) {

@@ -85,6 +85,19 @@ struct SquareMarks {
 SquareMarks marks_of(const chess::Board& board, chess::Square s, chess::Square cursor,
                      std::optional<chess::Square> picked_up, const std::array<int, 2>& lastmove);
 
+// Where the marks are drawn inside a square of side `square`, from its edge
+// inward: the cursor's frame, then the picked-up frame inside it, then the
+// last move's corner triangles; the check is a ring round the king.
+struct MarkGeometry {
+  int band = 0;         // width of each frame
+  int corner = 0;       // leg of a last-move triangle, at 2 * band from the edge
+  int ring_width = 0;   // the check ring's width; its outer edge at 2 * band from the edge
+};
+MarkGeometry mark_geometry(int square);
+
+// The lines under the board: whose turn it is, then the last thing said.
+std::string board_line_text(const std::string& said, chess::Color to_move);
+
 // The figurine that draws a piece: the solid figure of its type, filled with
 // its side's colour (so both sides have the same outline).
 const char* figurine_of(chess::Piece p);  // UTF-8, empty for no piece

@@ -4,10 +4,12 @@
 
 #include <wx/grid.h>
 
+#include "game/board/board_view.h"
 #include "game/board/square_text.h"
 #include "game/game.h"
 #include "game/online/server_lines.h"
 #include "game/platform/accessible.h"
+#include "game/shell/speech.h"
 #include "game/shell/state.h"
 #include "game/shell/voiced_controls.h"
 
@@ -78,7 +80,20 @@ void Mywin::board() {
       grid->SetCellBackgroundColour(r, c, wxColour(wxString(g.squares[r][c])));
     }
   sizer->Add(grid, 0, 0, 0);
+  spoken_line = new wxStaticText(panel, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, wxST_NO_AUTORESIZE);
+  sizer->Add(spoken_line, 0, wxEXPAND, 0);
   panel->SetSizer(sizer);
+  dress_board(*grid, *spoken_line, GetClientSize());
+  set_speech_watcher([this](const std::string& said) {
+    if (grid && spoken_line) refresh_board(*grid, *spoken_line, said);
+  });
+  panel->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+    if (grid && spoken_line) {
+      dress_board(*grid, *spoken_line, GetClientSize());
+      panel->Layout();
+    }
+    event.Skip();
+  });
   grid->SetFocus();
   // The grid is drawn by wx: screen readers learn its name only from us.
   set_accessible_name(grid, "The chess board.");

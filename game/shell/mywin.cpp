@@ -6,6 +6,7 @@
 #include "game/shell/listview.h"
 #include "game/shell/services.h"
 #include "game/shell/settings_file.h"
+#include "game/shell/speech.h"
 #include "game/shell/state.h"
 
 namespace game {
@@ -22,6 +23,7 @@ Mywin::Mywin(wxWindow* parent, const wxString& title)
 
 // The timer is not a child window: it would outlive the window and fire at it.
 Mywin::~Mywin() {
+  set_speech_watcher(nullptr);
   stop_timer();
   stop_opponent();
   leave_online();
@@ -55,6 +57,7 @@ void Mywin::changescreen(void (Mywin::*builder)()) {
       difficulty = nullptr;
       depth = nullptr;
       grid = nullptr;
+      spoken_line = nullptr;
       screen_keys_.clear();
       (this->*build)();
     } catch (...) {

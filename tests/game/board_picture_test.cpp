@@ -89,7 +89,7 @@ TEST(BoardPicture, SquaresFillTheWindowLeavingRoomForLabelsAndTheLine) {
       EXPECT_LE(l.label + 8 * l.square, w);
       EXPECT_LE(l.label + 8 * l.square + l.status, h);
       EXPECT_GE(l.label, text);
-      EXPECT_GE(l.status, 2 * text);
+      EXPECT_GE(l.status, 3 * text);
       // As large as the room allows: one pixel more would not fit.
       EXPECT_TRUE(l.label + 8 * (l.square + 1) > w || l.label + 8 * (l.square + 1) + l.status > h);
     }
