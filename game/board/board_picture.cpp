@@ -135,7 +135,7 @@ SquareMarks marks_of(const chess::Board& board, chess::Square s, chess::Square c
 MarkGeometry mark_geometry(int square) {
   MarkGeometry m;
   m.band = std::max(3, square / 14);
-  m.corner = std::max(6, square / 4);
+  m.corner = std::max(6, square / 5);
   m.ring_width = m.band;
   return m;
 }

@@ -38,7 +38,7 @@ struct Palette {
   Rgb white_fill, white_edge;  // a white piece: light body, dark outline
   Rgb black_fill, black_edge;  // a black piece: dark body, light outline
   OnSquares cursor, picked_up, last_move, check;
-  Rgb label_text, label_background;    // rank and file labels, and the line under the board
+  Rgb label_text, label_background;  // rank and file labels, and the line under the board
   bool operator==(const Palette&) const = default;
 };
 const Palette& palette_of(BoardColours scheme);
@@ -61,12 +61,16 @@ std::array<char, 8> file_labels(chess::Color bottom);
 int label_points(TextSize size);
 int dialog_points(TextSize size);
 
+// The window's size when the game starts, which the board screen restores
+// when a smaller screen (a menu fitted to its entries) has shrunk it.
+inline constexpr int DEFAULT_WINDOW_SIDE = 850;
+
 // The sizes in pixels for a client area: the squares as large as the area
 // allows once the labels and the line under the board have their room.
 struct BoardLayout {
-  int square = 0;       // side of a square
-  int label = 0;        // width of the rank labels, height of the file labels
-  int status = 0;       // height of the line under the board
+  int square = 0;  // side of a square
+  int label = 0;   // width of the rank labels, height of the file labels
+  int status = 0;  // height of the line under the board
   bool operator==(const BoardLayout&) const = default;
 };
 // `label_height` is the pixel height of a line of label text.
@@ -89,9 +93,9 @@ SquareMarks marks_of(const chess::Board& board, chess::Square s, chess::Square c
 // inward: the cursor's frame, then the picked-up frame inside it, then the
 // last move's corner triangles; the check is a ring round the king.
 struct MarkGeometry {
-  int band = 0;         // width of each frame
-  int corner = 0;       // leg of a last-move triangle, at 2 * band from the edge
-  int ring_width = 0;   // the check ring's width; its outer edge at 2 * band from the edge
+  int band = 0;        // width of each frame
+  int corner = 0;      // leg of a last-move triangle, at 2 * band from the edge
+  int ring_width = 0;  // the check ring's width; its outer edge at 2 * band from the edge
 };
 MarkGeometry mark_geometry(int square);
 

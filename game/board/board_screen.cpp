@@ -1,5 +1,6 @@
 // The board screen: the grid of squares, the command table of the game, the
 // computer's polling timer, and leaving the game.
+#include <algorithm>
 #include <iterator>
 
 #include <wx/grid.h>
@@ -83,6 +84,8 @@ void Mywin::board() {
   spoken_line = new wxStaticText(panel, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, wxST_NO_AUTORESIZE);
   sizer->Add(spoken_line, 0, wxEXPAND, 0);
   panel->SetSizer(sizer);
+  if (GetSize().x < DEFAULT_WINDOW_SIDE || GetSize().y < DEFAULT_WINDOW_SIDE)
+    SetSize(wxSize(std::max(GetSize().x, DEFAULT_WINDOW_SIDE), std::max(GetSize().y, DEFAULT_WINDOW_SIDE)));
   dress_board(*grid, *spoken_line, GetClientSize());
   set_speech_watcher([this](const std::string& said) {
     if (grid && spoken_line) refresh_board(*grid, *spoken_line, said);

@@ -19,13 +19,14 @@ chess::Color bottom_side() { return g.player_colour(); }
 const Palette& current_palette() { return palette_of(g.options.board_colours); }
 
 wxFont figurine_font(int square) {
-  wxFont font(wxFontInfo(wxSize(0, square * 4 / 5)).FaceName(
+  wxFont font(wxFontInfo(wxSize(0, square * 4 / 5))
+                  .FaceName(
 #ifdef _WIN32
-      "Segoe UI Symbol"
+                      "Segoe UI Symbol"
 #else
-      "DejaVu Sans"
+                      "DejaVu Sans"
 #endif
-      ));
+                      ));
   return font;
 }
 
@@ -44,7 +45,8 @@ void draw_corners(wxDC& dc, const wxRect& r, int inset, int leg, Rgb c) {
   dc.SetBrush(wxBrush(colour(c)));
   const wxRect in = wxRect(r).Deflate(inset);
   const wxPoint top_left[] = {{in.x, in.y}, {in.x + leg, in.y}, {in.x, in.y + leg}};
-  const wxPoint top_right[] = {{in.GetRight() + 1, in.y}, {in.GetRight() + 1 - leg, in.y}, {in.GetRight() + 1, in.y + leg}};
+  const wxPoint top_right[] = {
+      {in.GetRight() + 1, in.y}, {in.GetRight() + 1 - leg, in.y}, {in.GetRight() + 1, in.y + leg}};
   const wxPoint bottom_left[] = {
       {in.x, in.GetBottom() + 1}, {in.x + leg, in.GetBottom() + 1}, {in.x, in.GetBottom() + 1 - leg}};
   const wxPoint bottom_right[] = {{in.GetRight() + 1, in.GetBottom() + 1},

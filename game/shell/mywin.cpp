@@ -1,6 +1,7 @@
 // The main window: construction, screen switching and closing.
 #include <utility>
 
+#include "game/board/board_picture.h"
 #include "game/game.h"
 #include "game/online/online_session.h"
 #include "game/shell/listview.h"
@@ -12,7 +13,8 @@
 namespace game {
 
 Mywin::Mywin(wxWindow* parent, const wxString& title)
-    : wxFrame(parent, wxID_ANY, title, wxDefaultPosition, wxSize(850, 850), wxDEFAULT_FRAME_STYLE) {
+    : wxFrame(parent, wxID_ANY, title, wxDefaultPosition, wxSize(DEFAULT_WINDOW_SIDE, DEFAULT_WINDOW_SIDE),
+              wxDEFAULT_FRAME_STYLE) {
   SetName("Chess.");
   Bind(wxEVT_ACTIVATE, &Mywin::on_activate, this);
   bind_board_commands();

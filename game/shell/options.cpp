@@ -55,8 +55,7 @@ const ChoiceOption CHOICE_OPTIONS[] = {
      set_enum<&GameOptions::crazyhouse_drops>},
     {"board_colours", "Board colours", BOARD_COLOUR_VALUES, get_enum<&GameOptions::board_colours>,
      set_enum<&GameOptions::board_colours>},
-    {"text_size", "Text size", TEXT_SIZE_VALUES, get_enum<&GameOptions::text_size>,
-     set_enum<&GameOptions::text_size>},
+    {"text_size", "Text size", TEXT_SIZE_VALUES, get_enum<&GameOptions::text_size>, set_enum<&GameOptions::text_size>},
     {"self_voicing", "The game speaks its own menus and lists", SELF_VOICING_VALUES,
      get_enum<&GameOptions::self_voicing>, set_enum<&GameOptions::self_voicing>},
 };

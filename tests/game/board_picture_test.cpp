@@ -103,8 +103,8 @@ TEST(BoardPicture, SquaresFillTheWindowLeavingRoomForLabelsAndTheLine) {
 TEST(BoardPicture, MarksOfTheCursorThePickedUpPieceTheLastMoveAndCheck) {
   // After 1. e4 f6 2. Qh5+: the black king on e8 is in check; the last move
   // was the queen's, d1 to h5.
-  auto board = chess::Board::from_fen("rnbqkbnr/ppppp1pp/5p2/7Q/4P3/8/PPPP1PPP/RNB1KBNR b KQkq - 1 2",
-                                      chess::Variant::Standard);
+  auto board =
+      chess::Board::from_fen("rnbqkbnr/ppppp1pp/5p2/7Q/4P3/8/PPPP1PPP/RNB1KBNR b KQkq - 1 2", chess::Variant::Standard);
   ASSERT_TRUE(board);
   const std::array<int, 2> last{sq("d1"), sq("h5")};
   EXPECT_EQ(marks_of(*board, sq("e8"), sq("a1"), std::nullopt, last), (SquareMarks{.check = true}));
