@@ -67,6 +67,10 @@ class Mywin : public wxFrame {
   chess::PieceType handle_player_promotions(chess::Piece piece, int dest);
   void rewrite_rooks();
   void droppiece(wxCommandEvent& event);
+  // Ctrl+Plus and Ctrl+Minus: the text size one step up or down, at once.
+  void larger_text(wxCommandEvent& event);
+  void smaller_text(wxCommandEvent& event);
+  void change_text_size(int step);
   // Puts the board cursor on a square: g.x, g.y and the grid cursor; the
   // square is announced as for any cursor move.
   void set_cursor(int file, int rank);

@@ -108,6 +108,22 @@ int dialog_points(TextSize size) {
   return 13;
 }
 
+TextSize step_text_size(TextSize size, int step) {
+  return TextSize(std::clamp(int(size) + step, int(TextSize::Normal), int(TextSize::ExtraLarge)));
+}
+
+std::string text_size_sentence(TextSize size) {
+  switch (size) {
+    case TextSize::Normal:
+      return "Text size: normal, the smallest.";
+    case TextSize::Large:
+      return "Text size: large.";
+    case TextSize::ExtraLarge:
+      break;
+  }
+  return "Text size: extra large, the largest.";
+}
+
 BoardLayout layout_for(int width, int height, int label_height) {
   BoardLayout layout;
   layout.label = std::max(label_height, 1) * 3 / 2;

@@ -65,6 +65,11 @@ int dialog_points(TextSize size);
 // when a smaller screen (a menu fitted to its entries) has shrunk it.
 inline constexpr int DEFAULT_WINDOW_SIDE = 850;
 
+// One step up or down from `size`, held at the ends, and what is said of it
+// ("Text size: large.", "Text size: extra large, the largest.").
+TextSize step_text_size(TextSize size, int step);
+std::string text_size_sentence(TextSize size);
+
 // The sizes in pixels for a client area: the squares as large as the area
 // allows once the labels and the line under the board have their room.
 struct BoardLayout {

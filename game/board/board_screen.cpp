@@ -10,6 +10,8 @@
 #include "game/game.h"
 #include "game/online/server_lines.h"
 #include "game/platform/accessible.h"
+#include "game/shell/services.h"
+#include "game/shell/settings_file.h"
 #include "game/shell/speech.h"
 #include "game/shell/state.h"
 #include "game/shell/voiced_controls.h"
@@ -47,6 +49,14 @@ const Command COMMANDS[] = {
     {wxACCEL_ALT, 'n', &Mywin::kn},
     {wxACCEL_ALT, 'r', &Mywin::ra},
     {wxACCEL_CTRL, 'e', &Mywin::exm},
+    // Ctrl+Plus is Ctrl+= with or without Shift on most keyboards, or the keypad's +.
+    {wxACCEL_CTRL, '=', &Mywin::larger_text},
+    {wxACCEL_CTRL | wxACCEL_SHIFT, '=', &Mywin::larger_text},
+    {wxACCEL_CTRL, '+', &Mywin::larger_text},
+    {wxACCEL_CTRL | wxACCEL_SHIFT, '+', &Mywin::larger_text},
+    {wxACCEL_CTRL, WXK_NUMPAD_ADD, &Mywin::larger_text},
+    {wxACCEL_CTRL, '-', &Mywin::smaller_text},
+    {wxACCEL_CTRL, WXK_NUMPAD_SUBTRACT, &Mywin::smaller_text},
 };
 
 int modifiers_of(int accel_flags) {
@@ -131,6 +141,19 @@ void Mywin::board() {
   if (grid == nullptr) return;  // the window went on to another screen meanwhile
   set_cursor(0, g.wantturn ? 0 : 7);
   if (!players_turn && g.mode == "offline") ai();
+}
+
+void Mywin::larger_text(wxCommandEvent&) { change_text_size(1); }
+void Mywin::smaller_text(wxCommandEvent&) { change_text_size(-1); }
+
+void Mywin::change_text_size(int step) {
+  g.options.text_size = step_text_size(g.options.text_size, step);
+  write_settings(settings_path(), g.chessengine, g.options, g.settings_document);
+  if (grid && spoken_line) {
+    dress_board(*grid, *spoken_line, GetClientSize());
+    panel->Layout();
+  }
+  speak(text_size_sentence(g.options.text_size));
 }
 
 void Mywin::bind_board_commands() {

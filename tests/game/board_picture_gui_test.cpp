@@ -2,6 +2,8 @@
 // read pixel by pixel at known squares, for each colour scheme and text size.
 // The screenshots are kept (in VELKARO_SCREENSHOTS, or "screenshots" in the
 // working folder) for a person to look at.
+#include <X11/keysym.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -10,6 +12,8 @@
 
 #include "board_fixture.h"
 #include "game/board/board_picture.h"
+#include "game/shell/settings_file.h"
+#include "key_script.h"
 #include "x11_windows.h"
 
 using namespace game;
@@ -232,6 +236,44 @@ TEST_F(BoardPicture, BlacksSideMarksAndCheck) {
     expect_frame(sq("g7"), m.band, p.picked_up, "picked up");
     expect_no_frame(sq("f7"), m.band, p.picked_up);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Ctrl+Plus and Ctrl+Minus by real keys: the labels grow and shrink at once,
+// the squares give them room, the size is said and kept in the settings file.
+TEST_F(BoardPicture, CtrlPlusAndCtrlMinusChangeTheTextSizeAtOnce) {
+  open("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
+  const int normal_labels = win->grid->GetLabelFont().GetPointSize();
+  const int normal_square = on_screen(sq("a1")).height;
+  KeyScript keys;
+  auto on_board = [this] { return board_has_focus(win); };
+  keys.then("Ctrl+Plus", main_window(), on_board, XK_plus, {XK_Control_L, XK_Shift_L})
+      .then("Ctrl+keypad plus", main_window(), [this] { return g.options.text_size == TextSize::Large; }, XK_KP_Add,
+            {XK_Control_L})
+      .then("Ctrl+Plus at the largest", main_window(), [this] { return g.options.text_size == TextSize::ExtraLarge; },
+            XK_equal, {XK_Control_L})
+      .then("larger still said", nullptr, [this] { return last_said() == "Text size: extra large, the largest."; });
+  ASSERT_TRUE(keys.run()) << "stuck at: " << keys.stuck();
+  pump_events();
+  EXPECT_GT(win->grid->GetLabelFont().GetPointSize(), normal_labels);
+  EXPECT_LE(on_screen(sq("a1")).height, normal_square);
+  EXPECT_GE(on_screen(sq("a1")).height, 64);
+  EXPECT_EQ(read_settings_file(config / "Brimholt Chess.dat").options.text_size, TextSize::ExtraLarge);
+
+  KeyScript back;
+  back.then("Ctrl+Minus", main_window(), on_board, XK_minus, {XK_Control_L})
+      .then("Ctrl+keypad minus", main_window(), [this] { return g.options.text_size == TextSize::Large; },
+            XK_KP_Subtract, {XK_Control_L})
+      .then("normal again", nullptr, [this] {
+        return g.options.text_size == TextSize::Normal && last_said() == "Text size: normal, the smallest.";
+      });
+  ASSERT_TRUE(back.run()) << "stuck at: " << back.stuck();
+  pump_events();
+  EXPECT_EQ(win->grid->GetLabelFont().GetPointSize(), normal_labels);
+  EXPECT_EQ(on_screen(sq("a1")).height, normal_square);
 }
 
 }  // namespace

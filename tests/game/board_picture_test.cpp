@@ -100,6 +100,17 @@ TEST(BoardPicture, SquaresFillTheWindowLeavingRoomForLabelsAndTheLine) {
   EXPECT_LT(dialog_points(TextSize::Large), dialog_points(TextSize::ExtraLarge));
 }
 
+TEST(BoardPicture, TextSizeStepsAndStopsAtTheEnds) {
+  EXPECT_EQ(step_text_size(TextSize::Normal, 1), TextSize::Large);
+  EXPECT_EQ(step_text_size(TextSize::Large, 1), TextSize::ExtraLarge);
+  EXPECT_EQ(step_text_size(TextSize::ExtraLarge, 1), TextSize::ExtraLarge);
+  EXPECT_EQ(step_text_size(TextSize::ExtraLarge, -1), TextSize::Large);
+  EXPECT_EQ(step_text_size(TextSize::Normal, -1), TextSize::Normal);
+  EXPECT_EQ(text_size_sentence(TextSize::Large), "Text size: large.");
+  EXPECT_EQ(text_size_sentence(TextSize::ExtraLarge), "Text size: extra large, the largest.");
+  EXPECT_EQ(text_size_sentence(TextSize::Normal), "Text size: normal, the smallest.");
+}
+
 TEST(BoardPicture, MarksOfTheCursorThePickedUpPieceTheLastMoveAndCheck) {
   // After 1. e4 f6 2. Qh5+: the black king on e8 is in check; the last move
   // was the queen's, d1 to h5.
