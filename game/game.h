@@ -71,6 +71,9 @@ class Mywin : public wxFrame {
   void larger_text(wxCommandEvent& event);
   void smaller_text(wxCommandEvent& event);
   void change_text_size(int step);
+  void enter_key(wxCommandEvent& event);  // what Enter does, for the help list
+  // The help list ("?", F1): Enter on an entry runs its command.
+  void help(wxCommandEvent& event);
   // Puts the board cursor on a square: g.x, g.y and the grid cursor; the
   // square is announced as for any cursor move.
   void set_cursor(int file, int rank);
@@ -94,6 +97,14 @@ class Mywin : public wxFrame {
   void move(wxCommandEvent& event);
   void repeat(wxCommandEvent& event);
   void checks(wxCommandEvent& event);  // three-check: both sides' checks so far
+  void defended_by(wxCommandEvent& event);
+  void read_file(wxCommandEvent& event);
+  void read_rank(wxCommandEvent& event);
+  void read_diagonals(wxCommandEvent& event);
+  void white_pieces(wxCommandEvent& event);
+  void black_pieces(wxCommandEvent& event);
+  void your_threatened(wxCommandEvent& event);
+  void their_threatened(wxCommandEvent& event);
 
   // --- saved games and the move list (game/shell/)
   void savegame(wxCommandEvent& event);

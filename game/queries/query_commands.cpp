@@ -4,7 +4,10 @@
 #include "chess/types.h"
 #include "game/board/announcements.h"
 #include "game/game.h"
+#include "game/queries/lines.h"
 #include "game/queries/queries.h"
+#include "game/queries/side_pieces.h"
+#include "game/queries/threats.h"
 #include "game/shell/speech.h"
 #include "game/shell/state.h"
 
@@ -28,6 +31,22 @@ void go(Mywin& win, const queries::Jump& jump) {
 
 void Mywin::attacked_by(wxCommandEvent&) {
   speak_all(queries::attack_texts(g.board, ~g.player_colour(), cursor_square()));
+}
+
+void Mywin::defended_by(wxCommandEvent&) {
+  speak_all(queries::defence_texts(g.board, cursor_square(), g.player_colour()));
+}
+
+void Mywin::read_file(wxCommandEvent&) { speak(queries::file_text(g.board, g.x)); }
+void Mywin::read_rank(wxCommandEvent&) { speak(queries::rank_text(g.board, g.y)); }
+void Mywin::read_diagonals(wxCommandEvent&) { speak_all(queries::diagonal_texts(g.board, cursor_square())); }
+
+void Mywin::white_pieces(wxCommandEvent&) { speak_all(queries::side_pieces_texts(g.board, chess::WHITE)); }
+void Mywin::black_pieces(wxCommandEvent&) { speak_all(queries::side_pieces_texts(g.board, chess::BLACK)); }
+
+void Mywin::your_threatened(wxCommandEvent&) { speak_all(queries::your_threatened_texts(g.board, g.player_colour())); }
+void Mywin::their_threatened(wxCommandEvent&) {
+  speak_all(queries::their_threatened_texts(g.board, g.player_colour()));
 }
 
 void Mywin::nextpiece(char p) { go(*this, queries::next_of_type(g.board, cursor_square(), p)); }

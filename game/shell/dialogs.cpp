@@ -89,6 +89,8 @@ chess::Piece cpiece::GetValue() {
   return p;
 }
 
+helpdialog::helpdialog(const wxArrayString& lines) : ChoiceDialog("Commands of this screen.", lines) {}
+
 MyDialog::MyDialog(wxWindow* parent, const wxString& caption, bool multiline)
     : wxDialog(parent, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER) {
   auto* label = new wxStaticText(this, wxID_ANY, caption);

@@ -50,6 +50,14 @@ class cpiece : public ChoiceDialog {
   chess::Piece GetValue();
 };
 
+// The list of a screen's commands, one "key: what it does" line each.
+// ShowModal gives 1 when an entry was activated (Enter), anything else when
+// the list was closed (Escape).
+class helpdialog : public ChoiceDialog {
+ public:
+  explicit helpdialog(const wxArrayString& lines);
+};
+
 class MyDialog : public wxDialog {
  public:
   MyDialog(wxWindow* parent, const wxString& caption, bool multiline);
