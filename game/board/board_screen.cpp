@@ -44,6 +44,8 @@ const Command COMMANDS[] = {
     {wxACCEL_ALT, 'n', &Mywin::kn},
     {wxACCEL_ALT, 'r', &Mywin::ra},
     {wxACCEL_CTRL, 'e', &Mywin::exm},
+    {wxACCEL_NORMAL, 'p', &Mywin::recent_moves},
+    {wxACCEL_SHIFT, 'p', &Mywin::whole_game},
 };
 
 int modifiers_of(int accel_flags) {

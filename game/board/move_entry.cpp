@@ -26,14 +26,23 @@ void cancel_for_friend(const Friend& f) {
   f.send(speak_line(friend_cancelled_sentence()));
 }
 
+// What the player hears of their own move, and the friend in any case: the
+// game's own sentences with plain squares. In the game's own sentences the
+// player hears each part as it happens; in short algebraic, the whole move
+// once it is played.
+struct Telling {
+  const GameOptions& options;
+  bool sentences() const { return options.move_style == MoveStyle::Sentences; }
+  SquareLetters letters() const { return options.square_letters; }
+};
+
 // A destroyed piece: its cue, its part of the history entry, its sentence
 // and the friend's three lines.
-void destroyed(const PlacedPiece& victim, std::string& entry, Effects& out, const Friend& f) {
-  const std::string sentence = destroyed_sentence(victim);
+void destroyed(const PlacedPiece& victim, std::string& entry, Effects& out, const Friend& f, const Telling& t) {
   out.play("capture.ogg");
   entry += destroyed_entry(victim);
-  out.speak(sentence);
-  f.send(speak_line(sentence));
+  if (t.sentences()) out.speak(destroyed_sentence(victim, t.letters()));
+  f.send(speak_line(destroyed_sentence(victim)));
   f.send(play_line("capture.ogg"));
   f.send(remove_line(victim.square));
 }
@@ -76,8 +85,9 @@ EnterResult put_down(SharedState& s, Effects& out, const Friend& f, const Promot
   }
   Move move = *chosen;
   const MoveDescription before = *s.board.describe(move);
+  const Telling t{s.options};
 
-  out.speak(move_sentence(before));
+  if (t.sentences()) out.speak(move_sentence(before, t.letters()));
   out.play("select.ogg");
   s.move_stack.push_back(move_entry(before));
   std::string& entry = s.move_stack.back();
@@ -87,7 +97,7 @@ EnterResult put_down(SharedState& s, Effects& out, const Friend& f, const Promot
   // The capturing piece explodes last, after the friend has moved it.
   std::optional<PlacedPiece> capturer_destroyed;
   if (before.captured != NO_PIECE) {
-    out.speak(captured_sentence(before.captured));
+    if (t.sentences()) out.speak(captured_sentence(before.captured));
     entry += captured_entry(before.captured);
     out.play("capture.ogg");
     f.send(speak_line(captured_sentence(before.captured)));
@@ -97,7 +107,7 @@ EnterResult put_down(SharedState& s, Effects& out, const Friend& f, const Promot
       if (victim.square == before.to && color_of(victim.piece) == before.side)
         capturer_destroyed = victim;
       else
-        destroyed(victim, entry, out, f);
+        destroyed(victim, entry, out, f, t);
     }
   }
 
@@ -111,26 +121,32 @@ EnterResult put_down(SharedState& s, Effects& out, const Friend& f, const Promot
   // in Chess960 as the king onto its rook), never a promotion letter.
   const std::string uci = s.board.uci(move);
   const Pocket pocket_before = pocket_of(s.board, s.player_colour());
+  s.move_records.push_back(record_move(s.board, move));
   s.board.push(move);
 
   // The captured piece is the player's to drop (crazyhouse).
   note_captures(s.board, s.player_colour(), pocket_before, before, s.pieces);
 
   f.send(move_line(uci));
-  if (capturer_destroyed) destroyed(*capturer_destroyed, entry, out, f);
+  if (capturer_destroyed) destroyed(*capturer_destroyed, entry, out, f, t);
 
   if (move.is_promotion() && !capturer_destroyed) {
     const Piece promoted = s.board.piece_at(to);
-    const std::string sentence = promoted_sentence(before, promoted);
-    out.speak(sentence);
+    if (t.sentences()) out.speak(promoted_sentence(before, promoted, t.letters()));
     out.play("promotion.ogg");
     f.send(play_line("promotion.ogg"));
-    f.send(speak_line(sentence));
+    f.send(speak_line(promoted_sentence(before, promoted)));
     f.send(remove_line(to));
     f.send(set_line(file_of(to), rank_of(to), promoted));
   }
 
   s.source.reset();
+  // Short algebraic says the check as part of the move; the sentences say it
+  // only when the player asked for it.
+  if (!t.sentences())
+    out.speak(short_algebraic_phrase(s.move_records.back(), t.letters()));
+  else if (s.options.check_after_own_move && s.board.in_check())
+    out.speak(check_sentence());
   out.speak(turn_sentence(s.board.side_to_move()));
   s.droppedpiece = 0;
   const Outcome outcome = s.board.outcome();
@@ -201,9 +217,10 @@ bool drop_piece(SharedState& s, Piece chosen, Effects& out) {
   }
   s.droppedpiece = 1;
   const Friend f{out, s.mode == "online"};
+  s.move_records.push_back(record_placement(s.board, piece, square));
   f.send(speak_line(friend_placed_sentence(piece, s.x, s.y)));
   f.send(set_line(s.x, s.y, piece));
-  out.speak(square_description(s.board, s.x, s.y));
+  out.speak(square_description(s.board, s.x, s.y, s.options.square_letters));
   return true;
 }
 

@@ -20,7 +20,9 @@ AfterMessage edited(bool applied) { return applied ? AfterMessage::BoardEdited :
 AfterMessage apply_server_message(SharedState& s, FriendMoveState& st, const ServerMessage& m, Effects& out) {
   return std::visit(Overloaded{
                         [&](const SpeakMessage& m) {
-                          out.speak(m.text);
+                          // The friend's move is told again in the player's own options.
+                          if (!retells_friend_moves(s.options) || !is_friend_move_text(s, st, m.text))
+                            out.speak(m.text);
                           return AfterMessage::Nothing;
                         },
                         [&](const PlayMessage& m) {
