@@ -135,8 +135,10 @@ std::string short_algebraic_phrase(const MoveRecord& r, SquareLetters letters, b
     text = piece_name(d.piece);
     // The whole origin rather than SAN's file or rank alone: "knight from b1
     // to d2" cannot be misheard, where "knight b d2" runs the letters together.
-    if (r.from_needed) text += " from " + spoken_square(d.from, letters) + (takes ? " takes" : " to");
-    else if (takes) text += " takes";
+    if (r.from_needed)
+      text += " from " + spoken_square(d.from, letters) + (takes ? " takes" : " to");
+    else if (takes)
+      text += " takes";
     text += " " + spoken_square(d.to, letters);
     if (d.en_passant)
       text += " en passant, the " + piece_name(d.captured) + " on " + spoken_square(d.captured_square, letters) +
@@ -207,8 +209,10 @@ std::string history_text(std::span<const MoveRecord> records, int full_moves, co
   }
   for (std::size_t i = first; i < records.size(); ++i) {
     const bool starts = i == first || records[i].number != records[i - 1].number;
-    if (starts) text += (text.empty() ? "" : " ") + ("Move " + std::to_string(records[i].number) + ": ");
-    else text += ", ";
+    if (starts)
+      text += (text.empty() ? "" : " ") + ("Move " + std::to_string(records[i].number) + ": ");
+    else
+      text += ", ";
     text += history_phrase(records[i], options);
     if (i + 1 == records.size() || records[i + 1].number != records[i].number) text += ".";
   }

@@ -40,8 +40,8 @@ struct MoveCase {
 };
 
 const MoveCase MOVE_CASES[] = {
-    {"a quiet move", Variant::Standard, "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", "g1f3",
-     "knight f3", "white knight from g1 to f3"},
+    {"a quiet move", Variant::Standard, "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", "g1f3", "knight f3",
+     "white knight from g1 to f3"},
     {"a capture giving check", Variant::Standard, "8/8/2k5/3p4/4P3/8/8/4K3 w - - 0 1", "e4d5", "pawn takes d5, check",
      "white pawn from e4 to d5, capturing a pawn, check"},
     {"en passant", Variant::Standard, "4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 2", "e5d6",
@@ -58,7 +58,8 @@ const MoveCase MOVE_CASES[] = {
     {"a drop", Variant::Crazyhouse, "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR[N] w KQkq - 0 1", "N@e4",
      "knight drops on e4", "white knight dropped on e4"},
     {"an atomic explosion", Variant::Atomic, "4k3/8/4b3/3p1p2/8/4N3/8/4K3 w - - 0 1", "e3d5",
-     "knight takes d5, explosion: black bishop e6", "white knight from e3 to d5, capturing a pawn, destroying black bishop e6"},
+     "knight takes d5, explosion: black bishop e6",
+     "white knight from e3 to d5, capturing a pawn, destroying black bishop e6"},
     {"checkmate", Variant::Standard, "rnbqkbnr/pppp1ppp/8/4p3/6P1/5P2/PPPPP2P/RNBQKBNR b KQkq g3 0 2", "d8h4",
      "queen h4, checkmate", "black queen from d8 to h4, checkmate"},
     {"two knights could go there", Variant::Standard, "4k3/8/8/8/8/5N2/8/1N2K3 w - - 0 1", "b1d2",
@@ -253,8 +254,8 @@ TEST(MoveStyles, TheFriendsMoveIsToldInThePlayersOwnOptions) {
   receiver.s.options = phonetic;
   for (const std::string& line : sender.out.sent)
     if (line.rfind("send ", 0) == 0) ASSERT_TRUE(receiver.receive(line.substr(5, line.size() - 6)));
-  EXPECT_EQ(receiver.out.said, (std::vector<std::string>{"pawn at echo 4 to delta 5.", "pawn captured!", "Check.",
-                                                         "It is your turn."}));
+  EXPECT_EQ(receiver.out.said,
+            (std::vector<std::string>{"pawn at echo 4 to delta 5.", "pawn captured!", "Check.", "It is your turn."}));
 }
 
 TEST(History, TheLastThreeFullMovesOrTheWholeGameInEachStyle) {
@@ -270,12 +271,12 @@ TEST(History, TheLastThreeFullMovesOrTheWholeGameInEachStyle) {
             "Move 4: white bishop takes c6, black pawn from d7 takes c6.");
   EXPECT_EQ(history_text(std::span(records).first(3), 3, GameOptions{}),
             "Move 1: white pawn from e2 to e4, black pawn from e7 to e5. Move 2: white knight from g1 to f3.");
-  EXPECT_EQ(history_text(records, 0, short_algebraic()).substr(0, 50), "Move 1: white pawn e4, black pawn e5. Move 2: whit");
+  EXPECT_EQ(history_text(records, 0, short_algebraic()).substr(0, 50),
+            "Move 1: white pawn e4, black pawn e5. Move 2: whit");
   EXPECT_EQ(history_text({}, 3, GameOptions{}), "No moves have been played yet.");
   // A loaded game's moves are known by their saved entries only.
   const std::vector<std::string> saved = {"white pawn from e2 to e4", "black pawn from e7 to e5"};
-  EXPECT_EQ(history_text({}, 3, GameOptions{}, saved),
-            "As saved: white pawn from e2 to e4, black pawn from e7 to e5.");
+  EXPECT_EQ(history_text({}, 3, GameOptions{}, saved), "As saved: white pawn from e2 to e4, black pawn from e7 to e5.");
   EXPECT_EQ(history_text(std::span(records).subspan(2, 1), 0, short_algebraic(), saved),
             "As saved: white pawn from e2 to e4, black pawn from e7 to e5. Move 2: white knight f3.");
   // L in short algebraic.

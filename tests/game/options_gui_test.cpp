@@ -46,9 +46,7 @@ TEST_F(Options, AChoiceMadeByKeysIsKeptAndHeardOnTheNextMove) {
       [this] { return win->menu && win->menu->ItemText(win->menu->FocusedItem()) == "Options."; }, XK_Return);
   keys.then(
       "Return on the move style", main_window(),
-      [this] {
-        return options_at(0) && win->menu->ItemText(0) == "How moves are spoken: the game's own sentences";
-      },
+      [this] { return options_at(0) && win->menu->ItemText(0) == "How moves are spoken: the game's own sentences"; },
       XK_Return);
   answer_by_keys<optiondialog>(keys, "short algebraic", 1);
   keys.then(
@@ -85,12 +83,13 @@ TEST_F(Options, EscapeInTheChoiceLeavesTheOptionAsItWas) {
   g.options.square_letters = SquareLetters::Tournament;
   win->changescreen(&Mywin::options_screen);
   KeyScript keys;
-  keys.then("Down to the letters", main_window(), [this] { return options_at(0); }, XK_Down)
-      .then("Return on the letters", main_window(), [this] { return options_at(1); }, XK_Return)
+  keys.then(
+          "Down to the letters", main_window(), [this] { return options_at(0); }, XK_Down)
+      .then(
+          "Return on the letters", main_window(), [this] { return options_at(1); }, XK_Return)
       .then(
           "Down in the choice", [] { return open_dialog<optiondialog>(); },
-          [] { return open_dialog<optiondialog>() && open_dialog<optiondialog>()->bmenu->FocusedItem() == 2; },
-          XK_Up)
+          [] { return open_dialog<optiondialog>() && open_dialog<optiondialog>()->bmenu->FocusedItem() == 2; }, XK_Up)
       .then(
           "Escape in the choice", [] { return open_dialog<optiondialog>(); },
           [] { return open_dialog<optiondialog>() && open_dialog<optiondialog>()->bmenu->FocusedItem() == 1; },
@@ -160,9 +159,9 @@ TEST_F(Options, PReadsTheLastThreeFullMovesAndShiftPTheWholeGame) {
   ASSERT_EQ(g.move_records.size(), 8u);
   forget();
   KeyScript keys;
-  keys.then("P", main_window(), [this] { return board_has_focus(win); }, XK_p)
-      .then(
-          "Shift+P", main_window(), [this] { return platform->speech->said.size() == 1; }, XK_P, {XK_Shift_L})
+  keys.then(
+          "P", main_window(), [this] { return board_has_focus(win); }, XK_p)
+      .then("Shift+P", main_window(), [this] { return platform->speech->said.size() == 1; }, XK_P, {XK_Shift_L})
       .then("both heard", nullptr, [this] { return platform->speech->said.size() == 2; });
   ASSERT_TRUE(keys.run()) << "stuck at: " << keys.stuck();
   const std::string last = said()[0], whole = said()[1];
