@@ -51,6 +51,11 @@ class Mywin : public wxFrame {
   int choose_color();   // 0 black, 1 white
   chess::Piece cPiece();
 
+  // --- the options screen (game/shell/options_screen.cpp)
+  void options_screen();
+  void choose_option(wxCommandEvent& event);
+  void close_options(wxCommandEvent& event);
+
   // --- board screen, cursor, move entry, promotion, drops (game/board/)
   void board();
   void back(wxCommandEvent& event);
@@ -84,6 +89,8 @@ class Mywin : public wxFrame {
 
   // --- board queries (game/queries/)
   void attacked_by(wxCommandEvent& event);
+  void recent_moves(wxCommandEvent& event);  // P: the last three full moves
+  void whole_game(wxCommandEvent& event);    // Shift+P: every move
   void nextpiece(char p);
   void pa(wxCommandEvent& event);
   void qa(wxCommandEvent& event);
@@ -176,6 +183,7 @@ class Mywin : public wxFrame {
   std::vector<wxWindowID> board_command_ids_;
   std::vector<wxAcceleratorEntry> screen_keys_;  // the screen's key table, also matched ahead of its controls
   wxWindowID board_timer_id_ = wxID_NONE;
+  wxWindowID options_back_id_ = wxID_NONE;  // Escape on the options screen
   wxWindowID opponent_ready_id_ = wxID_NONE;
   // Online play's state beyond g.socket: the connection being made, the
   // receive buffer, the friend's move in progress.

@@ -64,6 +64,8 @@ const Command COMMANDS[] = {
     {wxACCEL_ALT, 'n', &Mywin::kn, "Go to the next knight."},
     {wxACCEL_ALT, 'r', &Mywin::ra, "Go to the next rook."},
     {wxACCEL_CTRL, 'e', &Mywin::exm, "Export the move list as text."},
+    {wxACCEL_NORMAL, 'p', &Mywin::recent_moves, "Say the last three moves."},
+    {wxACCEL_SHIFT, 'p', &Mywin::whole_game, "Say every move of the game."},
     {wxACCEL_SHIFT, '/', &Mywin::help, "List the commands of this screen."},
     {wxACCEL_NORMAL, WXK_F1, &Mywin::help, "List the commands of this screen."},
     // Ctrl+Plus is Ctrl+= with or without Shift on most keyboards, or the keypad's +.

@@ -29,30 +29,47 @@ void cancel_for_friend(const Friend& f) {
   f.send(speak_line(friend_cancelled_sentence()));
 }
 
+// What the player hears of their own move, and the friend in any case: the
+// game's own sentences with plain squares. In the game's own sentences the
+// player hears each part as it happens; in short algebraic, the whole move
+// once it is played.
+struct Telling {
+  const GameOptions& options;
+  bool sentences() const { return options.move_style == MoveStyle::Sentences; }
+  SquareLetters letters() const { return options.square_letters; }
+};
+
 // A destroyed piece: its cue, its part of the history entry, its sentence
 // and the friend's three lines.
-void destroyed(const PlacedPiece& victim, std::string& entry, Effects& out, const Friend& f) {
-  const std::string sentence = destroyed_sentence(victim);
+void destroyed(const PlacedPiece& victim, std::string& entry, Effects& out, const Friend& f, const Telling& t) {
   out.play("capture.ogg");
   entry += destroyed_entry(victim);
-  out.speak(sentence);
-  f.send(speak_line(sentence));
+  if (t.sentences()) out.speak(destroyed_sentence(victim, t.letters()));
+  f.send(speak_line(destroyed_sentence(victim)));
   f.send(play_line("capture.ogg"));
   f.send(remove_line(victim.square));
 }
 
-// The player's move is made: whose turn it is, and the end of the game.
-EnterResult end_of_turn(SharedState& s, Effects& out, const Friend& f) {
+// The player's move is made (its record the last of s.move_records): in
+// short algebraic the move itself, then the end of the game, or the check
+// and whose turn it is.
+EnterResult end_of_turn(SharedState& s, Effects& out, const Friend& f, const Telling& t) {
   s.source.reset();
   s.droppedpiece = 0;
+  // Short algebraic says the check as part of the move.
+  if (!t.sentences()) out.speak(short_algebraic_phrase(s.move_records.back(), t.letters()));
   // A move that ends the game is followed by its end alone: no check, no turn.
   const Outcome outcome = s.board.outcome();
   if (outcome.over()) {
     announce_game_end(outcome, s.board.variant(), s.player_colour(), f.online, out);
     return EnterResult::GameOver;
   }
-  // Three-check is scored in checks, so the player hears each one counted.
-  if (s.board.variant() == Variant::ThreeCheck && s.board.in_check()) out.speak(check_sentence(s.board));
+  // Three-check is scored in checks, so the player hears each one counted;
+  // elsewhere the sentences say a check only when the player asked for it.
+  if (s.board.variant() == Variant::ThreeCheck && s.board.in_check())
+    out.speak(check_sentence(s.board));
+  else if (t.sentences() && s.options.check_after_own_move && s.board.in_check())
+    out.speak(check_sentence());
   out.speak(turn_sentence(s.board.side_to_move()));
   return EnterResult::Moved;
 }
@@ -95,8 +112,9 @@ EnterResult put_down(SharedState& s, Effects& out, const Friend& f, const Promot
   }
   Move move = *chosen;
   const MoveDescription before = *s.board.describe(move);
+  const Telling t{s.options};
 
-  out.speak(move_sentence(before));
+  if (t.sentences()) out.speak(move_sentence(before, t.letters()));
   out.play("select.ogg");
   s.move_stack.push_back(move_entry(before));
   std::string& entry = s.move_stack.back();
@@ -106,18 +124,17 @@ EnterResult put_down(SharedState& s, Effects& out, const Friend& f, const Promot
   // The capturing piece explodes last, after the friend has moved it.
   std::optional<PlacedPiece> capturer_destroyed;
   if (before.captured != NO_PIECE) {
-    const std::string sentence = captured_sentence(before);
-    out.speak(sentence);
+    if (t.sentences()) out.speak(captured_sentence(before, t.letters()));
     entry += captured_entry(before);
     out.play("capture.ogg");
-    f.send(speak_line(sentence));
+    f.send(speak_line(captured_sentence(before)));
     f.send(play_line("capture2.ogg"));
     f.send(remove_line(before.captured_square));
     for (const PlacedPiece& victim : before.destroyed) {
       if (victim.square == before.to && color_of(victim.piece) == before.side)
         capturer_destroyed = victim;
       else
-        destroyed(victim, entry, out, f);
+        destroyed(victim, entry, out, f, t);
     }
   }
 
@@ -131,26 +148,26 @@ EnterResult put_down(SharedState& s, Effects& out, const Friend& f, const Promot
   // in Chess960 as the king onto its rook), never a promotion letter.
   const std::string uci = s.board.uci(move);
   const Pocket pocket_before = pocket_of(s.board, s.player_colour());
+  s.move_records.push_back(record_move(s.board, move));
   s.board.push(move);
 
   // The captured piece is the player's to drop (crazyhouse).
   note_captures(s.board, s.player_colour(), pocket_before, before, s.pieces);
 
   f.send(move_line(uci));
-  if (capturer_destroyed) destroyed(*capturer_destroyed, entry, out, f);
+  if (capturer_destroyed) destroyed(*capturer_destroyed, entry, out, f, t);
 
   if (move.is_promotion() && !capturer_destroyed) {
     const Piece promoted = s.board.piece_at(to);
-    const std::string sentence = promoted_sentence(before, promoted);
-    out.speak(sentence);
+    if (t.sentences()) out.speak(promoted_sentence(before, promoted, t.letters()));
     out.play("promotion.ogg");
     f.send(play_line("promotion.ogg"));
-    f.send(speak_line(sentence));
+    f.send(speak_line(promoted_sentence(before, promoted)));
     f.send(remove_line(to));
     f.send(set_line(file_of(to), rank_of(to), promoted));
   }
 
-  return end_of_turn(s, out, f);
+  return end_of_turn(s, out, f, t);
 }
 
 // The drop rule Move: the drop of the rules library, played as the turn,
@@ -169,16 +186,18 @@ DropResult drop_as_move(SharedState& s, Piece chosen, Effects& out, const Refuse
         s.board.piece_at(square) == NO_PIECE && s.board.position().pocket_count(player, type_of(chosen)) > 0;
     return refuse(possible ? king_left_in_check_sentence() : CANNOT_DROP_HERE);
   }
+  const Telling t{s.options};
   const std::string sentence = drop_move_sentence(piece, square);
-  out.speak(sentence);
+  if (t.sentences()) out.speak(drop_move_sentence(piece, square, t.letters()));
   out.play("select.ogg");
   s.move_stack.push_back(drop_move_entry(piece, square));
   f.send(speak_line(sentence));
   f.send(play_line("select.ogg"));
   f.send(move_line(s.board.uci(drop)));
   // The list has lost the piece already: the caller took it out to choose it.
+  s.move_records.push_back(record_move(s.board, drop));
   s.board.push(drop);
-  return end_of_turn(s, out, f) == EnterResult::GameOver ? DropResult::GameOver : DropResult::Moved;
+  return end_of_turn(s, out, f, t) == EnterResult::GameOver ? DropResult::GameOver : DropResult::Moved;
 }
 
 }  // namespace
@@ -246,9 +265,10 @@ DropResult drop_from_hand(SharedState& s, Piece chosen, Effects& out) {
   if (!placed) return refuse(CANNOT_DROP_HERE);
   s.droppedpiece = 1;
   const Friend f{out, s.mode == "online"};
+  s.move_records.push_back(record_placement(s.board, piece, square));
   f.send(speak_line(friend_placed_sentence(piece, s.x, s.y)));
   f.send(set_line(s.x, s.y, piece));
-  out.speak(square_description(s.board, s.x, s.y));
+  out.speak(square_description(s.board, s.x, s.y, s.options.square_letters));
   return DropResult::Placed;
 }
 

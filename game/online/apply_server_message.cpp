@@ -27,7 +27,10 @@ bool friend_left_after_the_end(const SharedState& s, const SpeakMessage& m) {
 AfterMessage apply_server_message(SharedState& s, FriendMoveState& st, const ServerMessage& m, Effects& out) {
   return std::visit(Overloaded{
                         [&](const SpeakMessage& m) {
-                          if (!friend_left_after_the_end(s, m)) out.speak(m.text);
+                          // The friend's move is told again in the player's own options.
+                          if (friend_left_after_the_end(s, m)) return AfterMessage::Nothing;
+                          if (!retells_friend_moves(s.options) || !is_friend_move_text(s, st, m.text))
+                            out.speak(m.text);
                           return AfterMessage::Nothing;
                         },
                         [&](const PlayMessage& m) {

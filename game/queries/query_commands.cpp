@@ -1,6 +1,9 @@
 // The board's question commands: each reads the position and the cursor from
 // g, asks game/queries for the answer, speaks it and, for the jumps, moves the
 // cursor (the grid then announces the square; the jumps add only their notices).
+#include <algorithm>
+#include <span>
+
 #include "chess/types.h"
 #include "game/board/announcements.h"
 #include "game/game.h"
@@ -27,10 +30,16 @@ void go(Mywin& win, const queries::Jump& jump) {
   if (jump.target) win.set_cursor(chess::file_of(*jump.target), chess::rank_of(*jump.target));
 }
 
+// The moves so far in the chosen style: the last three full moves, or all.
+void speak_history(int full_moves) {
+  const std::size_t saved = std::min(g.loaded_entries, g.move_stack.size());
+  speak(history_text(g.move_records, full_moves, g.options, std::span(g.move_stack).first(saved)));
+}
+
 }  // namespace
 
 void Mywin::attacked_by(wxCommandEvent&) {
-  speak_all(queries::attack_texts(g.board, ~g.player_colour(), cursor_square()));
+  speak_all(queries::attack_texts(g.board, ~g.player_colour(), cursor_square(), g.options.square_letters));
 }
 
 void Mywin::defended_by(wxCommandEvent&) {
@@ -61,9 +70,17 @@ void Mywin::ra(wxCommandEvent&) { nextpiece('r'); }
 void Mywin::npiece(wxCommandEvent&) { go(*this, queries::next_piece(g.board, cursor_square())); }
 void Mywin::ppiece(wxCommandEvent&) { go(*this, queries::previous_piece(g.board, cursor_square())); }
 
-void Mywin::lmove(wxCommandEvent&) { speak(queries::last_move_text(g.lastmove)); }
+void Mywin::lmove(wxCommandEvent&) {
+  const std::optional<std::string> styled = queries::last_move_in_style(g.move_records, ~g.player_colour(), g.options);
+  speak(styled ? *styled : queries::last_move_text(g.lastmove, g.options.square_letters));
+}
 
-void Mywin::move(wxCommandEvent&) { speak_all(queries::legal_move_texts(g.board, cursor_square(), g.player_colour())); }
+void Mywin::move(wxCommandEvent&) {
+  speak_all(queries::legal_move_texts(g.board, cursor_square(), g.player_colour(), g.options.square_letters));
+}
+
+void Mywin::recent_moves(wxCommandEvent&) { speak_history(3); }
+void Mywin::whole_game(wxCommandEvent&) { speak_history(0); }
 
 // Repeating does not store, so the text repeated stays the one to repeat.
 void Mywin::repeat(wxCommandEvent&) { speak(queries::repeat_text(lastsaid), false, false); }

@@ -58,6 +58,14 @@ class helpdialog : public ChoiceDialog {
   explicit helpdialog(const wxArrayString& lines);
 };
 
+// One option's values, the current one focused; the answer is the focused
+// index once the dialog ends with code 1 (Escape ends it otherwise).
+class optiondialog : public ChoiceDialog {
+ public:
+  optiondialog(const wxString& question, const wxArrayString& values, int current);
+  int GetValue() const { return bmenu->FocusedItem(); }
+};
+
 class MyDialog : public wxDialog {
  public:
   MyDialog(wxWindow* parent, const wxString& caption, bool multiline);

@@ -14,6 +14,8 @@ void start_game(SharedState& s, NewGame game) {
   s.board = std::move(game.board);
   s.source.reset();
   s.move_stack.clear();
+  s.move_records.clear();
+  s.loaded_entries = 0;
   // Pieces captured in an earlier game are not the new game's to drop: the
   // lists start as empty as the new position's pockets.
   s.pieces.clear();

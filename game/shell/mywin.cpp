@@ -19,6 +19,8 @@ Mywin::Mywin(wxWindow* parent, const wxString& title)
   Bind(wxEVT_ACTIVATE, &Mywin::on_activate, this);
   bind_board_commands();
   bind_online_commands();
+  options_back_id_ = wxWindow::NewControlId();
+  Bind(wxEVT_MENU, &Mywin::close_options, this, options_back_id_);
   mainmenu();
   Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& e) { endit(e); });
 }

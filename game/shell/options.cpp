@@ -12,7 +12,7 @@ namespace {
 constexpr OptionValue SELF_VOICING_VALUES[] = {
     {"automatic", "when no screen reader runs"}, {"always", "always"}, {"never", "never"}};
 constexpr OptionValue MOVE_STYLE_VALUES[] = {{"sentences", "the game's own sentences"},
-                                             {"short_algebraic", "short algebraic"}};
+                                             {"short_algebraic", "short algebraic, read out"}};
 constexpr OptionValue SQUARE_LETTER_VALUES[] = {{"plain", "plainly"},
                                                 {"phonetic", "phonetically (alpha, bravo, charlie)"},
                                                 {"tournament", "tournament names (Anna, Bella, Cesar)"}};
@@ -47,7 +47,7 @@ const ChoiceOption CHOICE_OPTIONS[] = {
      set_enum<&GameOptions::cursor_speech>},
     {"arrow_keys", "Arrow keys", ARROW_KEY_VALUES, get_enum<&GameOptions::arrow_keys>,
      set_enum<&GameOptions::arrow_keys>},
-    {"check_after_own_move", "Check after your own checking move", OFF_ON_VALUES,
+    {"check_after_own_move", "Check said after your own checking move", OFF_ON_VALUES,
      get_enum<&GameOptions::check_after_own_move>, set_enum<&GameOptions::check_after_own_move>},
     {"name_checking_piece", "Name the piece that gives you check", OFF_ON_VALUES,
      get_enum<&GameOptions::name_checking_piece>, set_enum<&GameOptions::name_checking_piece>},

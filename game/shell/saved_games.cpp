@@ -99,6 +99,7 @@ void Mywin::loadgame() {
   g.pieces = std::move(game->pieces);
   g.aipieces = std::move(game->aipieces);
   if (game->move_list) g.move_stack = std::move(*game->move_list);
+  g.loaded_entries = g.move_stack.size();  // moves known only by their entries: P reads them as saved
   tell(this, "Game loaded!", "Great!");
   changescreen(&Mywin::board);
 }

@@ -59,7 +59,7 @@ TEST_F(Keys, ReturnActivatesTheFocusedMenuEntry) {
           "End in the main menu", main_window(), [this] { return menu_ready(); }, XK_End)
       .then(
           "Return on Exit.", main_window(),
-          [this] { return win->menu && win->menu->FocusedItem() == 4 && wxWindow::FindFocus() == win->menu; },
+          [this] { return win->menu && win->menu->FocusedItem() == 5 && wxWindow::FindFocus() == win->menu; },
           XK_Return)
       .then(
           "the window is gone", [] { return nullptr; }, [this] { return !alive; });

@@ -453,10 +453,10 @@ TEST(WholeRun, WithoutAScreenReaderTheGameSpeaksItsMenus) {
                 {.self_voicing = std::nullopt,
                  .environment = {"DBUS_SESSION_BUS_ADDRESS=", "XDG_RUNTIME_DIR=" + no_bus.path().string()}});
   ASSERT_TRUE(run.window_up()) << run.story();
-  ASSERT_TRUE(run.hears("Main Menu. Offline Game. 1 of 5.")) << run.story();
+  ASSERT_TRUE(run.hears("Main Menu. Offline Game. 1 of 6.")) << run.story();
   ASSERT_TRUE(run.start_offline_game(1, "a1: white rook")) << run.story();
   EXPECT_EQ(lines_of(run.speech_log()), (std::vector<std::string>{
-                                            "Main Menu. Offline Game. 1 of 5.",
+                                            "Main Menu. Offline Game. 1 of 6.",
                                             "What colour would you like to be? black. 1 of 3.",
                                             "! white. 2 of 3.",  // cutting off what went before
                                             "Mode Selection. Standard Chess. 1 of 9.",
