@@ -20,7 +20,13 @@ std::string_view next_field(std::string_view& rest) {
   return field;
 }
 
-std::string shown(std::string_view field) { return text::is_utf8(field) ? std::string(field) : std::string(); }
+// A field shown to the player: printable UTF-8, else nothing.
+std::string shown(std::string_view field) {
+  const bool printable = std::none_of(field.begin(), field.end(), [](char c) {
+    return static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) == 0x7f;
+  });
+  return printable && text::is_utf8(field) ? std::string(field) : std::string();
+}
 
 }  // namespace
 

@@ -13,7 +13,7 @@ namespace game {
 // "249 OK VOICE LIST SENT"; lines end in CR LF. A line of another form is
 // skipped, as is a voice whose name the settings file could not keep
 // (voice_name_valid) and a repeat of one already listed; a language or
-// variant that is not UTF-8 becomes empty. Nothing after the closing line counts.
+// variant that is not printable UTF-8 becomes empty. Nothing after the closing line counts.
 std::vector<SpeechVoice> parse_synthesis_voices(std::string_view answer);
 
 }  // namespace game

@@ -178,8 +178,10 @@ TEST(SynthesisVoiceAnswer, KeepsEveryWellFormedVoiceAndSkipsTheRest) {
       {"250-module\r\n249voice\ten\r\n249-\ten\tMALE1\r\n249-\r\nx249-late\ten\r\n249-ok\r\n", {{"ok", "", ""}}},
       // What follows the end line is another answer.
       {"249-first\r\n249 OK\r\n249-second\r\n", {{"first", "", ""}}},
-      // A repeat; a name with a control byte or not UTF-8; a language not UTF-8.
-      {"249-a\ten\r\n249-a\ten\r\n249-b\x01\r\n249-\xff\xfe\r\n249-c\t\xc3\r\n", {{"a", "en", ""}, {"c", "", ""}}},
+      // A repeat; a name with a control byte or not UTF-8; a language not
+      // UTF-8, a variant with a stray CR.
+      {"249-a\ten\r\n249-a\ten\r\n249-b\x01\r\n249-\xff\xfe\r\n249-c\t\xc3\tM\rX\r\n",
+       {{"a", "en", ""}, {"c", "", ""}}},
       {"249-" + std::string(game::LONGEST_VOICE_NAME + 1, 'v') + "\r\n249-" +
            std::string(game::LONGEST_VOICE_NAME, 'w') + "\r\n",
        {{std::string(game::LONGEST_VOICE_NAME, 'w'), "", ""}}},
