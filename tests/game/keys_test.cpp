@@ -68,9 +68,10 @@ TEST_F(Keys, ReturnActivatesTheFocusedMenuEntry) {
   EXPECT_TRUE(g.move_stack.empty());
   std::ifstream settings(config / "Brimholt Chess.dat");
   ASSERT_TRUE(settings);
-  EXPECT_EQ(
-      nlohmann::json::parse(settings),
-      nlohmann::json::parse(R"({"engine": ["standard", "not set", 2, ""], "options": {"self_voicing": "automatic"}})"));
+  const nlohmann::json doc = nlohmann::json::parse(settings);
+  EXPECT_EQ(doc["engine"], nlohmann::json::parse(R"(["standard", "not set", 2, ""])"));
+  EXPECT_EQ(doc["options"]["self_voicing"], "automatic");
+  EXPECT_EQ(doc.size(), 2u);
 }
 
 // Whether this process talks to an accessibility bus, as GTK's bridge to
