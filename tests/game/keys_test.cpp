@@ -68,10 +68,10 @@ TEST_F(Keys, ReturnActivatesTheFocusedMenuEntry) {
   EXPECT_TRUE(g.move_stack.empty());
   std::ifstream settings(config / "Brimholt Chess.dat");
   ASSERT_TRUE(settings);
-  const nlohmann::json doc = nlohmann::json::parse(settings);
-  EXPECT_EQ(doc["engine"], nlohmann::json::parse(R"(["standard", "not set", 2, ""])"));
-  EXPECT_EQ(doc["options"]["self_voicing"], "automatic");
-  EXPECT_EQ(doc.size(), 2u);
+  const nlohmann::json written = nlohmann::json::parse(settings);
+  EXPECT_EQ(written["engine"], nlohmann::json({"standard", "not set", 2, ""}));
+  EXPECT_EQ(written["options"]["self_voicing"], "automatic");
+  EXPECT_EQ(written.size(), 2u) << written;
 }
 
 // Whether this process talks to an accessibility bus, as GTK's bridge to

@@ -292,10 +292,10 @@ class PlayerRun {
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << describe(*status) << "\n" << story();
     const fs::path settings = config_ / "Brimholt Chess.dat";
     ASSERT_TRUE(fs::exists(settings)) << story();
-    const nlohmann::json doc = nlohmann::json::parse(read_text(settings));
-    EXPECT_EQ(doc["engine"], nlohmann::json({"standard", "not set", 2, ""}));
-    EXPECT_EQ(doc["options"]["self_voicing"], self_voicing_);
-    EXPECT_EQ(doc.size(), 2u);
+    const nlohmann::json written = nlohmann::json::parse(read_text(settings));
+    EXPECT_EQ(written["engine"], nlohmann::json({"standard", "not set", 2, ""}));
+    EXPECT_EQ(written["options"]["self_voicing"], self_voicing_);
+    EXPECT_EQ(written.size(), 2u) << written;
     const fs::path error_log = data_ / "Velkaro" / "error.log";
     if (logged.empty())
       EXPECT_FALSE(fs::exists(error_log) && fs::file_size(error_log) > 0) << read_text(error_log);
