@@ -67,6 +67,10 @@ class Mywin : public wxFrame {
   chess::PieceType handle_player_promotions(chess::Piece piece, int dest);
   void rewrite_rooks();
   void droppiece(wxCommandEvent& event);
+  // Ctrl+Plus and Ctrl+Minus: the text size one step up or down, at once.
+  void larger_text(wxCommandEvent& event);
+  void smaller_text(wxCommandEvent& event);
+  void change_text_size(int step);
   // Puts the board cursor on a square: g.x, g.y and the grid cursor; the
   // square is announced as for any cursor move.
   void set_cursor(int file, int rank);
@@ -89,6 +93,7 @@ class Mywin : public wxFrame {
   void lmove(wxCommandEvent& event);
   void move(wxCommandEvent& event);
   void repeat(wxCommandEvent& event);
+  void checks(wxCommandEvent& event);  // three-check: both sides' checks so far
 
   // --- saved games and the move list (game/shell/)
   void savegame(wxCommandEvent& event);
@@ -136,6 +141,7 @@ class Mywin : public wxFrame {
   ListView* difficulty = nullptr;  // the engine settings' skill list
   ListView* depth = nullptr;       // and its depth list
   wxGrid* grid = nullptr;
+  wxStaticText* spoken_line = nullptr;  // under the board: the last thing said and whose turn it is
   wxTimer* timer = nullptr;
   wxAcceleratorTable accel_tbl;
   std::unique_ptr<Opponent> opponent;  // the computer of an offline game

@@ -9,7 +9,7 @@ using namespace chess;
 const char* const FRIEND_CAPTURE_MARK = "Capture: ";
 const char* const CHECK_MARK = "Check: ";
 
-std::string selected_sentence(Piece piece) { return piece_name(piece) + ") selected."; }
+std::string selected_sentence(Piece piece) { return piece_name(piece) + " selected."; }
 
 std::string move_sentence(const MoveDescription& d) {
   return piece_name(d.piece) + " at " + square_name(d.from) + " to " + square_name(d.to) + ".";
@@ -28,6 +28,22 @@ std::string move_entry(const MoveDescription& d) {
 std::string captured_sentence(Piece captured) { return piece_name(captured) + " captured!"; }
 
 std::string captured_entry(Piece captured) { return " - captured " + piece_name(captured); }
+
+std::string en_passant_victim_clause(Square captured_square) {
+  return "the pawn on " + square_name(captured_square) + " is captured";
+}
+
+std::string captured_sentence(const MoveDescription& d) {
+  if (!d.en_passant) return captured_sentence(d.captured);
+  std::string sentence = en_passant_victim_clause(d.captured_square) + " en passant.";
+  sentence[0] = 'T';
+  return sentence;
+}
+
+std::string captured_entry(const MoveDescription& d) {
+  if (!d.en_passant) return captured_entry(d.captured);
+  return captured_entry(d.captured) + " on " + square_name(d.captured_square) + " en passant";
+}
 
 std::string destroyed_sentence(const PlacedPiece& victim) {
   return std::string("The ") + colour_word(color_of(victim.piece)) + " " + piece_name(victim.piece) + " at " +
@@ -51,11 +67,38 @@ std::string computer_drop_entry(Piece piece, Square square) {
   return "dropped: " + piece_name(piece) + " at " + square_name(square) + ".";
 }
 
+std::string drop_move_sentence(Piece piece, Square square) {
+  return piece_name(piece) + " dropped at " + square_name(square) + ".";
+}
+
+std::string drop_move_entry(Piece piece, Square square) {
+  return std::string(colour_word(color_of(piece))) + " " + piece_name(piece) + " dropped at " + square_name(square);
+}
+
+std::string king_left_in_check_sentence() { return "That move would leave your king in check."; }
+
 std::string check_sentence() { return "Check."; }
 
 std::string turn_sentence(Color to_move) { return to_move == WHITE ? "It is white's turn." : "It is black's turn."; }
 
 std::string your_turn_sentence() { return "It is your turn."; }
+
+std::string check_sentence(const Board& after) {
+  if (after.variant() != Variant::ThreeCheck) return check_sentence();
+  // The side that gave the check is the one that has just moved.
+  static const char* const ORDINALS[] = {"first", "second", "third"};
+  const int given = after.position().checks_given(~after.side_to_move());
+  if (given < 1 || given > 3) return check_sentence();
+  return std::string("Check, the ") + ORDINALS[given - 1] + " of three.";
+}
+
+std::string check_count_sentence(int white, int black) {
+  if (white == 0 && black == 0) return "No checks have been given.";
+  const std::string white_part = white == 0   ? "White has given no checks"
+                                 : white == 1 ? "White has given 1 check"
+                                              : "White has given " + std::to_string(white) + " checks";
+  return white_part + ", black " + (black == 0 ? "none" : std::to_string(black)) + ".";
+}
 
 std::string friend_capture_entry(Square square) { return FRIEND_CAPTURE_MARK + square_name(square); }
 

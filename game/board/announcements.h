@@ -11,7 +11,7 @@
 
 namespace game {
 
-// The player's pick-up: "knight) selected." (the parenthesis is the game's own).
+// The player's pick-up: "knight selected.".
 std::string selected_sentence(chess::Piece piece);
 
 // "knight at g1 to f3." (castling: the king to its own destination).
@@ -25,6 +25,13 @@ std::string move_entry(chess::Piece moved, chess::Square from, chess::Square to)
 // "pawn captured!" and " - captured pawn".
 std::string captured_sentence(chess::Piece captured);
 std::string captured_entry(chess::Piece captured);
+// The same for a move: en passant names the pawn taken, which stood beside
+// the square moved to ("The pawn on d5 is captured en passant." and
+// " - captured pawn on d5 en passant"); every other capture as above.
+std::string captured_sentence(const chess::MoveDescription& d);
+std::string captured_entry(const chess::MoveDescription& d);
+// "the pawn on d5 is captured", for a sentence of another style to end with.
+std::string en_passant_victim_clause(chess::Square captured_square);
 
 // An atomic explosion's victim: "The black knight at f6 has been destroyed!"
 // and " - explode knight at f6".
@@ -39,11 +46,25 @@ std::string promoted_sentence(const chess::MoveDescription& d, chess::Piece prom
 std::string computer_drop_sentence(chess::Piece piece, chess::Square square);
 std::string computer_drop_entry(chess::Piece piece, chess::Square square);
 
+// A drop played as the turn (the drop rule Move), by any side: what the
+// player and the friend hear of the player's drop, "knight dropped at f3.",
+// and every side's history entry, "white knight dropped at f3".
+std::string drop_move_sentence(chess::Piece piece, chess::Square square);
+std::string drop_move_entry(chess::Piece piece, chess::Square square);
+// Why a drop cannot be the player's turn: it would leave the king in check.
+std::string king_left_in_check_sentence();
+
 // After a move: "Check.", and whose turn it is ("It is white's turn."; after
 // the friend's move, "It is your turn.").
 std::string check_sentence();
 std::string turn_sentence(chess::Color to_move);
 std::string your_turn_sentence();
+// The check a move gives, seen in the position after it: in three-check with
+// its count for the side that gave it ("Check, the second of three."), else
+// "Check.".
+std::string check_sentence(const chess::Board& after);
+// Both sides' checks so far in three-check: "White has given 1 check, black 2.".
+std::string check_count_sentence(int white, int black);
 
 // The friend's own history entries: a square emptied ("Capture: e5"), and a
 // move that gives check marked so ("Check: black queen from d8 to h4").

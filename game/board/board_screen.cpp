@@ -1,13 +1,18 @@
 // The board screen: the grid of squares, the command table of the game, the
 // computer's polling timer, and leaving the game.
+#include <algorithm>
 #include <iterator>
 
 #include <wx/grid.h>
 
+#include "game/board/board_view.h"
 #include "game/board/square_text.h"
 #include "game/game.h"
 #include "game/online/server_lines.h"
 #include "game/platform/accessible.h"
+#include "game/shell/services.h"
+#include "game/shell/settings_file.h"
+#include "game/shell/speech.h"
 #include "game/shell/state.h"
 #include "game/shell/voiced_controls.h"
 
@@ -44,6 +49,14 @@ const Command COMMANDS[] = {
     {wxACCEL_ALT, 'n', &Mywin::kn},
     {wxACCEL_ALT, 'r', &Mywin::ra},
     {wxACCEL_CTRL, 'e', &Mywin::exm},
+    // Ctrl+Plus is Ctrl+= with or without Shift on most keyboards, or the keypad's +.
+    {wxACCEL_CTRL, '=', &Mywin::larger_text},
+    {wxACCEL_CTRL | wxACCEL_SHIFT, '=', &Mywin::larger_text},
+    {wxACCEL_CTRL, '+', &Mywin::larger_text},
+    {wxACCEL_CTRL | wxACCEL_SHIFT, '+', &Mywin::larger_text},
+    {wxACCEL_CTRL, WXK_NUMPAD_ADD, &Mywin::larger_text},
+    {wxACCEL_CTRL, '-', &Mywin::smaller_text},
+    {wxACCEL_CTRL, WXK_NUMPAD_SUBTRACT, &Mywin::smaller_text},
 };
 
 int modifiers_of(int accel_flags) {
@@ -78,7 +91,22 @@ void Mywin::board() {
       grid->SetCellBackgroundColour(r, c, wxColour(wxString(g.squares[r][c])));
     }
   sizer->Add(grid, 0, 0, 0);
+  spoken_line = new wxStaticText(panel, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, wxST_NO_AUTORESIZE);
+  sizer->Add(spoken_line, 0, wxEXPAND, 0);
   panel->SetSizer(sizer);
+  if (GetSize().x < DEFAULT_WINDOW_SIDE || GetSize().y < DEFAULT_WINDOW_SIDE)
+    SetSize(wxSize(std::max(GetSize().x, DEFAULT_WINDOW_SIDE), std::max(GetSize().y, DEFAULT_WINDOW_SIDE)));
+  dress_board(*grid, *spoken_line, GetClientSize());
+  set_speech_watcher([this](const std::string& said) {
+    if (grid && spoken_line) refresh_board(*grid, *spoken_line, said);
+  });
+  panel->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+    if (grid && spoken_line) {
+      dress_board(*grid, *spoken_line, GetClientSize());
+      panel->Layout();
+    }
+    event.Skip();
+  });
   grid->SetFocus();
   // The grid is drawn by wx: screen readers learn its name only from us.
   set_accessible_name(grid, "The chess board.");
@@ -93,6 +121,8 @@ void Mywin::board() {
     screen_keys_.emplace_back(COMMANDS[i].flags, COMMANDS[i].key, board_command_ids_[i]);
   if (tag_keeps_pockets(g.gamemode)) screen_keys_.emplace_back(wxACCEL_CTRL, 'd', board_command_ids_[commands]);
   if (g.mode == "online") screen_keys_.emplace_back(wxACCEL_CTRL, 'c', board_command_ids_[commands + 1]);
+  if (g.board.variant() == chess::Variant::ThreeCheck)
+    screen_keys_.emplace_back(wxACCEL_SHIFT, 'c', board_command_ids_[commands + 2]);
   accel_tbl = wxAcceleratorTable(int(screen_keys_.size()), screen_keys_.data());
   SetAcceleratorTable(accel_tbl);
 
@@ -115,6 +145,19 @@ void Mywin::board() {
   if (!players_turn && g.mode == "offline") ai();
 }
 
+void Mywin::larger_text(wxCommandEvent&) { change_text_size(1); }
+void Mywin::smaller_text(wxCommandEvent&) { change_text_size(-1); }
+
+void Mywin::change_text_size(int step) {
+  g.options.text_size = step_text_size(g.options.text_size, step);
+  write_settings(settings_path(), g.chessengine, g.options, g.settings_document);
+  if (grid && spoken_line) {
+    dress_board(*grid, *spoken_line, GetClientSize());
+    panel->Layout();
+  }
+  speak(text_size_sentence(g.options.text_size));
+}
+
 void Mywin::bind_board_commands() {
   auto add = [this](void (Mywin::*handler)(wxCommandEvent&)) {
     const wxWindowID id = wxWindow::NewControlId();
@@ -124,6 +167,7 @@ void Mywin::bind_board_commands() {
   for (const Command& command : COMMANDS) add(command.handler);
   add(&Mywin::droppiece);  // keyed in crazyhouse only
   add(&Mywin::chat);       // keyed online only
+  add(&Mywin::checks);     // keyed in three-check only
   board_timer_id_ = wxWindow::NewControlId();
   Bind(wxEVT_TIMER, &Mywin::check_ai, this, board_timer_id_);
   opponent_ready_id_ = wxWindow::NewControlId();

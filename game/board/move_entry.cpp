@@ -12,6 +12,9 @@ using namespace chess;
 
 namespace {
 
+const char* const NOT_YOUR_TURN = "It is not your turn.";
+const char* const CANNOT_DROP_HERE = "This piece cannot be dropped here.";
+
 // Lines for the friend go out only in an online game.
 struct Friend {
   Effects& out;
@@ -36,6 +39,22 @@ void destroyed(const PlacedPiece& victim, std::string& entry, Effects& out, cons
   f.send(speak_line(sentence));
   f.send(play_line("capture.ogg"));
   f.send(remove_line(victim.square));
+}
+
+// The player's move is made: whose turn it is, and the end of the game.
+EnterResult end_of_turn(SharedState& s, Effects& out, const Friend& f) {
+  s.source.reset();
+  s.droppedpiece = 0;
+  // A move that ends the game is followed by its end alone: no check, no turn.
+  const Outcome outcome = s.board.outcome();
+  if (outcome.over()) {
+    announce_game_end(outcome, s.board.variant(), s.player_colour(), f.online, out);
+    return EnterResult::GameOver;
+  }
+  // Three-check is scored in checks, so the player hears each one counted.
+  if (s.board.variant() == Variant::ThreeCheck && s.board.in_check()) out.speak(check_sentence(s.board));
+  out.speak(turn_sentence(s.board.side_to_move()));
+  return EnterResult::Moved;
 }
 
 EnterResult pick_up(SharedState& s, Effects& out, const Friend& f) {
@@ -87,10 +106,11 @@ EnterResult put_down(SharedState& s, Effects& out, const Friend& f, const Promot
   // The capturing piece explodes last, after the friend has moved it.
   std::optional<PlacedPiece> capturer_destroyed;
   if (before.captured != NO_PIECE) {
-    out.speak(captured_sentence(before.captured));
-    entry += captured_entry(before.captured);
+    const std::string sentence = captured_sentence(before);
+    out.speak(sentence);
+    entry += captured_entry(before);
     out.play("capture.ogg");
-    f.send(speak_line(captured_sentence(before.captured)));
+    f.send(speak_line(sentence));
     f.send(play_line("capture2.ogg"));
     f.send(remove_line(before.captured_square));
     for (const PlacedPiece& victim : before.destroyed) {
@@ -130,15 +150,35 @@ EnterResult put_down(SharedState& s, Effects& out, const Friend& f, const Promot
     f.send(set_line(file_of(to), rank_of(to), promoted));
   }
 
-  s.source.reset();
-  out.speak(turn_sentence(s.board.side_to_move()));
-  s.droppedpiece = 0;
-  const Outcome outcome = s.board.outcome();
-  if (outcome.over()) {
-    announce_game_end(outcome, s.player_colour(), f.online, out);
-    return EnterResult::GameOver;
+  return end_of_turn(s, out, f);
+}
+
+// The drop rule Move: the drop of the rules library, played as the turn,
+// told and sent as a move. `refuse` gives the piece back and says why.
+template <class Refuse>
+DropResult drop_as_move(SharedState& s, Piece chosen, Effects& out, const Refuse& refuse) {
+  const Friend f{out, s.mode == "online"};
+  const Color player = s.player_colour();
+  const Square square = make_square(s.x, s.y);
+  const Piece piece = make_piece(player, type_of(chosen));
+  const Move drop = Move::drop(type_of(chosen), square);
+  if (s.board.side_to_move() != player) return refuse(NOT_YOUR_TURN);
+  if (!s.board.is_legal(drop)) {
+    // A drop the pocket and the square allow fails only by leaving the king in check.
+    const bool possible =
+        s.board.piece_at(square) == NO_PIECE && s.board.position().pocket_count(player, type_of(chosen)) > 0;
+    return refuse(possible ? king_left_in_check_sentence() : CANNOT_DROP_HERE);
   }
-  return EnterResult::Moved;
+  const std::string sentence = drop_move_sentence(piece, square);
+  out.speak(sentence);
+  out.play("select.ogg");
+  s.move_stack.push_back(drop_move_entry(piece, square));
+  f.send(speak_line(sentence));
+  f.send(play_line("select.ogg"));
+  f.send(move_line(s.board.uci(drop)));
+  // The list has lost the piece already: the caller took it out to choose it.
+  s.board.push(drop);
+  return end_of_turn(s, out, f) == EnterResult::GameOver ? DropResult::GameOver : DropResult::Moved;
 }
 
 }  // namespace
@@ -165,15 +205,18 @@ std::optional<Move> player_move(const Board& board, Square from, Square to, bool
 EnterResult press_enter(SharedState& s, Effects& out, const PromotionChoice& choose) {
   const Friend f{out, s.mode == "online"};
   if (s.board.side_to_move() != s.player_colour()) {
-    out.speak("It is not your turn.");
+    out.speak(NOT_YOUR_TURN);
     return EnterResult::Refused;
   }
   return s.source ? put_down(s, out, f, choose) : pick_up(s, out, f);
 }
 
 std::optional<std::string> drop_refusal(const SharedState& s) {
+  // Under the rule Move the drop is the turn: the player's turn only.
+  const bool as_move = s.drop_rule == DropRule::Move;
+  if (as_move && s.board.side_to_move() != s.player_colour()) return NOT_YOUR_TURN;
   if (s.pieces.empty()) return "You have not captured any pieces.";
-  if (s.droppedpiece == 1) return "You can only drop one piece per turn.";
+  if (!as_move && s.droppedpiece == 1) return "You can only drop one piece per turn.";
   if (s.board.piece_at(make_square(s.x, s.y)) != NO_PIECE) return "There is already a piece here.";
   return std::nullopt;
 }
@@ -184,27 +227,29 @@ std::optional<std::string> placement_refusal(const SharedState& s, Piece chosen)
 }
 
 bool drop_piece(SharedState& s, Piece chosen, Effects& out) {
-  if (auto refusal = placement_refusal(s, chosen)) {
+  return drop_from_hand(s, chosen, out) != DropResult::Refused;
+}
+
+DropResult drop_from_hand(SharedState& s, Piece chosen, Effects& out) {
+  const auto refuse = [&](const std::string& why) {
     s.pieces.insert(s.pieces.begin(), chosen);
-    out.speak(*refusal);
-    return false;
-  }
+    out.speak(why);
+    return DropResult::Refused;
+  };
+  if (auto refusal = placement_refusal(s, chosen)) return refuse(*refusal);
+  if (s.drop_rule == DropRule::Move) return drop_as_move(s, chosen, out, refuse);
   const Piece piece = make_piece(s.player_colour(), type_of(chosen));
   const Square square = make_square(s.x, s.y);
   // In crazyhouse the piece comes out of the pocket too, so the two agree.
   const bool placed =
       s.board.variant() == Variant::Crazyhouse ? s.board.drop_at(square, piece) : s.board.set_piece_at(square, piece);
-  if (!placed) {
-    s.pieces.insert(s.pieces.begin(), chosen);
-    out.speak("This piece cannot be dropped here.");
-    return false;
-  }
+  if (!placed) return refuse(CANNOT_DROP_HERE);
   s.droppedpiece = 1;
   const Friend f{out, s.mode == "online"};
   f.send(speak_line(friend_placed_sentence(piece, s.x, s.y)));
   f.send(set_line(s.x, s.y, piece));
   out.speak(square_description(s.board, s.x, s.y));
-  return true;
+  return DropResult::Placed;
 }
 
 }  // namespace game

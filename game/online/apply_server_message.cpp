@@ -15,12 +15,19 @@ Overloaded(Handlers...) -> Overloaded<Handlers...>;
 
 AfterMessage edited(bool applied) { return applied ? AfterMessage::BoardEdited : AfterMessage::Refused; }
 
+// The server's word when the friend leaves. After a game the rules have
+// ended the friend always leaves, and the news would follow the end's last
+// word ("You win!"), so it is not said then.
+bool friend_left_after_the_end(const SharedState& s, const SpeakMessage& m) {
+  return m.text == "Your friend has left the game." && s.mode == "online" && s.board.outcome().over();
+}
+
 }  // namespace
 
 AfterMessage apply_server_message(SharedState& s, FriendMoveState& st, const ServerMessage& m, Effects& out) {
   return std::visit(Overloaded{
                         [&](const SpeakMessage& m) {
-                          out.speak(m.text);
+                          if (!friend_left_after_the_end(s, m)) out.speak(m.text);
                           return AfterMessage::Nothing;
                         },
                         [&](const PlayMessage& m) {

@@ -45,6 +45,7 @@ bool acceptable(const Board& was, const Board& now) { return now.is_consistent()
 // position reads them; a pawn reaching its last rank promotes (to a queen
 // until the friend's placement says which piece it became).
 std::optional<Move> read_move(const Board& board, const MoveMessage& m) {
+  if (m.drop != NO_PIECE_TYPE) return Move::drop(m.drop, m.to);
   Move move;
   if (parse_uci_move_unchecked(board.position(), square_name(m.from) + square_name(m.to), move) != MoveParse::Ok)
     return std::nullopt;
@@ -106,7 +107,7 @@ bool play_as_edit(SharedState& s, FriendMoveState& st, const MoveMessage& m, Pie
   const std::optional<Move> move = read_move(s.board, m);
   if (!move) return false;
   Board after = s.board;
-  moved = after.piece_at(m.from);
+  moved = m.drop != NO_PIECE_TYPE ? make_piece(after.side_to_move(), m.drop) : after.piece_at(m.from);
   if (!after.push(*move) || !acceptable(s.board, after)) return false;
   st = FriendMoveState{};
   if (move->is_promotion()) {
@@ -144,12 +145,13 @@ bool drop(SharedState& s, FriendMoveState& st, Square square, Piece piece) {
   return true;
 }
 
-// What the player hears once the friend's move is complete: check, and
-// whose turn it is unless the game is over (the friend's own lines announce
-// the end).
+// What the player hears once the friend's move is complete: check (counted
+// in three-check) and that it is the player's turn; nothing when the move
+// ended the game, whose end the friend's own lines announce.
 void announce_turn(const SharedState& s, Effects& out) {
-  if (s.board.in_check()) out.speak(check_sentence());
-  if (!s.board.outcome().over()) out.speak(your_turn_sentence());
+  if (s.board.outcome().over()) return;
+  if (s.board.in_check()) out.speak(check_sentence(s.board));
+  out.speak(your_turn_sentence());
 }
 
 // The friend's last move in the history, marked as a check or not.
@@ -167,10 +169,19 @@ void mark_check(SharedState& s) {
 
 bool apply_friend_move(SharedState& s, FriendMoveState& st, const MoveMessage& m, Effects& out) {
   forget_if_stale(s, st);
+  // A drop is a move only under the game's rule Move, and only the friend's.
+  if (m.drop != NO_PIECE_TYPE && (s.drop_rule != DropRule::Move || s.board.side_to_move() == s.player_colour()))
+    return false;
   // A new move: what followed the last one is over.
   if (st.played) st = FriendMoveState{};
   Piece moved = NO_PIECE;
   if (!replay(s, st, m, moved) && !play_as_edit(s, st, m, moved)) return false;
+  if (m.drop != NO_PIECE_TYPE) {
+    s.move_stack.push_back(drop_move_entry(moved, m.to));
+    if (s.board.in_check()) s.move_stack.back() = with_check_mark(s.move_stack.back());
+    announce_turn(s, out);
+    return true;
+  }
 
   // Castling is heard as the king's move to where it stands now, also in
   // Chess960, where the line names the rook's square.
@@ -241,7 +252,8 @@ void start_guest_game(SharedState& s, FriendMoveState& st, const BoardMessage& m
   // The message was read against the table of variants: its tag is known.
   auto board = board_for_tag(m.tag, m.chess960_number);
   if (!board) return;
-  start_game(s, {"online", m.receiver_plays_white, m.tag, std::move(*board)});
+  // The host's drop rule, whatever the guest's own option says.
+  start_game(s, {"online", m.receiver_plays_white, m.tag, std::move(*board), m.drops});
   st = FriendMoveState{};
 }
 

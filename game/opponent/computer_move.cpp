@@ -46,7 +46,8 @@ bool checks_before_moving(const Board& board, Color mover) {
 }  // namespace
 
 std::optional<ComputerDrop> choose_computer_drop(const SharedState& s) {
-  if (!tag_keeps_pockets(s.gamemode) || s.aipieces.empty()) return std::nullopt;
+  // Under the drop rule Move the computer drops only as the move its search chooses.
+  if (!tag_keeps_pockets(s.gamemode) || s.aipieces.empty() || s.drop_rule == DropRule::Move) return std::nullopt;
   ComputerDrop drop;
   int best_rank = 0;
   for (std::size_t i = 0; i < s.aipieces.size(); ++i) {
@@ -97,14 +98,20 @@ ComputerMoveResult apply_computer_move(SharedState& s, Move move, Effects& out) 
 
   if (m.drop) {
     s.board.push(move);
-    say_drop(s, m.piece, m.to, out);
+    // Under the rule Move every side's drop is a move, and the history says so alike.
+    if (s.drop_rule == DropRule::Move) {
+      out.speak(computer_drop_sentence(m.piece, m.to));
+      s.move_stack.push_back(drop_move_entry(m.piece, m.to));
+    } else {
+      say_drop(s, m.piece, m.to, out);
+    }
   } else {
     out.speak(move_sentence(m));
     s.move_stack.push_back(move_entry(m));
     std::string& entry = s.move_stack.back();
     if (m.captured != NO_PIECE) {
-      out.speak(captured_sentence(m.captured));
-      entry += captured_entry(m.captured);
+      out.speak(captured_sentence(m));
+      entry += captured_entry(m);
       out.play("capture2.ogg");
     }
     s.board.push(move);
@@ -121,13 +128,14 @@ ComputerMoveResult apply_computer_move(SharedState& s, Move move, Effects& out) 
   note_captures(s.board, computer, pocket_before, m, s.aipieces);
   s.source.reset();
 
-  if (s.board.in_check()) out.speak(check_sentence());
-  out.speak(turn_sentence(s.board.side_to_move()));
+  // A move that ends the game is followed by its end alone: no check, no turn.
   const Outcome outcome = s.board.outcome();
   if (outcome.over()) {
-    announce_game_end(outcome, s.player_colour(), false, out);
+    announce_game_end(outcome, s.board.variant(), s.player_colour(), false, out);
     return ComputerMoveResult::GameOver;
   }
+  if (s.board.in_check()) out.speak(check_sentence(s.board));
+  out.speak(turn_sentence(s.board.side_to_move()));
   return ComputerMoveResult::Moved;
 }
 

@@ -2,6 +2,7 @@
 // g, asks game/queries for the answer, speaks it and, for the jumps, moves the
 // cursor (the grid then announces the square; the jumps add only their notices).
 #include "chess/types.h"
+#include "game/board/announcements.h"
 #include "game/game.h"
 #include "game/queries/queries.h"
 #include "game/shell/speech.h"
@@ -47,5 +48,10 @@ void Mywin::move(wxCommandEvent&) { speak_all(queries::legal_move_texts(g.board,
 
 // Repeating does not store, so the text repeated stays the one to repeat.
 void Mywin::repeat(wxCommandEvent&) { speak(queries::repeat_text(lastsaid), false, false); }
+
+void Mywin::checks(wxCommandEvent&) {
+  const chess::Position& p = g.board.position();
+  speak(check_count_sentence(p.checks_given(chess::WHITE), p.checks_given(chess::BLACK)));
+}
 
 }  // namespace game

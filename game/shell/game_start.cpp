@@ -2,7 +2,12 @@
 
 namespace game {
 
+DropRule drop_rule_for(std::string_view tag, DropRule chosen) {
+  return tag_keeps_pockets(tag) ? chosen : DropRule::Placement;
+}
+
 void start_game(SharedState& s, NewGame game) {
+  s.drop_rule = drop_rule_for(game.tag, game.drops);
   s.mode = std::move(game.mode);
   s.wantturn = game.plays_white;
   s.gamemode = std::move(game.tag);

@@ -39,7 +39,7 @@ void Mywin::am(wxCommandEvent& event) {
     auto board = board_for_tag(tag);
     // The menu offers only the table's variants.
     if (!board) return;
-    start_game(g, {"offline", white, tag, std::move(*board)});
+    start_game(g, {"offline", white, tag, std::move(*board), g.options.crazyhouse_drops});
     changescreen(&Mywin::board);
   } else if (label == "Load Game.") {
     g.mode = "offline";

@@ -24,6 +24,10 @@ constexpr OptionValue OFF_ON_VALUES[] = {{"off", "off"}, {"on", "on"}};
 constexpr OptionValue DROP_RULE_VALUES[] = {{"placement", "an extra placement before the move"},
                                             {"move", "a move, as in standard crazyhouse"}};
 
+constexpr OptionValue BOARD_COLOUR_VALUES[] = {{"standard", "standard"},
+                                               {"high_contrast", "high contrast (yellow and black)"}};
+constexpr OptionValue TEXT_SIZE_VALUES[] = {{"normal", "normal"}, {"large", "large"}, {"extra_large", "extra large"}};
+
 template <auto Member>
 int get_enum(const GameOptions& o) {
   return int(o.*Member);
@@ -49,6 +53,9 @@ const ChoiceOption CHOICE_OPTIONS[] = {
      get_enum<&GameOptions::name_checking_piece>, set_enum<&GameOptions::name_checking_piece>},
     {"crazyhouse_drops", "Crazyhouse drops", DROP_RULE_VALUES, get_enum<&GameOptions::crazyhouse_drops>,
      set_enum<&GameOptions::crazyhouse_drops>},
+    {"board_colours", "Board colours", BOARD_COLOUR_VALUES, get_enum<&GameOptions::board_colours>,
+     set_enum<&GameOptions::board_colours>},
+    {"text_size", "Text size", TEXT_SIZE_VALUES, get_enum<&GameOptions::text_size>, set_enum<&GameOptions::text_size>},
     {"self_voicing", "The game speaks its own menus and lists", SELF_VOICING_VALUES,
      get_enum<&GameOptions::self_voicing>, set_enum<&GameOptions::self_voicing>},
 };

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -57,5 +58,9 @@ SpeechOutput* speech_output();
 extern std::optional<std::string> lastsaid;
 
 void speak(const std::string& text, bool interupt = false, bool store = true);
+
+// Called with every text spoken (stored or not), after the output has it:
+// the line under the board shows it. None to stop.
+void set_speech_watcher(std::function<void(const std::string&)> watcher);
 
 }  // namespace game

@@ -47,6 +47,7 @@ struct SharedState {
   std::vector<chess::Piece> pieces;    // the player's captured pieces, for drops
   std::vector<chess::Piece> aipieces;  // the computer's
   int droppedpiece = 0;
+  DropRule drop_rule = DropRule::Placement;  // the rule of the game in play (crazyhouse)
   std::array<int, 2> lastmove{0, 0};
   std::unique_ptr<ServerLink> socket;  // the connection to the game server, online
   EngineRecord chessengine = builtin_engine();
