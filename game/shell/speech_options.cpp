@@ -63,12 +63,8 @@ std::span<const SpeechRateStep> speech_rate_steps() { return RATE_STEPS; }
 SpeechSettings speech_settings(const GameOptions& options) { return {options.speech_rate, options.voice}; }
 
 SpeechOptionRow speech_rate_row(const GameOptions& options, const VoiceListing& listing) {
+  if (listing.screen_reader) return {"Speech rate", SCREEN_READER_OWN, {}, -1, SCREEN_READER_NOTE};
   SpeechOptionRow row{"Speech rate", {}, {}, -1, {}};
-  if (listing.screen_reader) {
-    row.value = SCREEN_READER_OWN;
-    row.note = SCREEN_READER_NOTE;
-    return row;
-  }
   for (const SpeechRateStep& step : RATE_STEPS) {
     if (step.rate == options.speech_rate) row.current = int(row.choices.size());
     row.choices.push_back(step.label);
@@ -80,12 +76,8 @@ SpeechOptionRow speech_rate_row(const GameOptions& options, const VoiceListing& 
 }
 
 SpeechOptionRow voice_row(const GameOptions& options, const VoiceListing& listing) {
+  if (listing.screen_reader) return {"Voice", SCREEN_READER_OWN, {}, -1, SCREEN_READER_NOTE};
   SpeechOptionRow row{"Voice", {}, {}, -1, {}};
-  if (listing.screen_reader) {
-    row.value = SCREEN_READER_OWN;
-    row.note = SCREEN_READER_NOTE;
-    return row;
-  }
   const std::vector<std::string> names = offered_voices(options, listing);
   row.choices.push_back(DEFAULT_VOICE);
   for (const std::string& name : names) row.choices.push_back(voice_label(listing, name));
