@@ -4,6 +4,7 @@
 
 #include <wx/dc.h>
 
+#include "game/platform/high_contrast.h"
 #include "game/shell/state.h"
 
 namespace game {
@@ -16,7 +17,10 @@ bool light_square(chess::Square s) { return (chess::file_of(s) + chess::rank_of(
 
 chess::Color bottom_side() { return g.player_colour(); }
 
-const Palette& current_palette() { return palette_of(g.options.board_colours); }
+// The player's scheme, or high contrast while the system shows its own.
+const Palette& current_palette() {
+  return palette_of(system_high_contrast() ? BoardColours::HighContrast : g.options.board_colours);
+}
 
 wxFont figurine_font(int square) {
   wxFont font(wxFontInfo(wxSize(0, square * 4 / 5))

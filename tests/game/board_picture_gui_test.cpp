@@ -277,3 +277,18 @@ TEST_F(BoardPicture, CtrlPlusAndCtrlMinusChangeTheTextSizeAtOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// The system's high-contrast theme (here named by GTK_THEME, as GTK reads
+// it) is followed whatever the player's own scheme.
+TEST_F(BoardPicture, TheSystemsHighContrastThemeIsFollowed) {
+  g.options.board_colours = BoardColours::Standard;
+  ASSERT_EQ(setenv("GTK_THEME", "HighContrast", 1), 0);
+  open("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
+  take("start-system-high-contrast");
+  unsetenv("GTK_THEME");
+  for (const char* s : {"e4", "d4", "e2", "d7"}) expect_square(sq(s), palette_of(BoardColours::HighContrast));
+}
+
+}  // namespace

@@ -1,4 +1,5 @@
 #include "game/board/board_picture.h"
+#include "game/platform/high_contrast.h"
 
 #include <gtest/gtest.h>
 
@@ -131,6 +132,13 @@ TEST(BoardPicture, MarksOfTheCursorThePickedUpPieceTheLastMoveAndCheck) {
   EXPECT_EQ(marks_of(*board, sq("a1"), sq("h8"), std::nullopt, {0, 0}), SquareMarks{});
   chess::Board start;
   EXPECT_EQ(marks_of(start, sq("e1"), sq("a1"), std::nullopt, {0, 0}), SquareMarks{});
+}
+
+TEST(BoardPicture, HighContrastThemesAreKnownByName) {
+  for (const char* theme : {"HighContrast", "HighContrastInverse", "highcontrast", "Adwaita-hc", "HighContrast:dark"})
+    EXPECT_TRUE(names_high_contrast_theme(theme)) << theme;
+  for (const char* theme : {"Adwaita", "Adwaita-dark", "Yaru", "", "hc", "Arc:dark", "Contrast"})
+    EXPECT_FALSE(names_high_contrast_theme(theme)) << theme;
 }
 
 TEST(BoardPicture, FigurinesOfEveryPiece) {
