@@ -15,10 +15,15 @@ constexpr const char* TOURNAMENT_FILES[] = {"Anna", "Bella", "Cesar", "David", "
 
 }  // namespace
 
+std::string spoken_file(int file, SquareLetters letters) {
+  if (file < 0 || file > 7) return "";
+  if (letters == SquareLetters::Plain) return std::string(1, char('a' + file));
+  return (letters == SquareLetters::Phonetic ? PHONETIC_FILES : TOURNAMENT_FILES)[file];
+}
+
 std::string spoken_square(chess::Square square, SquareLetters letters) {
   if (!chess::is_square(square) || letters == SquareLetters::Plain) return chess::square_name(square);
-  const char* file = (letters == SquareLetters::Phonetic ? PHONETIC_FILES : TOURNAMENT_FILES)[chess::file_of(square)];
-  return std::string(file) + " " + std::to_string(chess::rank_of(square) + 1);
+  return spoken_file(chess::file_of(square), letters) + " " + std::to_string(chess::rank_of(square) + 1);
 }
 
 std::string square_description(const chess::Board& board, int file, int rank, SquareLetters letters) {

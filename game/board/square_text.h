@@ -13,6 +13,8 @@ namespace game {
 // square the game speaks goes through here; what is stored or sent to the
 // friend keeps chess::square_name.
 std::string spoken_square(chess::Square square, SquareLetters letters);
+// A file alone, as its squares are said: "e", "echo" or "Eva".
+std::string spoken_file(int file, SquareLetters letters);
 
 // "e4" for an empty square, "f6: black knight" for an occupied one.
 std::string square_description(const chess::Board& board, int file, int rank,

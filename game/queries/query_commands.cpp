@@ -43,19 +43,27 @@ void Mywin::attacked_by(wxCommandEvent&) {
 }
 
 void Mywin::defended_by(wxCommandEvent&) {
-  speak_all(queries::defence_texts(g.board, cursor_square(), g.player_colour()));
+  speak_all(queries::defence_texts(g.board, cursor_square(), g.player_colour(), g.options.square_letters));
 }
 
-void Mywin::read_file(wxCommandEvent&) { speak(queries::file_text(g.board, g.x)); }
-void Mywin::read_rank(wxCommandEvent&) { speak(queries::rank_text(g.board, g.y)); }
-void Mywin::read_diagonals(wxCommandEvent&) { speak_all(queries::diagonal_texts(g.board, cursor_square())); }
+void Mywin::read_file(wxCommandEvent&) { speak(queries::file_text(g.board, g.x, g.options.square_letters)); }
+void Mywin::read_rank(wxCommandEvent&) { speak(queries::rank_text(g.board, g.y, g.options.square_letters)); }
+void Mywin::read_diagonals(wxCommandEvent&) {
+  speak_all(queries::diagonal_texts(g.board, cursor_square(), g.options.square_letters));
+}
 
-void Mywin::white_pieces(wxCommandEvent&) { speak_all(queries::side_pieces_texts(g.board, chess::WHITE)); }
-void Mywin::black_pieces(wxCommandEvent&) { speak_all(queries::side_pieces_texts(g.board, chess::BLACK)); }
+void Mywin::white_pieces(wxCommandEvent&) {
+  speak_all(queries::side_pieces_texts(g.board, chess::WHITE, g.options.square_letters));
+}
+void Mywin::black_pieces(wxCommandEvent&) {
+  speak_all(queries::side_pieces_texts(g.board, chess::BLACK, g.options.square_letters));
+}
 
-void Mywin::your_threatened(wxCommandEvent&) { speak_all(queries::your_threatened_texts(g.board, g.player_colour())); }
+void Mywin::your_threatened(wxCommandEvent&) {
+  speak_all(queries::your_threatened_texts(g.board, g.player_colour(), g.options.square_letters));
+}
 void Mywin::their_threatened(wxCommandEvent&) {
-  speak_all(queries::their_threatened_texts(g.board, g.player_colour()));
+  speak_all(queries::their_threatened_texts(g.board, g.player_colour(), g.options.square_letters));
 }
 
 void Mywin::nextpiece(char p) { go(*this, queries::next_of_type(g.board, cursor_square(), p)); }

@@ -12,7 +12,7 @@ constexpr chess::PieceType READING_ORDER[] = {chess::KING,   chess::QUEEN,  ches
 
 // The squares, with runs of three or more neighbours on a rank as "a2 to h2";
 // `ranged` tells whether any run was joined.
-std::vector<std::string> square_items(const std::vector<chess::Square>& squares, bool& ranged) {
+std::vector<std::string> square_items(const std::vector<chess::Square>& squares, bool& ranged, SquareLetters letters) {
   std::vector<std::string> items;
   ranged = false;
   for (std::size_t i = 0; i < squares.size();) {
@@ -21,11 +21,11 @@ std::vector<std::string> square_items(const std::vector<chess::Square>& squares,
            chess::rank_of(squares[end + 1]) == chess::rank_of(squares[i]))
       ++end;
     if (end - i >= 2) {
-      items.push_back(chess::square_name(squares[i]) + " to " + chess::square_name(squares[end]));
+      items.push_back(spoken_square(squares[i], letters) + " to " + spoken_square(squares[end], letters));
       ranged = true;
       i = end + 1;
     } else {
-      items.push_back(chess::square_name(squares[i]));
+      items.push_back(spoken_square(squares[i], letters));
       ++i;
     }
   }
@@ -63,13 +63,13 @@ std::string spoken_list(const std::vector<std::string>& items) {
   return out;
 }
 
-std::vector<std::string> side_pieces_texts(const chess::Board& board, chess::Color side) {
+std::vector<std::string> side_pieces_texts(const chess::Board& board, chess::Color side, SquareLetters letters) {
   std::vector<std::string> types;
   for (chess::PieceType t : READING_ORDER) {
     const std::vector<chess::Square> squares = chess::squares_of(board.pieces(side, t));
     if (squares.empty()) continue;
     bool ranged = false;
-    const std::string list = spoken_list(square_items(squares, ranged));
+    const std::string list = spoken_list(square_items(squares, ranged, letters));
     const std::string name = chess::piece_type_name(t);
     if (squares.size() == 1)
       types.push_back(name + " " + list);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "chess/board.h"
+#include "game/shell/options.h"
 
 namespace game::queries {
 
@@ -15,7 +16,8 @@ namespace game::queries {
 // type read with a range is counted, so a horde of pawns stays short.
 // "White has no pieces." when it has none. In crazyhouse a second text:
 // "In hand: two pawns and a knight." or "In hand: nothing.".
-std::vector<std::string> side_pieces_texts(const chess::Board& board, chess::Color side);
+std::vector<std::string> side_pieces_texts(const chess::Board& board, chess::Color side,
+                                           SquareLetters letters = SquareLetters::Plain);
 
 // "a", "two", … "sixteen", then digits: how many are in hand.
 std::string count_word(int n);

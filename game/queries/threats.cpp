@@ -38,7 +38,7 @@ bool royal_king_at(const chess::Board& board, chess::Square s) {
 // `owner` names the piece ("Your knight", "The black rook"), `whose` the
 // attackers ("the", "your").
 std::vector<std::string> threatened_texts(const chess::Board& board, chess::Color victims, const std::string& owner,
-                                          const std::string& whose) {
+                                          const std::string& whose, SquareLetters letters) {
   struct Entry {
     Danger danger;
     chess::Square square;
@@ -51,8 +51,8 @@ std::vector<std::string> threatened_texts(const chess::Board& board, chess::Colo
       if (attackers == 0) continue;
       std::vector<std::string> names;
       for (chess::Square from : chess::squares_of(attackers))
-        names.push_back(whose + " " + piece_name(board.piece_at(from)) + " on " + chess::square_name(from));
-      const std::string piece = owner + " " + piece_name(board.piece_at(s)) + " on " + chess::square_name(s);
+        names.push_back(whose + " " + piece_name(board.piece_at(from)) + " on " + spoken_square(from, letters));
+      const std::string piece = owner + " " + piece_name(board.piece_at(s)) + " on " + spoken_square(s, letters);
       const Danger danger = danger_of(board, s);
       std::string text = danger == Danger::InCheck
                              ? piece + " is in check from " + spoken_list(names) + "."
@@ -77,10 +77,11 @@ chess::Color defending_side(const chess::Board& board, chess::Square square, che
   return p == chess::NO_PIECE ? player : chess::color_of(p);
 }
 
-std::vector<std::string> defence_texts(const chess::Board& board, chess::Square square, chess::Color player) {
+std::vector<std::string> defence_texts(const chess::Board& board, chess::Square square, chess::Color player,
+                                       SquareLetters letters) {
   std::vector<std::string> texts;
   for (chess::Square from : chess::squares_of(board.attackers_to(square, defending_side(board, square, player))))
-    texts.push_back("The " + piece_name(board.piece_at(from)) + " defends from " + chess::square_name(from) + ".");
+    texts.push_back("The " + piece_name(board.piece_at(from)) + " defends from " + spoken_square(from, letters) + ".");
   if (texts.empty()) texts.push_back("No one is defending here.");
   return texts;
 }
@@ -98,16 +99,16 @@ Danger danger_of(const chess::Board& board, chess::Square square) {
   return Danger::Defended;
 }
 
-std::vector<std::string> your_threatened_texts(const chess::Board& board, chess::Color player) {
-  std::vector<std::string> texts = threatened_texts(board, player, "Your", "the");
+std::vector<std::string> your_threatened_texts(const chess::Board& board, chess::Color player, SquareLetters letters) {
+  std::vector<std::string> texts = threatened_texts(board, player, "Your", "the", letters);
   if (texts.empty()) texts.push_back("None of your pieces is attacked.");
   return texts;
 }
 
-std::vector<std::string> their_threatened_texts(const chess::Board& board, chess::Color player) {
+std::vector<std::string> their_threatened_texts(const chess::Board& board, chess::Color player, SquareLetters letters) {
   const chess::Color opponent = ~player;
   std::vector<std::string> texts =
-      threatened_texts(board, opponent, std::string("The ") + colour_word(opponent), "your");
+      threatened_texts(board, opponent, std::string("The ") + colour_word(opponent), "your", letters);
   if (texts.empty()) texts.push_back("None of the opponent's pieces is attacked.");
   return texts;
 }

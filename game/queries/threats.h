@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "chess/board.h"
+#include "game/shell/options.h"
 
 namespace game::queries {
 
@@ -17,7 +18,8 @@ chess::Color defending_side(const chess::Board& board, chess::Square square, che
 
 // One utterance per defender in ascending square order ("The knight defends
 // from f6."), or "No one is defending here.", as attack_texts is for attackers.
-std::vector<std::string> defence_texts(const chess::Board& board, chess::Square square, chess::Color player);
+std::vector<std::string> defence_texts(const chess::Board& board, chess::Square square, chess::Color player,
+                                       SquareLetters letters = SquareLetters::Plain);
 
 // How a piece under attack stands, which decides the order it is read in.
 enum class Danger { InCheck, Undefended, UnderDefended, Defended };
@@ -31,11 +33,13 @@ Danger danger_of(const chess::Board& board, chess::Square square);
 // undefended, the under-defended and the rest, each group from a1 up: "Your
 // knight on f3 is attacked by the bishop on g4 and defended once." or "None
 // of your pieces is attacked."
-std::vector<std::string> your_threatened_texts(const chess::Board& board, chess::Color player);
+std::vector<std::string> your_threatened_texts(const chess::Board& board, chess::Color player,
+                                               SquareLetters letters = SquareLetters::Plain);
 
 // The opponent's pieces the player attacks, in the same order: "The black
 // rook on a8 is attacked by your bishop on g2 and not defended." or "None of
 // the opponent's pieces is attacked."
-std::vector<std::string> their_threatened_texts(const chess::Board& board, chess::Color player);
+std::vector<std::string> their_threatened_texts(const chess::Board& board, chess::Color player,
+                                                SquareLetters letters = SquareLetters::Plain);
 
 }  // namespace game::queries

@@ -310,3 +310,30 @@ TEST(ThreatTexts, HowOftenAPieceIsDefended) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every reading follows the player's square letters, file names included.
+TEST(ReadingTexts, SquaresAreSaidInThePlayersLetters) {
+  using game::SquareLetters;
+  const Board start = board_of("standard", START);
+  const Board g5 = board_of("standard", KNIGHT_ON_G5);
+  EXPECT_EQ(file_text(start, 4, SquareLetters::Phonetic),
+            "File echo: echo 1 white king, echo 2 white pawn, echo 7 black pawn, echo 8 black king.");
+  EXPECT_EQ(file_text(board_of("standard", "4k3/8/8/8/8/8/8/4K3 w - - 0 1"), 0, SquareLetters::Tournament),
+            "File Anna is empty.");
+  EXPECT_EQ(rank_text(start, 0, SquareLetters::Tournament).substr(0, 33), "Rank 1: Anna 1 white rook, Bella ");
+  EXPECT_EQ(diagonal_texts(start, sq("a1"), SquareLetters::Phonetic).front().substr(0, 36),
+            "Diagonal alpha 1 to hotel 8: alpha 1");
+  EXPECT_EQ(side_pieces_texts(start, chess::WHITE, SquareLetters::Phonetic).front().substr(0, 42),
+            "White: king echo 1; queen delta 1; rooks a");
+  EXPECT_EQ(defence_texts(start, sq("e2"), chess::WHITE, SquareLetters::Tournament).front(),
+            "The queen defends from David 1.");
+  EXPECT_EQ(your_threatened_texts(g5, chess::BLACK, SquareLetters::Phonetic).front(),
+            "Your pawn on foxtrot 7 is attacked by the bishop on charlie 4 and the knight on golf 5, and defended "
+            "once.");
+  EXPECT_EQ(their_threatened_texts(g5, chess::WHITE, SquareLetters::Tournament).front().substr(0, 26),
+            "The black pawn on Felix 7 ");
+}
+
+}  // namespace
