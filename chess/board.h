@@ -80,6 +80,11 @@ class Board {
   bool is_checkmate() const;
   bool is_stalemate() const;
   bool is_insufficient_material() const;
+  // Some series of legal moves still lets side c win by the variant's goal,
+  // judged from the material on the board as the major servers judge it:
+  // what decides a game lost on time (the laws make it a draw when the
+  // opponent could never win).
+  bool can_still_win(Color c) const;
   bool is_fifty_moves() const { return pos_.halfmove_clock() >= 100; }
   bool is_repetition(int times = 3) const;
   // The side to move has lost, or won, by the variant's own rule.
