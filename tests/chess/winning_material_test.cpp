@@ -27,7 +27,7 @@ TEST(WinningMaterial, DependsOnWhatBothSidesHave) {
       {Variant::Standard, "3rk3/8/8/8/8/8/8/3NK3 w - - 0 1", true, true},
       {Variant::Standard, "3qk3/8/8/8/8/8/8/3NK3 w - - 0 1", false, true},
       // Bishops on one colour need a blocker on the other colour.
-      {Variant::Standard, "4k3/8/8/8/8/8/8/2B1KB2 w - - 0 1", true, false},   // c1 and f1: both colours
+      {Variant::Standard, "4k3/8/8/8/8/8/8/2B1KB2 w - - 0 1", true, false},    // c1 and f1: both colours
       {Variant::Standard, "4k3/8/8/8/8/8/1B6/2B1K3 w - - 0 1", false, false},  // b2 and c1: one colour
       {Variant::Standard, "3bk3/8/8/8/8/8/8/2B1K3 w - - 0 1", false, false},   // c1 and d8: one colour
       {Variant::Standard, "2b1k3/8/8/8/8/8/8/2B1K3 w - - 0 1", true, true},    // c1 and c8: both colours
