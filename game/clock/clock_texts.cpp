@@ -1,5 +1,7 @@
 #include "game/clock/clock_texts.h"
 
+#include "game/clock/counted.h"
+
 #include <array>
 
 namespace game::clock {
@@ -7,10 +9,6 @@ namespace game::clock {
 using std::chrono::milliseconds;
 
 namespace {
-
-std::string counted(long long n, const char* one, const char* many) {
-  return std::to_string(n) + " " + (n == 1 ? one : many);
-}
 
 std::string opponent_name(Opponent opponent) { return opponent == Opponent::Computer ? "the computer" : "your friend"; }
 

@@ -1,5 +1,7 @@
 #include "game/clock/time_control.h"
 
+#include "game/clock/counted.h"
+
 #include <charconv>
 
 namespace game::clock {
@@ -17,6 +19,17 @@ const std::vector<TimeControlChoice>& time_control_choices() {
       {"Other time control.", std::nullopt, true},
   };
   return choices;
+}
+
+std::string time_control_text(const TimeControl& control) {
+  using std::chrono::duration_cast;
+  std::string text = counted(duration_cast<minutes>(control.initial).count(), "minute", "minutes");
+  if (control.increment > seconds(0)) {
+    text += " plus ";
+    text += counted(duration_cast<seconds>(control.increment).count(), "second", "seconds");
+    text += " a move";
+  }
+  return text + ".";
 }
 
 namespace {

@@ -28,9 +28,17 @@ struct TimeControlChoice {
 // game without a clock.
 const std::vector<TimeControlChoice>& time_control_choices();
 
+// A time control in the words of the choices: "5 minutes plus 3 seconds a
+// move.", "30 minutes.", as the friend hears the host's choice.
+std::string time_control_text(const TimeControl& control);
+
 // The limits a typed time control must keep.
 inline constexpr int max_minutes = 180;
 inline constexpr int max_increment_seconds = 60;
+
+// What the two fields of a typed time control ask.
+inline constexpr const char* minutes_prompt = "Minutes for each player, from 1 to 180.";
+inline constexpr const char* increment_prompt = "Seconds added after each move, from 0 to 60.";
 
 struct OtherTimeControl {
   std::optional<TimeControl> control;

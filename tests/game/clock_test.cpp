@@ -181,7 +181,13 @@ TEST(TimeControls, AreOfferedNoClockFirst) {
     EXPECT_EQ(choices[i].text, expected[i].text);
     EXPECT_EQ(choices[i].control, expected[i].control) << choices[i].text;
     EXPECT_EQ(choices[i].asks_for_other, i == 5) << choices[i].text;
+    // Each control, told in words, is the text of its choice.
+    if (choices[i].control) {
+      EXPECT_EQ(time_control_text(*choices[i].control), choices[i].text);
+    }
   }
+  EXPECT_EQ(time_control_text(TimeControl{1min, 1s}), "1 minute plus 1 second a move.");
+  EXPECT_EQ(time_control_text(TimeControl{180min, 0s}), "180 minutes.");
 }
 
 TEST(TimeControls, TypedOnesAreReadOrRefusedInWords) {
