@@ -244,7 +244,8 @@ TypedMove resolve(const Position& pos, const Shape& shape) {
     return pos.piece_at(from) == piece && (shape.from_file < 0 || file_of(from) == shape.from_file) &&
            (shape.from_rank < 0 || rank_of(from) == shape.from_rank);
   };
-  // A pawn typed by its target alone: the push when there is one.
+  // A pawn typed by its target alone: a push or a capture (never both: a
+  // push needs the square empty, a capture, en passant aside, a piece on it).
   const bool bare_pawn = type == PAWN && shape.from_file < 0;
 
   // One move per origin: the plain move before castling, a queen for an open promotion.
@@ -273,11 +274,6 @@ TypedMove resolve(const Position& pos, const Shape& shape) {
   std::vector<std::pair<Move, bool>> found;
   for (const auto& [from, c] : by_origin)
     if (c.plain || c.castling) found.emplace_back(c.plain ? *c.plain : *c.castling, c.plain && c.open);
-  if (bare_pawn) {
-    bool push = false;
-    for (const auto& f : found) push |= file_of(f.first.from()) == file_of(shape.to);
-    if (push) std::erase_if(found, [&](const auto& f) { return file_of(f.first.from()) != file_of(shape.to); });
-  }
 
   TypedMove t;
   t.to = shape.to;

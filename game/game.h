@@ -67,6 +67,8 @@ class Mywin : public wxFrame {
   chess::PieceType handle_player_promotions(chess::Piece piece, int dest);
   void rewrite_rooks();
   void droppiece(wxCommandEvent& event);
+  // I: a move typed in a prompt (game/board/typed_move_command.cpp).
+  void type_move(wxCommandEvent& event);
   // Puts the board cursor on a square: g.x, g.y and the grid cursor; the
   // square is announced as for any cursor move.
   void set_cursor(int file, int rank);

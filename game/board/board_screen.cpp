@@ -44,6 +44,7 @@ const Command COMMANDS[] = {
     {wxACCEL_ALT, 'n', &Mywin::kn},
     {wxACCEL_ALT, 'r', &Mywin::ra},
     {wxACCEL_CTRL, 'e', &Mywin::exm},
+    {wxACCEL_NORMAL, 'i', &Mywin::type_move},
 };
 
 int modifiers_of(int accel_flags) {

@@ -74,7 +74,14 @@ EnterResult put_down(SharedState& s, Effects& out, const Friend& f, const Promot
     cancel_for_friend(f);
     return EnterResult::Invalid;
   }
-  Move move = *chosen;
+  return play_player_move(s, out, *chosen, promotes, choose);
+}
+
+}  // namespace
+
+EnterResult play_player_move(SharedState& s, Effects& out, Move move, bool promotes, const PromotionChoice& choose) {
+  const Friend f{out, s.mode == "online"};
+  const Square from = move.from(), to = move.to();
   const MoveDescription before = *s.board.describe(move);
 
   out.speak(move_sentence(before));
@@ -140,8 +147,6 @@ EnterResult put_down(SharedState& s, Effects& out, const Friend& f, const Promot
   }
   return EnterResult::Moved;
 }
-
-}  // namespace
 
 std::optional<Move> player_move(const Board& board, Square from, Square to, bool* promotes) {
   std::optional<Move> plain, promotion, castling;
