@@ -10,6 +10,7 @@
 #include <wx/wx.h>
 
 #include "chess/types.h"
+#include "game/board/typed_entry.h"
 #include "game/opponent/opponent.h"
 
 class wxGrid;
@@ -160,6 +161,7 @@ class Mywin : public wxFrame {
   void bind_board_commands();
   std::vector<wxWindowID> board_command_ids_;
   std::vector<wxAcceleratorEntry> screen_keys_;  // the screen's key table, also matched ahead of its controls
+  TypedMoveHistory typed_moves_;                 // what the I key's prompt recalls, for the window's life
   wxWindowID board_timer_id_ = wxID_NONE;
   wxWindowID opponent_ready_id_ = wxID_NONE;
   // Online play's state beyond g.socket: the connection being made, the

@@ -9,9 +9,6 @@ namespace game {
 
 namespace {
 
-// Kept while the game runs, across games.
-TypedMoveHistory typed_history;
-
 std::optional<int> ask_which(const std::string& question, const std::vector<std::string>& entries) {
   auto* dialog = new PieceQuestionDialog(wxString::FromUTF8(question), entries);
   const int answer = dialog->ShowModal();
@@ -24,12 +21,12 @@ std::optional<int> ask_which(const std::string& question, const std::vector<std:
 }  // namespace
 
 void Mywin::type_move(wxCommandEvent&) {
-  auto* prompt = new MovePrompt(TYPED_MOVE_PROMPT, typed_history.entries());
+  auto* prompt = new MovePrompt(TYPED_MOVE_PROMPT, typed_moves_.entries());
   const int answer = prompt->ShowModal();
   const std::string text = prompt->GetValue().utf8_string();
   prompt->Destroy();
   if (answer != wxID_OK) return;
-  typed_history.add(text);
+  typed_moves_.add(text);
   LiveEffects out;
   const TypedResult result = enter_typed_move(
       g, out, text, [this](chess::Piece pawn, chess::Square to) { return handle_player_promotions(pawn, to); },
