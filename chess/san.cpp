@@ -90,23 +90,9 @@ struct Shape {
   bool coordinates() const { return piece == NO_PIECE_TYPE && from_file >= 0 && from_rank >= 0; }
 };
 
+// A piece letter in either case; none for any other character.
 PieceType piece_of_letter(char c) {
-  switch (std::tolower(static_cast<unsigned char>(c))) {
-    case 'p':
-      return PAWN;
-    case 'n':
-      return KNIGHT;
-    case 'b':
-      return BISHOP;
-    case 'r':
-      return ROOK;
-    case 'q':
-      return QUEEN;
-    case 'k':
-      return KING;
-    default:
-      return NO_PIECE_TYPE;
-  }
+  return type_of(piece_from_letter(char(std::toupper(static_cast<unsigned char>(c)))));
 }
 
 std::string lower(std::string_view text) {

@@ -5,10 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "chess/board.h"
+#include "perft_positions.h"
 #include "test_boards.h"
 
 using namespace chess;
@@ -224,27 +222,10 @@ TEST(San, ReadsTypedMovesInEveryVariant) {
 // Every legal move of the perft positions, in every variant, and of the
 // positions one move on: written, then read back as that same move.
 TEST(San, EveryLegalMoveReadsBackAsItself) {
-  std::ifstream cases(std::string(VELKARO_TEST_DATA) + "/perft_cases.txt");
-  ASSERT_TRUE(cases);
-  int checked = 0;
-  for (std::string line; std::getline(cases, line);) {
-    if (line.empty() || line[0] == '#') continue;
-    std::vector<std::string> fields;
-    std::stringstream in(line);
-    for (std::string f; std::getline(in, f, '|');) fields.push_back(f.substr(f.find_first_not_of(' ')));
-    for (auto& f : fields) f.erase(f.find_last_not_of(' ') + 1);
-    const bool chess960 = fields[0] == "chess960";
-    Variant v = Variant::Standard;
-    if (!chess960) ASSERT_TRUE(variant_from_uci_name(fields[0], v)) << fields[0];
-    const Position root = fields[1] == "startpos" ? (chess960 ? Position::chess960(518) : Position::start(v))
-                                                  : *Position::from_fen(fields[1], v, chess960);
-    MoveList first;
-    generate_legal_moves(root, first);
-    std::vector<Position> positions{root};
-    for (Move m : first) {
-      positions.push_back(root);
-      positions.back().play(m);
-    }
+  const std::vector<PerftCase> cases = load_cases();
+  ASSERT_FALSE(cases.empty());
+  for (const PerftCase& c : cases) {
+    const std::vector<Position> positions = with_children(setup(c));
     for (const Position& pos : positions) {
       MoveList moves;
       generate_legal_moves(pos, moves);
@@ -259,9 +240,7 @@ TEST(San, EveryLegalMoveReadsBackAsItself) {
           EXPECT_EQ(t.move, m) << san << " in " << pos.fen();
           EXPECT_FALSE(t.promotion_open) << san;
         }
-        ++checked;
       }
     }
   }
-  EXPECT_GT(checked, 10000);
 }

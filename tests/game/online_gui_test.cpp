@@ -264,6 +264,17 @@ struct OnlineGame : BoardScreen {
     other->send("send speak|" + marker(++friend_plies_) + "\n");
     return true;
   }
+  // Two Enters on `side`, from one square to another; what they did.
+  static Recorder two_enters(SharedState& side, const std::string& from, const std::string& to) {
+    Recorder lines;
+    for (const std::string& square : {from, to}) {
+      const chess::Square s = chess::parse_square(square);
+      side.x = chess::file_of(s);
+      side.y = chess::rank_of(s);
+      press_enter(side, lines, nullptr);
+    }
+    return lines;
+  }
   static std::string marker(int n) { return "(friend's move " + std::to_string(n) + " sent)"; }
   int friend_plies_ = 0;
 
@@ -339,13 +350,7 @@ TEST_F(OnlineGame, CheckmateEndsTheGameForBoth) {
     mate.board.push(*mate.board.parse_uci(std::string(from) + to));
   };
   auto friend_plays = [this](const char* from, const char* to) {
-    Recorder lines;
-    for (const char* square : {from, to}) {
-      const chess::Square s = chess::parse_square(square);
-      mate.x = chess::file_of(s);
-      mate.y = chess::rank_of(s);
-      press_enter(mate, lines, nullptr);
-    }
+    const Recorder lines = two_enters(mate, from, to);
     for (const std::string& line : lines.sent) other->send(line);
     return lines.sent;
   };
@@ -393,14 +398,7 @@ TEST_F(OnlineGame, ADrawEndsTheGameForBoth) {
       enter_at(to);
       mate.board.push(*mate.board.parse_uci(uci));
     } else {
-      Recorder lines;
-      for (const std::string& square : {from, to}) {
-        const chess::Square s = chess::parse_square(square);
-        mate.x = chess::file_of(s);
-        mate.y = chess::rank_of(s);
-        press_enter(mate, lines, nullptr);
-      }
-      for (const std::string& line : lines.sent) other->send(line);
+      for (const std::string& line : two_enters(mate, from, to).sent) other->send(line);
       ASSERT_TRUE(ticking_until([this] { return g.board.fen() == mate.board.fen(); }));
     }
   }
@@ -633,14 +631,7 @@ TEST_F(OnlineGame, TheWindowTypesTheFriendWalks) {
   window_hosts("standard", true);
   ASSERT_FALSE(HasFailure());
   auto friend_walks = [this](const char* from, const char* to) {
-    Recorder lines;
-    for (const char* square : {from, to}) {
-      const chess::Square s = chess::parse_square(square);
-      mate.x = chess::file_of(s);
-      mate.y = chess::rank_of(s);
-      press_enter(mate, lines, nullptr);
-    }
-    for (const std::string& line : lines.sent) other->send(line);
+    for (const std::string& line : two_enters(mate, from, to).sent) other->send(line);
     ASSERT_TRUE(ticking_until([this] { return g.board.fen() == mate.board.fen(); }));
   };
   // What the friend reads of the window's move made with two Enters.
@@ -650,13 +641,7 @@ TEST_F(OnlineGame, TheWindowTypesTheFriendWalks) {
     copy.mode = "online";
     copy.wantturn = g.wantturn;
     copy.gamemode = g.gamemode;
-    Recorder lines;
-    for (const char* square : {from, to}) {
-      const chess::Square s = chess::parse_square(square);
-      copy.x = chess::file_of(s);
-      copy.y = chess::rank_of(s);
-      press_enter(copy, lines, nullptr);
-    }
+    const Recorder lines = two_enters(copy, from, to);
     std::vector<std::string> read;
     for (std::string line : std::vector<std::string>(lines.sent.begin() + 2, lines.sent.end())) {  // the pick-up's two
       if (line.rfind("send ", 0) == 0) line.erase(0, 5);
