@@ -1,5 +1,7 @@
 #include "game/shell/move_prompt.h"
 
+#include "game/shell/self_voicing.h"
+
 namespace game {
 
 namespace {
@@ -37,10 +39,13 @@ void MovePrompt::on_key(wxKeyEvent& event) {
   }
   if (shown_ == -1) draft_ = input->GetValue();
   const int next = key == WXK_UP ? std::min(shown_ + 1, int(recent_.size()) - 1) : std::max(shown_ - 1, -1);
-  if (next == shown_) return;
-  shown_ = next;
-  input->ChangeValue(shown_ == -1 ? draft_ : wxString::FromUTF8(recent_[shown_]));
-  input->SetInsertionPointEnd();
+  if (next != shown_) {
+    shown_ = next;
+    input->ChangeValue(shown_ == -1 ? draft_ : wxString::FromUTF8(recent_[shown_]));
+    input->SetInsertionPointEnd();
+  }
+  // Taken from the field's own voice (voice_typing), which says the whole field on Up and Down.
+  voice_moved(field_text(input->GetValue().utf8_string()));
 }
 
 PieceQuestionDialog::PieceQuestionDialog(const wxString& question, const std::vector<std::string>& entries)
