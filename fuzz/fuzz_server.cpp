@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "command.h"
-#include "framing.h"
-#include "registry.h"
-#include "relay.h"
+#include "server/command.h"
+#include "server/framing.h"
+#include "server/registry.h"
+#include "server/relay.h"
 
-using namespace velkaro::server;
+using namespace server;
 
 namespace {
 
@@ -86,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
           if (line.size() > 48 || line.find('\n') != std::string::npos) std::abort();
           if (!slot[s] || out.closing.contains(slot[s])) break;
           auto command = parse_command(line);
-          out.relaying = command.kind == Command::Kind::send ? &command.argument : nullptr;
+          out.relaying = command.kind == Command::Kind::Send ? &command.argument : nullptr;
           relay.line(slot[s], line, now);
           out.relaying = nullptr;
         }

@@ -52,6 +52,11 @@ class Mywin : public wxFrame {
   int choose_color();   // 0 black, 1 white
   chess::Piece cPiece();
 
+  // --- the options screen (game/shell/options_screen.cpp)
+  void options_screen();
+  void choose_option(wxCommandEvent& event);
+  void close_options(wxCommandEvent& event);
+
   // --- board screen, cursor, move entry, promotion, drops (game/board/)
   void board();
   void back(wxCommandEvent& event);
@@ -70,6 +75,13 @@ class Mywin : public wxFrame {
   void droppiece(wxCommandEvent& event);
   // I: a move typed in a prompt (game/board/typed_move_command.cpp).
   void type_move(wxCommandEvent& event);
+  // Ctrl+Plus and Ctrl+Minus: the text size one step up or down, at once.
+  void larger_text(wxCommandEvent& event);
+  void smaller_text(wxCommandEvent& event);
+  void change_text_size(int step);
+  void enter_key(wxCommandEvent& event);  // what Enter does, for the help list
+  // The help list ("?", F1): Enter on an entry runs its command.
+  void help(wxCommandEvent& event);
   // Puts the board cursor on a square: g.x, g.y and the grid cursor; the
   // square is announced as for any cursor move.
   void set_cursor(int file, int rank);
@@ -80,6 +92,8 @@ class Mywin : public wxFrame {
 
   // --- board queries (game/queries/)
   void attacked_by(wxCommandEvent& event);
+  void recent_moves(wxCommandEvent& event);  // P: the last three full moves
+  void whole_game(wxCommandEvent& event);    // Shift+P: every move
   void nextpiece(char p);
   void pa(wxCommandEvent& event);
   void qa(wxCommandEvent& event);
@@ -92,6 +106,15 @@ class Mywin : public wxFrame {
   void lmove(wxCommandEvent& event);
   void move(wxCommandEvent& event);
   void repeat(wxCommandEvent& event);
+  void checks(wxCommandEvent& event);  // three-check: both sides' checks so far
+  void defended_by(wxCommandEvent& event);
+  void read_file(wxCommandEvent& event);
+  void read_rank(wxCommandEvent& event);
+  void read_diagonals(wxCommandEvent& event);
+  void white_pieces(wxCommandEvent& event);
+  void black_pieces(wxCommandEvent& event);
+  void your_threatened(wxCommandEvent& event);
+  void their_threatened(wxCommandEvent& event);
 
   // --- saved games and the move list (game/shell/)
   void savegame(wxCommandEvent& event);
@@ -139,6 +162,7 @@ class Mywin : public wxFrame {
   ListView* difficulty = nullptr;  // the engine settings' skill list
   ListView* depth = nullptr;       // and its depth list
   wxGrid* grid = nullptr;
+  wxStaticText* spoken_line = nullptr;  // under the board: the last thing said and whose turn it is
   wxTimer* timer = nullptr;
   wxAcceleratorTable accel_tbl;
   std::unique_ptr<Opponent> opponent;  // the computer of an offline game
@@ -163,6 +187,7 @@ class Mywin : public wxFrame {
   std::vector<wxAcceleratorEntry> screen_keys_;  // the screen's key table, also matched ahead of its controls
   TypedMoveHistory typed_moves_;                 // what the I key's prompt recalls, for the window's life
   wxWindowID board_timer_id_ = wxID_NONE;
+  wxWindowID options_back_id_ = wxID_NONE;  // Escape on the options screen
   wxWindowID opponent_ready_id_ = wxID_NONE;
   // Online play's state beyond g.socket: the connection being made, the
   // receive buffer, the friend's move in progress.

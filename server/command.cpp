@@ -1,19 +1,19 @@
-#include "command.h"
+#include "server/command.h"
 
 #include "text/utf8.h"
 
-namespace velkaro::server {
+namespace server {
 
 Command parse_command(std::string_view line) {
   using K = Command::Kind;
-  if (line == "chess") return {K::hello, {}};
-  if (line == "new") return {K::open, {}};
-  if (line == "code") return {K::code, {}};
-  if (line == "quit") return {K::quit, {}};
-  if (line == "join") return {K::join, {}};
-  if (line.starts_with("join ")) return {K::join, line.substr(5)};
-  if (line.starts_with("send ")) return {K::send, line.substr(5)};
-  return {K::unknown, {}};
+  if (line == "chess") return {K::Hello, {}};
+  if (line == "new") return {K::Open, {}};
+  if (line == "code") return {K::Code, {}};
+  if (line == "quit") return {K::Quit, {}};
+  if (line == "join") return {K::Join, {}};
+  if (line.starts_with("join ")) return {K::Join, line.substr(5)};
+  if (line.starts_with("send ")) return {K::Send, line.substr(5)};
+  return {K::Unknown, {}};
 }
 
 std::string_view message_kind(std::string_view message) {
@@ -33,11 +33,11 @@ bool relayable(std::string_view message) {
 CodeText read_code(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
   while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-  if (text.empty()) return {CodeText::Shape::empty, {}};
-  if (text.size() > 6) return {CodeText::Shape::malformed, {}};
+  if (text.empty()) return {CodeText::Shape::Empty, {}};
+  if (text.size() > 6) return {CodeText::Shape::Malformed, {}};
   for (char c : text)
-    if (c < '0' || c > '9') return {CodeText::Shape::malformed, {}};
-  return {CodeText::Shape::digits, text};
+    if (c < '0' || c > '9') return {CodeText::Shape::Malformed, {}};
+  return {CodeText::Shape::Digits, text};
 }
 
-}  // namespace velkaro::server
+}  // namespace server

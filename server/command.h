@@ -3,11 +3,11 @@
 #include <string>
 #include <string_view>
 
-namespace velkaro::server {
+namespace server {
 
 struct Command {
-  enum class Kind { hello, open, join, code, quit, send, unknown };
-  Kind kind = Kind::unknown;
+  enum class Kind { Hello, Open, Join, Code, Quit, Send, Unknown };
+  Kind kind = Kind::Unknown;
   std::string_view argument;  // join: the code text as sent; send: the message
 };
 
@@ -24,10 +24,10 @@ bool relayable(std::string_view message);
 
 // A join code as typed: spaces and tabs around it are ignored.
 struct CodeText {
-  enum class Shape { empty, digits, malformed };
+  enum class Shape { Empty, Digits, Malformed };
   Shape shape;
-  std::string_view digits;  // set when shape is digits
+  std::string_view digits;  // set when shape is Digits
 };
 CodeText read_code(std::string_view text);
 
-}  // namespace velkaro::server
+}  // namespace server

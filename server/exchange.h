@@ -6,13 +6,13 @@
 #include <optional>
 #include <string>
 
-namespace velkaro::server {
+namespace server {
 
 struct StoreEntry {
   std::string value;
   std::uint64_t revision = 0;
 };
-enum class Put { done, taken, failed };
+enum class Put { Done, Taken, Failed };
 
 // The store's answers come later, through callbacks on the caller's thread:
 // a round trip to the store must not hold up the other connections.
@@ -46,4 +46,4 @@ class BlockingStore {
   virtual void publish(const std::string& node, const std::string& note) = 0;
 };
 
-}  // namespace velkaro::server
+}  // namespace server

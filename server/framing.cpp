@@ -1,6 +1,6 @@
-#include "framing.h"
+#include "server/framing.h"
 
-namespace velkaro::server {
+namespace server {
 
 bool LineFramer::feed(std::string_view bytes, std::vector<std::string>& lines) {
   if (failed_) return false;
@@ -36,4 +36,4 @@ std::string frame(std::string_view message) {
   return out;
 }
 
-}  // namespace velkaro::server
+}  // namespace server

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-namespace velkaro::server {
+namespace server {
 
 // Collects bytes and hands out whole lines. A line ends with a line feed; one
 // carriage return just before it is dropped too. Bytes after the last line feed
@@ -13,8 +13,8 @@ namespace velkaro::server {
 // the framer fail for good: the connection is to be closed.
 class LineFramer {
  public:
-  static constexpr std::size_t default_cap = 8192;
-  explicit LineFramer(std::size_t cap = default_cap) : cap_(cap) {}
+  static constexpr std::size_t DEFAULT_CAP = 8192;
+  explicit LineFramer(std::size_t cap = DEFAULT_CAP) : cap_(cap) {}
 
   // Appends bytes and moves every complete line into `lines`. Returns false when
   // a line has grown past the cap (now or earlier); nothing more is taken then.
@@ -31,4 +31,4 @@ class LineFramer {
 // The message as it goes out on the wire: the text and CR LF.
 std::string frame(std::string_view message);
 
-}  // namespace velkaro::server
+}  // namespace server

@@ -11,15 +11,15 @@
 
 #include <asio.hpp>
 
-#include "framing.h"
-#include "nats_exchange.h"
-#include "off_loop_exchange.h"
-#include "options.h"
-#include "registry.h"
-#include "relay.h"
-#include "shared_registry.h"
+#include "server/framing.h"
+#include "server/nats_exchange.h"
+#include "server/off_loop_exchange.h"
+#include "server/options.h"
+#include "server/registry.h"
+#include "server/relay.h"
+#include "server/shared_registry.h"
 
-namespace velkaro::server {
+namespace server {
 namespace {
 
 using asio::ip::tcp;
@@ -27,16 +27,16 @@ using asio::ip::tcp;
 struct Connection {
   // Its life, which only moves down this list.
   enum class Phase {
-    open,      // reading, and taking messages
-    closing,   // closes once its queue is written; takes no more messages
-    too_slow,  // its queue overflowed: a drop is on its way
-    closed,    // socket shut and forgotten; handlers still to come do nothing
+    Open,     // reading, and taking messages
+    Closing,  // closes once its queue is written; takes no more messages
+    TooSlow,  // its queue overflowed: a drop is on its way
+    Closed,   // socket shut and forgotten; handlers still to come do nothing
   };
   // What its writing is doing: a flush and a write are never pending at once.
   enum class Output {
-    idle,
-    flush_posted,  // a flush is queued to write what this round of handlers sent
-    writing,       // a write is under way, carrying `in_flight` messages at the queue's front
+    Idle,
+    FlushPosted,  // a flush is queued to write what this round of handlers sent
+    Writing,      // a write is under way, carrying `in_flight` messages at the queue's front
   };
   Connection(PlayerId id_, tcp::socket s, std::size_t max_line)
       : id(id_), socket(std::move(s)), idle(socket.get_executor()), framer(max_line) {}
@@ -49,8 +49,8 @@ struct Connection {
   std::deque<std::string> queue;
   std::size_t queued = 0;
   std::size_t in_flight = 0;
-  Phase phase = Phase::open;
-  Output output = Output::idle;
+  Phase phase = Phase::Open;
+  Output output = Output::Idle;
 };
 using Phase = Connection::Phase;
 using Output = Connection::Output;
@@ -138,14 +138,14 @@ class Server final : public Outbox {
       return;
     }
     auto conn = it->second;
-    if (conn->phase != Phase::open) return;
+    if (conn->phase != Phase::Open) return;
     conn->queued += wire.size();
     if (conn->queued > options_.max_queued_bytes) {
       // Dropped later, outside whatever the relay is doing now.
-      conn->phase = Phase::too_slow;
+      conn->phase = Phase::TooSlow;
       // The message being written stays: the socket may still read its bytes
       // until the drop below closes it.
-      const std::size_t kept = conn->output == Output::writing ? conn->in_flight : 0;
+      const std::size_t kept = conn->output == Output::Writing ? conn->in_flight : 0;
       conn->queue.erase(conn->queue.begin() + std::ptrdiff_t(kept), conn->queue.end());
       asio::post(io_, [this, conn] { drop(conn, "too slow to read its messages"); });
       return;
@@ -153,14 +153,14 @@ class Server final : public Outbox {
     conn->queue.push_back(std::move(wire));
     // One write for everything sent while handling the same input (a move's
     // burst of lines), rather than a system call per message.
-    if (conn->output == Output::idle) {
-      conn->output = Output::flush_posted;
+    if (conn->output == Output::Idle) {
+      conn->output = Output::FlushPosted;
       asio::post(io_, [this, conn] {
-        conn->output = Output::idle;
-        if (conn->phase == Phase::closed) return;
+        conn->output = Output::Idle;
+        if (conn->phase == Phase::Closed) return;
         if (!conn->queue.empty())
           write(conn);
-        else if (conn->phase != Phase::open)
+        else if (conn->phase != Phase::Open)
           drop(conn, stopping_ ? "server shutting down" : "closed by the server");
       });
     }
@@ -170,8 +170,8 @@ class Server final : public Outbox {
     auto it = connections_.find(who);
     if (it == connections_.end()) return;
     auto conn = it->second;
-    if (conn->phase == Phase::open) conn->phase = Phase::closing;
-    if (conn->output == Output::idle) asio::post(io_, [this, conn] { drop(conn, "closed by the server"); });
+    if (conn->phase == Phase::Open) conn->phase = Phase::Closing;
+    if (conn->output == Output::Idle) asio::post(io_, [this, conn] { drop(conn, "closed by the server"); });
   }
 
   void log(std::string line) override { std::cout << line << std::endl; }
@@ -209,7 +209,7 @@ class Server final : public Outbox {
 
   void read(const std::shared_ptr<Connection>& conn) {
     conn->socket.async_read_some(asio::buffer(conn->buffer), [this, conn](std::error_code ec, std::size_t n) {
-      if (conn->phase == Phase::closed) return;
+      if (conn->phase == Phase::Closed) return;
       if (ec) {
         drop(conn, ec == asio::error::eof ? "closed by the client" : "read failed: " + ec.message());
         return;
@@ -218,15 +218,15 @@ class Server final : public Outbox {
       std::vector<std::string> lines;
       bool ok = conn->framer.feed(std::string_view(conn->buffer.data(), n), lines);
       for (const auto& line : lines) {
-        if (conn->phase != Phase::open) break;
+        if (conn->phase != Phase::Open) break;
         relay_.line(conn->id, line, Clock::now());
       }
-      if (conn->phase == Phase::closed) return;
+      if (conn->phase == Phase::Closed) return;
       if (!ok) {
         drop(conn, "line too long");
         return;
       }
-      if (conn->phase == Phase::open) read(conn);
+      if (conn->phase == Phase::Open) read(conn);
     });
   }
 
@@ -234,7 +234,7 @@ class Server final : public Outbox {
     auto limit = std::chrono::seconds(options_.idle_seconds);
     conn->idle.expires_at(conn->last_activity + limit);
     conn->idle.async_wait([this, conn, limit](std::error_code ec) {
-      if (ec || conn->phase == Phase::closed) return;
+      if (ec || conn->phase == Phase::Closed) return;
       if (Clock::now() - conn->last_activity >= limit)
         drop(conn, "idle");
       else
@@ -243,7 +243,7 @@ class Server final : public Outbox {
   }
 
   void write(const std::shared_ptr<Connection>& conn) {
-    conn->output = Output::writing;
+    conn->output = Output::Writing;
     std::vector<asio::const_buffer> buffers;
     for (const auto& message : conn->queue) {
       if (buffers.size() == 64) break;
@@ -251,27 +251,27 @@ class Server final : public Outbox {
     }
     conn->in_flight = buffers.size();
     asio::async_write(conn->socket, buffers, [this, conn](std::error_code ec, std::size_t) {
-      conn->output = Output::idle;
-      if (conn->phase == Phase::closed) return;
+      conn->output = Output::Idle;
+      if (conn->phase == Phase::Closed) return;
       if (ec) {
         drop(conn, "write failed: " + ec.message());
         return;
       }
-      if (conn->phase == Phase::too_slow) return;  // the drop is on its way
+      if (conn->phase == Phase::TooSlow) return;  // the drop is on its way
       for (std::size_t i = 0; i < conn->in_flight && !conn->queue.empty(); ++i) {
         conn->queued -= conn->queue.front().size();
         conn->queue.pop_front();
       }
       if (!conn->queue.empty())
         write(conn);
-      else if (conn->phase == Phase::closing)
+      else if (conn->phase == Phase::Closing)
         drop(conn, stopping_ ? "server shutting down" : "closed by the server");
     });
   }
 
   void drop(const std::shared_ptr<Connection>& conn, const std::string& reason) {
-    if (conn->phase == Phase::closed) return;
-    conn->phase = Phase::closed;
+    if (conn->phase == Phase::Closed) return;
+    conn->phase = Phase::Closed;
     conn->queue.clear();
     conn->idle.cancel();
     std::error_code ec;
@@ -330,19 +330,19 @@ class Server final : public Outbox {
 };
 
 }  // namespace
-}  // namespace velkaro::server
+}  // namespace server
 
 int main(int argc, char** argv) {
-  using namespace velkaro::server;
-  std::string error;
+  using namespace server;
+  std::string why;
   auto options =
-      parse_options(std::vector<std::string>(argv + 1, argv + argc), std::getenv("VELKARO_SERVER_PORT"), error);
+      parse_options(std::vector<std::string>(argv + 1, argv + argc), std::getenv("VELKARO_SERVER_PORT"), &why);
   if (!options) {
-    std::cerr << "velkaro-server: " << error << "\n" << usage_text;
+    std::cerr << "velkaro-server: " << why << "\n" << USAGE_TEXT;
     return 2;
   }
   if (options->help) {
-    std::cout << usage_text;
+    std::cout << USAGE_TEXT;
     return 0;
   }
 #ifdef SIGPIPE
@@ -371,9 +371,9 @@ int main(int argc, char** argv) {
       [&io, &server_at](std::string from, std::string address) {
         asio::post(io, [&server_at, from, address] { server_at->join_elsewhere(from, address); });
       },
-      error);
+      &why);
   if (!exchange) {
-    std::cerr << "velkaro-server: " << error << "\n";
+    std::cerr << "velkaro-server: " << why << "\n";
     return 1;
   }
   // Tests narrow the codes to the first N numbers so that processes collide often.

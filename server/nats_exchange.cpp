@@ -1,16 +1,16 @@
-#include "nats_exchange.h"
+#include "server/nats_exchange.h"
 
 #include <nats/nats.h>
 
 #include <cstdio>
 #include <random>
 
-namespace velkaro::server {
+namespace server {
 
 namespace {
-constexpr const char* bucket = "velkaro-codes";
-constexpr const char* alive_subject = "velkaro.alive";
-constexpr const char* joins_subject = "velkaro.joins";  // "<node> <address>" for each join let through
+constexpr const char* BUCKET = "velkaro-codes";
+constexpr const char* ALIVE_SUBJECT = "velkaro.alive";
+constexpr const char* JOINS_SUBJECT = "velkaro.joins";  // "<node> <address>" for each join let through
 std::string note_subject(const std::string& node) { return "velkaro.node." + node; }
 }  // namespace
 
@@ -40,7 +40,7 @@ std::string new_node_name() {
 }
 
 std::unique_ptr<NatsExchange> NatsExchange::connect(const std::string& url, const std::string& node, NoteHandler notes,
-                                                    HeartbeatHandler beats, JoinHandler joins, std::string& error) {
+                                                    HeartbeatHandler beats, JoinHandler joins, std::string* why) {
   std::unique_ptr<NatsExchange> ex(new NatsExchange());
   ex->h_ = std::make_unique<Handles>();
   ex->node_ = node;
@@ -49,9 +49,10 @@ std::unique_ptr<NatsExchange> NatsExchange::connect(const std::string& url, cons
   ex->joins_ = std::move(joins);
   auto& h = *ex->h_;
   auto fail = [&](const char* what, natsStatus s) {
-    error = std::string(what) + ": " + natsStatus_GetText(s);
+    if (!why) return nullptr;
+    *why = std::string(what) + ": " + natsStatus_GetText(s);
     const char* last = nats_GetLastError(nullptr);
-    if (last && *last) error += " (" + std::string(last) + ")";
+    if (last && *last) *why += " (" + std::string(last) + ")";
     return nullptr;
   };
   natsOptions* options = nullptr;
@@ -63,13 +64,13 @@ std::unique_ptr<NatsExchange> NatsExchange::connect(const std::string& url, cons
   if (s != NATS_OK) return fail("cannot connect to NATS", s);
   s = natsConnection_JetStream(&h.js, h.connection, nullptr);
   if (s != NATS_OK) return fail("no JetStream", s);
-  if (js_KeyValue(&h.kv, h.js, bucket) != NATS_OK) {
+  if (js_KeyValue(&h.kv, h.js, BUCKET) != NATS_OK) {
     kvConfig config;
     kvConfig_Init(&config);
-    config.Bucket = bucket;
+    config.Bucket = BUCKET;
     config.History = 1;
     s = js_CreateKeyValue(&h.kv, h.js, &config);
-    if (s != NATS_OK && js_KeyValue(&h.kv, h.js, bucket) != NATS_OK)
+    if (s != NATS_OK && js_KeyValue(&h.kv, h.js, BUCKET) != NATS_OK)
       return fail("cannot make the key-value bucket (is JetStream enabled on the NATS server?)", s);
   }
   auto on_note = [](natsConnection*, natsSubscription*, natsMsg* msg, void* self) {
@@ -90,8 +91,8 @@ std::unique_ptr<NatsExchange> NatsExchange::connect(const std::string& url, cons
     if (space != std::string::npos) me->joins_(text.substr(0, space), text.substr(space + 1));
   };
   s = natsConnection_Subscribe(&h.notes, h.connection, note_subject(node).c_str(), on_note, ex.get());
-  if (s == NATS_OK) s = natsConnection_Subscribe(&h.alive, h.connection, alive_subject, on_beat, ex.get());
-  if (s == NATS_OK) s = natsConnection_Subscribe(&h.joins, h.connection, joins_subject, on_join, ex.get());
+  if (s == NATS_OK) s = natsConnection_Subscribe(&h.alive, h.connection, ALIVE_SUBJECT, on_beat, ex.get());
+  if (s == NATS_OK) s = natsConnection_Subscribe(&h.joins, h.connection, JOINS_SUBJECT, on_join, ex.get());
   if (s == NATS_OK) s = natsConnection_Flush(h.connection);
   if (s != NATS_OK) return fail("cannot subscribe", s);
   return ex;
@@ -104,14 +105,14 @@ NatsExchange::~NatsExchange() { h_.reset(); }  // no callback may run once the h
 bool NatsExchange::linked() const { return natsConnection_Status(h_->connection) == NATS_CONN_STATUS_CONNECTED; }
 
 Put NatsExchange::create(const std::string& key, const std::string& value) {
-  if (!linked()) return Put::failed;
+  if (!linked()) return Put::Failed;
   // A refusal with no key to be seen means it was erased meanwhile: try again.
   for (int attempt = 0; attempt < 5; ++attempt) {
     auto s = kvStore_Create(nullptr, h_->kv, key.c_str(), value.data(), static_cast<int>(value.size()));
-    if (s == NATS_OK) return Put::done;
-    if (get(key)) return Put::taken;
+    if (s == NATS_OK) return Put::Done;
+    if (get(key)) return Put::Taken;
   }
-  return Put::failed;
+  return Put::Failed;
 }
 
 std::optional<StoreEntry> NatsExchange::get(const std::string& key) {
@@ -140,13 +141,13 @@ void NatsExchange::publish(const std::string& node, const std::string& note) {
   natsConnection_Publish(h_->connection, note_subject(node).c_str(), note.data(), static_cast<int>(note.size()));
 }
 
-void NatsExchange::beat() { natsConnection_PublishString(h_->connection, alive_subject, node_.c_str()); }
+void NatsExchange::beat() { natsConnection_PublishString(h_->connection, ALIVE_SUBJECT, node_.c_str()); }
 
 void NatsExchange::join_counted(const std::string& address) {
   const std::string text = node_ + " " + address;
-  natsConnection_Publish(h_->connection, joins_subject, text.data(), static_cast<int>(text.size()));
+  natsConnection_Publish(h_->connection, JOINS_SUBJECT, text.data(), static_cast<int>(text.size()));
 }
 
 void NatsExchange::flush() { natsConnection_FlushTimeout(h_->connection, 2000); }
 
-}  // namespace velkaro::server
+}  // namespace server

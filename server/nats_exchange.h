@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
-#include "exchange.h"
+#include "server/exchange.h"
 
-namespace velkaro::server {
+namespace server {
 
 class NatsExchange final : public BlockingStore {
  public:
@@ -20,9 +20,9 @@ class NatsExchange final : public BlockingStore {
   using JoinHandler = std::function<void(std::string node, std::string address)>;
 
   // Connects, binds (or makes) the bucket and subscribes. Returns nothing and
-  // sets `error` when the NATS server cannot be used.
+  // says why in `why` (when given) when the NATS server cannot be used.
   static std::unique_ptr<NatsExchange> connect(const std::string& url, const std::string& node, NoteHandler notes,
-                                               HeartbeatHandler beats, JoinHandler joins, std::string& error);
+                                               HeartbeatHandler beats, JoinHandler joins, std::string* why = nullptr);
   ~NatsExchange() override;
 
   Put create(const std::string& key, const std::string& value) override;
@@ -52,4 +52,4 @@ class NatsExchange final : public BlockingStore {
 // A random name for this process among the nodes.
 std::string new_node_name();
 
-}  // namespace velkaro::server
+}  // namespace server

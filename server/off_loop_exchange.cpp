@@ -1,6 +1,6 @@
-#include "off_loop_exchange.h"
+#include "server/off_loop_exchange.h"
 
-namespace velkaro::server {
+namespace server {
 
 OffLoopExchange::OffLoopExchange(asio::io_context& loop, BlockingStore& store, std::size_t threads)
     : loop_(loop), store_(store) {
@@ -53,4 +53,4 @@ void OffLoopExchange::erase(const std::string& key) {
   submit([this, key] { store_.erase(key); });
 }
 
-}  // namespace velkaro::server
+}  // namespace server

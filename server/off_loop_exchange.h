@@ -13,9 +13,9 @@
 #include <asio/io_context.hpp>
 #include <asio/post.hpp>
 
-#include "exchange.h"
+#include "server/exchange.h"
 
-namespace velkaro::server {
+namespace server {
 
 class OffLoopExchange final : public Exchange {
  public:
@@ -54,4 +54,4 @@ class OffLoopExchange final : public Exchange {
   std::vector<std::thread> workers_;
 };
 
-}  // namespace velkaro::server
+}  // namespace server

@@ -1,10 +1,10 @@
-#include "options.h"
+#include "server/options.h"
 
 #include <charconv>
 
-namespace velkaro::server {
+namespace server {
 
-const char* const usage_text =
+const char* const USAGE_TEXT =
     "Usage: velkaro-server [options]\n"
     "  --port N              TCP port to listen on (default 8005; 0 picks a free one;\n"
     "                        the environment variable VELKARO_SERVER_PORT sets it too)\n"
@@ -32,14 +32,18 @@ bool number(const std::string& text, T low, T high, T& out) {
   out = value;
   return true;
 }
+
+std::nullopt_t refuse(std::string* why, std::string reason) {
+  if (why) *why = std::move(reason);
+  return std::nullopt;
+}
 }  // namespace
 
-std::optional<Options> parse_options(const std::vector<std::string>& args, const char* port_env, std::string& error) {
+std::optional<Options> parse_options(const std::vector<std::string>& args, const char* port_env, std::string* why) {
   Options options;
   unsigned long port = options.port;
   if (port_env && !number<unsigned long>(port_env, 0, 65535, port)) {
-    error = "VELKARO_SERVER_PORT is not a port number: " + std::string(port_env);
-    return std::nullopt;
+    return refuse(why, "VELKARO_SERVER_PORT is not a port number: " + std::string(port_env));
   }
   for (std::size_t i = 0; i < args.size(); ++i) {
     const auto& name = args[i];
@@ -50,12 +54,10 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, const
     if (name != "--port" && name != "--max-connections" && name != "--max-per-address" && name != "--idle-timeout" &&
         name != "--nats" && name != "--max-line" && name != "--max-queued" && name != "--beat-ms" &&
         name != "--silence-ms") {
-      error = "unknown option: " + name;
-      return std::nullopt;
+      return refuse(why, "unknown option: " + name);
     }
     if (i + 1 == args.size()) {
-      error = name + " needs a value";
-      return std::nullopt;
+      return refuse(why, name + " needs a value");
     }
     const auto& value = args[++i];
     bool ok = false;
@@ -80,17 +82,15 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, const
       ok = number<unsigned>(value, 1, 7 * 24 * 3600, options.idle_seconds);
     }
     if (!ok) {
-      error = "bad value for " + name + ": " + value;
-      return std::nullopt;
+      return refuse(why, "bad value for " + name + ": " + value);
     }
   }
   // A process must miss more than one beat before it is taken for dead.
   if (options.silence_ms <= 2 * options.beat_ms) {
-    error = "--silence-ms must be more than twice --beat-ms";
-    return std::nullopt;
+    return refuse(why, "--silence-ms must be more than twice --beat-ms");
   }
   options.port = static_cast<std::uint16_t>(port);
   return options;
 }
 
-}  // namespace velkaro::server
+}  // namespace server

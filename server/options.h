@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "relay.h"
+#include "server/relay.h"
 
-namespace velkaro::server {
+namespace server {
 
 struct Options {
   std::uint16_t port = 8005;
@@ -23,9 +23,10 @@ struct Options {
 
 // Reads the arguments (without the program name) over the defaults, the port
 // first from `port_env` (VELKARO_SERVER_PORT) when given. On a bad value,
-// returns nothing and sets `error`.
-std::optional<Options> parse_options(const std::vector<std::string>& args, const char* port_env, std::string& error);
+// returns nothing and says why in `why` (when given).
+std::optional<Options> parse_options(const std::vector<std::string>& args, const char* port_env,
+                                     std::string* why = nullptr);
 
-extern const char* const usage_text;
+extern const char* const USAGE_TEXT;
 
-}  // namespace velkaro::server
+}  // namespace server

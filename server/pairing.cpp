@@ -1,6 +1,6 @@
-#include "pairing.h"
+#include "server/pairing.h"
 
-namespace velkaro::server {
+namespace server {
 
 const Pairings::Game* Pairings::find(const std::string& code) const {
   auto it = games_.find(code);
@@ -45,4 +45,4 @@ std::optional<Pairings::Game> Pairings::remove(const std::string& code) {
   return game;
 }
 
-}  // namespace velkaro::server
+}  // namespace server

@@ -6,7 +6,7 @@
 #include <string>
 #include <unordered_map>
 
-namespace velkaro::server {
+namespace server {
 
 using PlayerId = std::uint64_t;
 
@@ -39,4 +39,4 @@ class Pairings {
   std::unordered_map<PlayerId, std::string> player_code_;
 };
 
-}  // namespace velkaro::server
+}  // namespace server

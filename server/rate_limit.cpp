@@ -1,8 +1,8 @@
-#include "rate_limit.h"
+#include "server/rate_limit.h"
 
 #include <algorithm>
 
-namespace velkaro::server {
+namespace server {
 
 bool RateLimiter::attempt(const std::string& key, Clock::time_point now) {
   // Drop stale keys now and then, so the table stays small; the threshold
@@ -21,4 +21,4 @@ bool RateLimiter::attempt(const std::string& key, Clock::time_point now) {
   return allowed;
 }
 
-}  // namespace velkaro::server
+}  // namespace server

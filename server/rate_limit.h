@@ -5,7 +5,7 @@
 #include <string>
 #include <unordered_map>
 
-namespace velkaro::server {
+namespace server {
 
 using Clock = std::chrono::steady_clock;
 
@@ -25,4 +25,4 @@ class RateLimiter {
   std::unordered_map<std::string, std::deque<Clock::time_point>> seen_;
 };
 
-}  // namespace velkaro::server
+}  // namespace server

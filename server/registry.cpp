@@ -1,4 +1,4 @@
-#include "registry.h"
+#include "server/registry.h"
 
 #include <random>
 #include <stdexcept>
@@ -6,7 +6,7 @@
 #include <sys/random.h>
 #endif
 
-namespace velkaro::server {
+namespace server {
 
 namespace {
 std::uint32_t random_word() {
@@ -49,11 +49,11 @@ std::string LocalRegistry::open(PlayerId host) {
 JoinResult LocalRegistry::join(PlayerId guest, std::string_view code_view) {
   std::string code(code_view);
   const auto* game = pairs_.find(code);
-  if (!game) return {JoinResult::Status::no_such_game};
-  if (game->guest) return {JoinResult::Status::full, game->host};
+  if (!game) return {JoinResult::Status::NoSuchGame};
+  if (game->guest) return {JoinResult::Status::Full, game->host};
   PlayerId host = game->host;
   pairs_.seat(code, guest);
-  return {JoinResult::Status::joined, host};
+  return {JoinResult::Status::Joined, host};
 }
 
 std::optional<PlayerId> LocalRegistry::end(PlayerId player) {
@@ -62,4 +62,4 @@ std::optional<PlayerId> LocalRegistry::end(PlayerId player) {
   return Pairings::other(*pairs_.remove(*code), player);
 }
 
-}  // namespace velkaro::server
+}  // namespace server

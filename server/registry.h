@@ -6,12 +6,12 @@
 #include <string>
 #include <string_view>
 
-#include "pairing.h"
+#include "server/pairing.h"
 
-namespace velkaro::server {
+namespace server {
 
 struct JoinResult {
-  enum class Status { joined, no_such_game, full };
+  enum class Status { Joined, NoSuchGame, Full };
   Status status;
   PlayerId host = 0;
 };
@@ -62,4 +62,4 @@ class LocalRegistry final : public GameRegistry {
   Pairings pairs_;
 };
 
-}  // namespace velkaro::server
+}  // namespace server

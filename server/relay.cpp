@@ -1,12 +1,12 @@
-#include "relay.h"
+#include "server/relay.h"
 
-#include "command.h"
-#include "framing.h"
+#include "server/command.h"
+#include "server/framing.h"
 
-namespace velkaro::server {
+namespace server {
 
 namespace {
-constexpr std::string_view friend_left = "speak|Your friend has left the game.";
+constexpr std::string_view FRIEND_LEFT = "speak|Your friend has left the game.";
 std::string tag(PlayerId who) { return "connection " + std::to_string(who); }
 }  // namespace
 
@@ -52,22 +52,22 @@ void Relay::line(PlayerId who, std::string_view text, Clock::time_point now) {
   auto command = parse_command(text);
   using K = Command::Kind;
   switch (command.kind) {
-    case K::hello:
-    case K::unknown:
+    case K::Hello:
+    case K::Unknown:
       return;
-    case K::open:
+    case K::Open:
       open(who);
       return;
-    case K::join:
+    case K::Join:
       join(who, command.argument, now);
       return;
-    case K::code:
+    case K::Code:
       if (auto code = games_.code_of(who))
         say(who, "speak|Your game code is " + *code + ".");
       else
         say(who, "speak|You have no game yet.");
       return;
-    case K::quit: {
+    case K::Quit: {
       auto code = games_.code_of(who);
       auto partner = games_.end(who);
       if (code) out_.log(tag(who) + " left game " + *code);
@@ -75,7 +75,7 @@ void Relay::line(PlayerId who, std::string_view text, Clock::time_point now) {
       say(who, "quit");
       return;
     }
-    case K::send:
+    case K::Send:
       if (auto partner = games_.partner(who); partner && relayable(command.argument)) say(*partner, command.argument);
       return;
   }
@@ -87,7 +87,7 @@ void Relay::leave(PlayerId who) {
   auto partner = games_.end(who);
   out_.log(tag(who) + " left game " + *code);
   if (partner) {
-    say(*partner, friend_left);
+    say(*partner, FRIEND_LEFT);
     say(*partner, "quit");
   }
 }
@@ -97,7 +97,7 @@ void Relay::partner_lost(PlayerId who) {
   if (!code) return;
   games_.end(who);
   out_.log(tag(who) + " lost its partner in game " + *code);
-  say(who, friend_left);
+  say(who, FRIEND_LEFT);
   say(who, "quit");
 }
 
@@ -161,13 +161,13 @@ void Relay::join(PlayerId who, std::string_view code_text, Clock::time_point now
   leave(who);
   auto code = read_code(code_text);
   switch (code.shape) {
-    case CodeText::Shape::empty:
+    case CodeText::Shape::Empty:
       refuse_join(who, "speak|You gave no game code.");
       return;
-    case CodeText::Shape::malformed:
+    case CodeText::Shape::Malformed:
       refuse_join(who, "speak|A game code has six digits.");
       return;
-    case CodeText::Shape::digits:
+    case CodeText::Shape::Digits:
       break;
   }
   std::string digits(code.digits);
@@ -180,13 +180,13 @@ void Relay::join(PlayerId who, std::string_view code_text, Clock::time_point now
 
 void Relay::joined(PlayerId who, const std::string& digits, JoinResult result) {
   switch (result.status) {
-    case JoinResult::Status::no_such_game:
+    case JoinResult::Status::NoSuchGame:
       refuse_join(who, "speak|There is no game with code " + digits + ".");
       return;
-    case JoinResult::Status::full:
+    case JoinResult::Status::Full:
       refuse_join(who, "speak|Game " + digits + " already has two players.");
       return;
-    case JoinResult::Status::joined:
+    case JoinResult::Status::Joined:
       out_.log(tag(who) + " joined game " + digits);
       say(result.host, "joined");
       say(who, "speak|You have joined the game. Your friend chooses the variant and the colours.");
@@ -217,4 +217,4 @@ void Relay::shutdown() {
   }
 }
 
-}  // namespace velkaro::server
+}  // namespace server

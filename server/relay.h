@@ -7,10 +7,10 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "rate_limit.h"
-#include "registry.h"
+#include "server/rate_limit.h"
+#include "server/registry.h"
 
-namespace velkaro::server {
+namespace server {
 
 // Where the relay's decisions go: the network layer, or a recorder in tests.
 class Outbox {
@@ -86,4 +86,4 @@ class Relay {
   std::unordered_map<PlayerId, Held> waiting_;  // connections whose request is in flight
 };
 
-}  // namespace velkaro::server
+}  // namespace server

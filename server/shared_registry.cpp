@@ -1,9 +1,9 @@
-#include "shared_registry.h"
+#include "server/shared_registry.h"
 
 #include <charconv>
 #include <sstream>
 
-namespace velkaro::server {
+namespace server {
 
 namespace {
 // The stored value of a code: "HOSTNODE HOSTID", then " GUESTNODE GUESTID" once joined.
@@ -53,8 +53,8 @@ void SharedRegistry::try_code(PlayerId host, int attempt, Opened done) {
     if (pairs_.contains(code)) continue;
     exchange_.create(code, node_ + " " + std::to_string(host),
                      [this, host, attempt, code, done = std::move(done)](Put put) mutable {
-                       if (put == Put::taken) return try_code(host, attempt + 1, std::move(done));
-                       if (put == Put::failed) return done({});
+                       if (put == Put::Taken) return try_code(host, attempt + 1, std::move(done));
+                       if (put == Put::Failed) return done({});
                        pairs_.add(code, host);
                        done(code);
                      });
@@ -70,23 +70,23 @@ void SharedRegistry::join(PlayerId guest, std::string_view code, Joined done) {
 }
 
 void SharedRegistry::look_up(PlayerId guest, std::string code, int attempt, Joined done) {
-  if (attempt == 3) return done({JoinResult::Status::full});
+  if (attempt == 3) return done({JoinResult::Status::Full});
   exchange_.get(
       code, [this, guest, code, attempt, done = std::move(done)](std::optional<Exchange::Entry> entry) mutable {
-        if (!entry) return done({JoinResult::Status::no_such_game});
+        if (!entry) return done({JoinResult::Status::NoSuchGame});
         auto w = words(entry->value);
-        if (w.size() != 2) return done({JoinResult::Status::full});
+        if (w.size() != 2) return done({JoinResult::Status::Full});
         auto host_id = id_of(w[1]);
-        if (!host_id) return done({JoinResult::Status::no_such_game});
+        if (!host_id) return done({JoinResult::Status::NoSuchGame});
         bool here = w[0] == node_;
-        if (here && !pairs_.contains(code)) return done({JoinResult::Status::no_such_game});
+        if (here && !pairs_.contains(code)) return done({JoinResult::Status::NoSuchGame});
         if (!here) {
           // A host on a dead node has no game any more; its code is set free.
           auto heard = last_heard_.find(w[0]);
           auto since = heard == last_heard_.end() ? started_ : heard->second;
           if (Clock::now() - since >= silence_limit_) {
             exchange_.erase(code);
-            return done({JoinResult::Status::no_such_game});
+            return done({JoinResult::Status::NoSuchGame});
           }
         }
         auto value = entry->value + " " + node_ + " " + std::to_string(guest);
@@ -105,16 +105,16 @@ JoinResult SharedRegistry::seat(PlayerId guest, const std::string& code, const s
     // The host may have left while the store answered; its end erases the
     // key after this update, so the store holds no game either.
     const auto* game = pairs_.find(code);
-    if (!game || game->host != host_id || game->guest) return {JoinResult::Status::no_such_game};
+    if (!game || game->host != host_id || game->guest) return {JoinResult::Status::NoSuchGame};
     pairs_.seat(code, guest);
-    return {JoinResult::Status::joined, host_id};
+    return {JoinResult::Status::Joined, host_id};
   }
   auto host = stand_in(host_node, host_id);
   pairs_.add(code, host, guest);
   exchange_.publish(host_node,
                     "join " + code + " " + std::to_string(host_id) + " " + node_ + " " + std::to_string(guest));
   if (!last_heard_.contains(host_node)) last_heard_[host_node] = Clock::now();
-  return {JoinResult::Status::joined, host};
+  return {JoinResult::Status::Joined, host};
 }
 
 void SharedRegistry::drop_game(const std::string& code) {
@@ -214,4 +214,4 @@ std::vector<PlayerId> SharedRegistry::orphans(Clock::time_point now, Clock::dura
   return out;
 }
 
-}  // namespace velkaro::server
+}  // namespace server

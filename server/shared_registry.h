@@ -12,16 +12,16 @@
 #include <unordered_map>
 #include <vector>
 
-#include "exchange.h"
-#include "pairing.h"
-#include "rate_limit.h"
-#include "registry.h"
+#include "server/exchange.h"
+#include "server/pairing.h"
+#include "server/rate_limit.h"
+#include "server/registry.h"
 
-namespace velkaro::server {
+namespace server {
 
 // Local connections have small ids; a player on another node is seen here
 // through a stand-in id from this range upwards.
-constexpr PlayerId first_remote_id = PlayerId{1} << 62;
+constexpr PlayerId FIRST_REMOTE_ID = PlayerId{1} << 62;
 
 class SharedRegistry final : public GameRegistry {
  public:
@@ -44,7 +44,7 @@ class SharedRegistry final : public GameRegistry {
   std::size_t games() const override { return pairs_.size(); }
 
   const std::string& node() const { return node_; }
-  bool remote(PlayerId id) const { return id >= first_remote_id; }
+  bool remote(PlayerId id) const { return id >= FIRST_REMOTE_ID; }
   // Sends one wire message to a player on another node.
   void forward(PlayerId to, const std::string& wire);
 
@@ -85,7 +85,7 @@ class SharedRegistry final : public GameRegistry {
   std::unordered_map<PlayerId, std::string> ended_by_partner_;  // local player -> code
   std::unordered_map<std::string, Clock::time_point> last_heard_;
   Clock::time_point started_;
-  PlayerId next_remote_ = first_remote_id;
+  PlayerId next_remote_ = FIRST_REMOTE_ID;
 };
 
-}  // namespace velkaro::server
+}  // namespace server

@@ -4,18 +4,24 @@
 // player's. Built from the rules library's MoveDescription and its pieces.
 #pragma once
 
+#include <span>
 #include <string>
+#include <vector>
 
 #include "chess/board.h"
+#include "game/board/move_record.h"
 #include "game/opponent/engine_failure.h"
+#include "game/shell/options.h"
 
 namespace game {
 
-// The player's pick-up: "knight) selected." (the parenthesis is the game's own).
+// The player's pick-up: "knight selected.".
 std::string selected_sentence(chess::Piece piece);
 
 // "knight at g1 to f3." (castling: the king to its own destination).
-std::string move_sentence(const chess::MoveDescription& d);
+// Squares are said as `letters` asks; what goes to the friend and into the
+// history keeps plain names.
+std::string move_sentence(const chess::MoveDescription& d, SquareLetters letters = SquareLetters::Plain);
 // The history entry of a move: "white knight from g1 to f3"; the pieces it
 // takes and destroys are appended with captured_entry and destroyed_entry.
 std::string move_entry(const chess::MoveDescription& d);
@@ -25,25 +31,52 @@ std::string move_entry(chess::Piece moved, chess::Square from, chess::Square to)
 // "pawn captured!" and " - captured pawn".
 std::string captured_sentence(chess::Piece captured);
 std::string captured_entry(chess::Piece captured);
+// The same for a move: en passant names the pawn taken, which stood beside
+// the square moved to ("The pawn on d5 is captured en passant." and
+// " - captured pawn on d5 en passant"); every other capture as above.
+std::string captured_sentence(const chess::MoveDescription& d, SquareLetters letters = SquareLetters::Plain);
+std::string captured_entry(const chess::MoveDescription& d);
+// "the pawn on d5 is captured", for a sentence of another style to end with.
+std::string en_passant_victim_clause(chess::Square captured_square, SquareLetters letters = SquareLetters::Plain);
 
 // An atomic explosion's victim: "The black knight at f6 has been destroyed!"
 // and " - explode knight at f6".
-std::string destroyed_sentence(const chess::PlacedPiece& victim);
+std::string destroyed_sentence(const chess::PlacedPiece& victim, SquareLetters letters = SquareLetters::Plain);
 std::string destroyed_entry(const chess::PlacedPiece& victim);
 
 // "The pawn at e8 has been promoted to a queen."
-std::string promoted_sentence(const chess::MoveDescription& d, chess::Piece promoted);
+std::string promoted_sentence(const chess::MoveDescription& d, chess::Piece promoted,
+                              SquareLetters letters = SquareLetters::Plain);
 
 // The computer's crazyhouse drop: "The computer drops a knight at e5." and
 // its history entry "dropped: knight at e5.".
-std::string computer_drop_sentence(chess::Piece piece, chess::Square square);
+std::string computer_drop_sentence(chess::Piece piece, chess::Square square,
+                                   SquareLetters letters = SquareLetters::Plain);
 std::string computer_drop_entry(chess::Piece piece, chess::Square square);
+
+// A drop played as the turn (the drop rule Move), by any side: what the
+// player and the friend hear of the player's drop, "knight dropped at f3.",
+// and every side's history entry, "white knight dropped at f3".
+std::string drop_move_sentence(chess::Piece piece, chess::Square square, SquareLetters letters = SquareLetters::Plain);
+std::string drop_move_entry(chess::Piece piece, chess::Square square);
+// Why a drop cannot be the player's turn: it would leave the king in check.
+std::string king_left_in_check_sentence();
 
 // After a move: "Check.", and whose turn it is ("It is white's turn."; after
 // the friend's move, "It is your turn.").
 std::string check_sentence();
+// The check the opponent's move gives, as the player's options ask: "Check."
+// or, naming the piece, "Check from the bishop on b5." (the side to move of
+// `after` is the one in check).
+std::string opponent_check_sentence(const chess::Board& after, const GameOptions& options);
 std::string turn_sentence(chess::Color to_move);
 std::string your_turn_sentence();
+// The check a move gives, seen in the position after it: in three-check with
+// its count for the side that gave it ("Check, the second of three."), else
+// "Check.".
+std::string check_sentence(const chess::Board& after);
+// Both sides' checks so far in three-check: "White has given 1 check, black 2.".
+std::string check_count_sentence(int white, int black);
 
 // The friend's own history entries: a square emptied ("Capture: e5"), and a
 // move that gives check marked so ("Check: black queen from d8 to h4").
@@ -58,6 +91,29 @@ extern const char* const CHECK_MARK;
 std::string friend_picked_up_sentence(chess::Piece piece, chess::Square square);
 std::string friend_cancelled_sentence();
 std::string friend_placed_sentence(chess::Piece piece, int file, int rank);
+
+// --- The styles of saying a move, from its record.
+// Short algebraic read out: "knight f3", "pawn takes d5, check", "castles
+// king side", "knight drops on f3", "pawn e8 promotes to queen", "knight from
+// b1 to d2" (another knight could go there), "pawn takes d6 en passant, the
+// pawn on d5 is captured", atomic's victims after "explosion:". The check is
+// left off when `with_check` is false (a sentence that names the checking
+// piece follows).
+std::string short_algebraic_phrase(const MoveRecord& r, SquareLetters letters, bool with_check = true);
+// The game's own sentences as one phrase for the history: "white knight from
+// g1 to f3, capturing a pawn, check".
+std::string sentences_phrase(const MoveRecord& r, SquareLetters letters);
+// The game's own sentences of an opponent's move, one utterance each: the
+// move, the capture, each piece destroyed and the promotion.
+std::vector<std::string> sentences_texts(const MoveRecord& r, SquareLetters letters);
+// The move with its colour in the chosen style, as P reads it ("white bishop takes f6").
+std::string history_phrase(const MoveRecord& r, const GameOptions& options);
+// The moves numbered in the chosen style ("Move 11: white bishop takes f6,
+// black queen takes f6. Move 12: …"): the last `full_moves` full moves, or
+// all of them with 0. `saved` are history entries of a loaded game, whose
+// moves have no records: said first, as they were saved.
+std::string history_text(std::span<const MoveRecord> records, int full_moves, const GameOptions& options,
+                         std::span<const std::string> saved = {});
 
 // What the game tells the player when the engine fails so.
 const char* failure_sentence(EngineFailure failure);

@@ -1,13 +1,23 @@
 // The board screen: the grid of squares, the command table of the game, the
 // computer's polling timer, and leaving the game.
+#include <algorithm>
 #include <iterator>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include <wx/grid.h>
 
+#include "game/board/board_help.h"
+#include "game/board/board_view.h"
 #include "game/board/square_text.h"
 #include "game/game.h"
 #include "game/online/server_lines.h"
 #include "game/platform/accessible.h"
+#include "game/shell/dialogs.h"
+#include "game/shell/services.h"
+#include "game/shell/settings_file.h"
+#include "game/shell/speech.h"
 #include "game/shell/state.h"
 #include "game/shell/voiced_controls.h"
 
@@ -19,33 +29,132 @@ struct Command {
   int flags;
   int key;
   void (Mywin::*handler)(wxCommandEvent&);
+  const char* does;  // what the help list says it does
 };
 
-// The command table, in its order; the drop and chat keys come after it.
+// The command table, in its order (the help list's too); the keys bound
+// outside it come after it.
 const Command COMMANDS[] = {
-    {wxACCEL_NORMAL, WXK_UP, &Mywin::upa},
-    {wxACCEL_NORMAL, WXK_DOWN, &Mywin::downa},
-    {wxACCEL_NORMAL, WXK_LEFT, &Mywin::lefta},
-    {wxACCEL_NORMAL, WXK_RIGHT, &Mywin::righta},
-    {wxACCEL_NORMAL, 's', &Mywin::squarename},
-    {wxACCEL_NORMAL, 'c', &Mywin::squarecolor},
-    {wxACCEL_NORMAL, 'q', &Mywin::back},
-    {wxACCEL_NORMAL, 'r', &Mywin::repeat},
-    {wxACCEL_NORMAL, 'm', &Mywin::move},
-    {wxACCEL_NORMAL, 'l', &Mywin::lmove},
-    {wxACCEL_NORMAL, 'a', &Mywin::attacked_by},
-    {wxACCEL_ALT, WXK_RIGHT, &Mywin::npiece},
-    {wxACCEL_ALT, WXK_LEFT, &Mywin::ppiece},
-    {wxACCEL_CTRL, 's', &Mywin::savegame},
-    {wxACCEL_ALT, 'p', &Mywin::pa},
-    {wxACCEL_ALT, 'k', &Mywin::ka},
-    {wxACCEL_ALT, 'q', &Mywin::qa},
-    {wxACCEL_ALT, 'b', &Mywin::ba},
-    {wxACCEL_ALT, 'n', &Mywin::kn},
-    {wxACCEL_ALT, 'r', &Mywin::ra},
-    {wxACCEL_CTRL, 'e', &Mywin::exm},
-    {wxACCEL_NORMAL, 'i', &Mywin::type_move},
+    {wxACCEL_NORMAL, WXK_UP, &Mywin::upa, "Move the cursor up."},
+    {wxACCEL_NORMAL, WXK_DOWN, &Mywin::downa, "Move the cursor down."},
+    {wxACCEL_NORMAL, WXK_LEFT, &Mywin::lefta, "Move the cursor left."},
+    {wxACCEL_NORMAL, WXK_RIGHT, &Mywin::righta, "Move the cursor right."},
+    {wxACCEL_NORMAL, 's', &Mywin::squarename, "Say the square and its piece."},
+    {wxACCEL_NORMAL, 'c', &Mywin::squarecolor, "Say the colour of the square."},
+    {wxACCEL_NORMAL, 'q', &Mywin::back, "Leave the game."},
+    {wxACCEL_NORMAL, 'r', &Mywin::repeat, "Repeat the last thing said."},
+    {wxACCEL_NORMAL, 'm', &Mywin::move, "Say the legal moves of your piece here."},
+    {wxACCEL_NORMAL, 'l', &Mywin::lmove, "Say the opponent's last move."},
+    {wxACCEL_NORMAL, 'i', &Mywin::type_move, "Type a move."},
+    {wxACCEL_NORMAL, 'a', &Mywin::attacked_by, "Say who attacks this square."},
+    {wxACCEL_NORMAL, 'd', &Mywin::defended_by, "Say who defends this square."},
+    {wxACCEL_NORMAL, 'f', &Mywin::read_file, "Read the file."},
+    {wxACCEL_SHIFT, 'f', &Mywin::read_rank, "Read the rank."},
+    {wxACCEL_NORMAL, 'x', &Mywin::read_diagonals, "Read the diagonals through this square."},
+    {wxACCEL_NORMAL, 'w', &Mywin::white_pieces, "List the white pieces."},
+    {wxACCEL_NORMAL, 'b', &Mywin::black_pieces, "List the black pieces."},
+    {wxACCEL_SHIFT, 'a', &Mywin::your_threatened, "List your pieces under attack."},
+    {wxACCEL_SHIFT, 'd', &Mywin::their_threatened, "List the opponent's pieces you attack."},
+    {wxACCEL_ALT, WXK_RIGHT, &Mywin::npiece, "Go to the next piece."},
+    {wxACCEL_ALT, WXK_LEFT, &Mywin::ppiece, "Go to the previous piece."},
+    {wxACCEL_CTRL, 's', &Mywin::savegame, "Save the game."},
+    {wxACCEL_ALT, 'p', &Mywin::pa, "Go to the next pawn."},
+    {wxACCEL_ALT, 'k', &Mywin::ka, "Go to the next king."},
+    {wxACCEL_ALT, 'q', &Mywin::qa, "Go to the next queen."},
+    {wxACCEL_ALT, 'b', &Mywin::ba, "Go to the next bishop."},
+    {wxACCEL_ALT, 'n', &Mywin::kn, "Go to the next knight."},
+    {wxACCEL_ALT, 'r', &Mywin::ra, "Go to the next rook."},
+    {wxACCEL_CTRL, 'e', &Mywin::exm, "Export the move list as text."},
+    {wxACCEL_NORMAL, 'p', &Mywin::recent_moves, "Say the last three moves."},
+    {wxACCEL_SHIFT, 'p', &Mywin::whole_game, "Say every move of the game."},
+    {wxACCEL_SHIFT, '/', &Mywin::help, "List the commands of this screen."},
+    {wxACCEL_NORMAL, WXK_F1, &Mywin::help, "List the commands of this screen."},
+    // Ctrl+Plus is Ctrl+= with or without Shift on most keyboards, or the keypad's +.
+    {wxACCEL_CTRL, '=', &Mywin::larger_text, "Make the text larger."},
+    {wxACCEL_CTRL | wxACCEL_SHIFT, '=', &Mywin::larger_text, "Make the text larger."},
+    {wxACCEL_CTRL, '+', &Mywin::larger_text, "Make the text larger."},
+    {wxACCEL_CTRL | wxACCEL_SHIFT, '+', &Mywin::larger_text, "Make the text larger."},
+    {wxACCEL_CTRL, WXK_NUMPAD_ADD, &Mywin::larger_text, "Make the text larger."},
+    {wxACCEL_CTRL, '-', &Mywin::smaller_text, "Make the text smaller."},
+    {wxACCEL_CTRL, WXK_NUMPAD_SUBTRACT, &Mywin::smaller_text, "Make the text smaller."},
 };
+constexpr int TABLE_SIZE = int(std::size(COMMANDS));
+
+// Bound outside the table: Enter by the grid itself, the others on some
+// screens only. Their identifiers follow the table's.
+const Command ENTER_COMMAND = {wxACCEL_NORMAL, WXK_RETURN, &Mywin::enter_key, "Pick up a piece, or put it down here."};
+const Command DROP_COMMAND = {wxACCEL_CTRL, 'd', &Mywin::droppiece, "Drop a captured piece here."};
+const Command CHAT_COMMAND = {wxACCEL_CTRL, 'c', &Mywin::chat, "Chat with your friend."};
+const Command CHECKS_COMMAND = {wxACCEL_SHIFT, 'c', &Mywin::checks, "Say how many checks each side has given."};
+constexpr int ENTER_AT = TABLE_SIZE, DROP_AT = TABLE_SIZE + 1, CHAT_AT = TABLE_SIZE + 2, CHECKS_AT = TABLE_SIZE + 3,
+              COMMAND_COUNT = TABLE_SIZE + 4;
+
+const Command& command_at(int i) {
+  if (i == ENTER_AT) return ENTER_COMMAND;
+  if (i == DROP_AT) return DROP_COMMAND;
+  if (i == CHAT_AT) return CHAT_COMMAND;
+  if (i == CHECKS_AT) return CHECKS_COMMAND;
+  return COMMANDS[i];
+}
+
+// The commands a board screen has, by their place: with pockets (crazyhouse)
+// the drop, online the chat, in three-check the count of checks.
+std::vector<int> screen_commands(bool pockets, bool online, bool three_check) {
+  std::vector<int> out;
+  for (int i = 0; i < TABLE_SIZE; ++i) out.push_back(i);
+  out.push_back(ENTER_AT);
+  if (pockets) out.push_back(DROP_AT);
+  if (online) out.push_back(CHAT_AT);
+  if (three_check) out.push_back(CHECKS_AT);
+  return out;
+}
+
+// The key as the player hears it named: "Shift+F", "Alt+Right", "Ctrl+S".
+std::string key_name(int flags, int key) {
+  std::string name;
+  if (flags & wxACCEL_CTRL) name += "Ctrl+";
+  if (flags & wxACCEL_ALT) name += "Alt+";
+  if (key == '/' && (flags & wxACCEL_SHIFT)) return name + "Question mark";  // the key is its shifted sign
+  // Plus is typed with or without Shift, on the main keys or the keypad: one name.
+  if (key == '=' || key == '+' || key == WXK_NUMPAD_ADD) return name + "Plus";
+  if (key == '-' || key == WXK_NUMPAD_SUBTRACT) return name + "Minus";
+  if (flags & wxACCEL_SHIFT) name += "Shift+";
+  switch (key) {
+    case WXK_UP:
+      return name + "Up";
+    case WXK_DOWN:
+      return name + "Down";
+    case WXK_LEFT:
+      return name + "Left";
+    case WXK_RIGHT:
+      return name + "Right";
+    case WXK_RETURN:
+      return name + "Enter";
+    default:
+      break;
+  }
+  if (key >= WXK_F1 && key <= WXK_F12) return name + "F" + std::to_string(key - WXK_F1 + 1);
+  if (key >= 'a' && key <= 'z') return name + char(key - 'a' + 'A');
+  return name + char(key);
+}
+
+// The help list's entries, each with the place of its command; keys of one
+// handler are one entry.
+std::vector<std::pair<HelpEntry, int>> help_of(bool pockets, bool online, bool three_check) {
+  std::vector<std::pair<HelpEntry, int>> out;
+  for (int i : screen_commands(pockets, online, three_check)) {
+    const Command& c = command_at(i);
+    auto same =
+        std::find_if(out.begin(), out.end(), [&](const auto& e) { return command_at(e.second).handler == c.handler; });
+    if (same != out.end()) {
+      const std::string name = key_name(c.flags, c.key);
+      auto& keys = same->first.keys;
+      if (std::find(keys.begin(), keys.end(), name) == keys.end()) keys.push_back(name);
+    } else
+      out.push_back({HelpEntry{{key_name(c.flags, c.key)}, c.does}, i});
+  }
+  return out;
+}
 
 int modifiers_of(int accel_flags) {
   int mods = 0;
@@ -60,6 +169,10 @@ bool same_key(int table_key, int event_key) {
   if (table_key >= 'a' && table_key <= 'z') return event_key == table_key - 'a' + 'A';
   return event_key == table_key;
 }
+
+bool pockets_here() { return tag_keeps_pockets(g.gamemode); }
+bool online_here() { return g.mode == "online"; }
+bool three_check_here() { return g.board.variant() == chess::Variant::ThreeCheck; }
 
 }  // namespace
 
@@ -79,7 +192,22 @@ void Mywin::board() {
       grid->SetCellBackgroundColour(r, c, wxColour(wxString(g.squares[r][c])));
     }
   sizer->Add(grid, 0, 0, 0);
+  spoken_line = new wxStaticText(panel, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, wxST_NO_AUTORESIZE);
+  sizer->Add(spoken_line, 0, wxEXPAND, 0);
   panel->SetSizer(sizer);
+  if (GetSize().x < DEFAULT_WINDOW_SIDE || GetSize().y < DEFAULT_WINDOW_SIDE)
+    SetSize(wxSize(std::max(GetSize().x, DEFAULT_WINDOW_SIDE), std::max(GetSize().y, DEFAULT_WINDOW_SIDE)));
+  dress_board(*grid, *spoken_line, GetClientSize());
+  set_speech_watcher([this](const std::string& said) {
+    if (grid && spoken_line) refresh_board(*grid, *spoken_line, said);
+  });
+  panel->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+    if (grid && spoken_line) {
+      dress_board(*grid, *spoken_line, GetClientSize());
+      panel->Layout();
+    }
+    event.Skip();
+  });
   grid->SetFocus();
   // The grid is drawn by wx: screen readers learn its name only from us.
   set_accessible_name(grid, "The chess board.");
@@ -89,11 +217,9 @@ void Mywin::board() {
   showpanel(panel);
 
   screen_keys_.clear();
-  const int commands = int(std::size(COMMANDS));
-  for (int i = 0; i < commands; ++i)
-    screen_keys_.emplace_back(COMMANDS[i].flags, COMMANDS[i].key, board_command_ids_[i]);
-  if (tag_keeps_pockets(g.gamemode)) screen_keys_.emplace_back(wxACCEL_CTRL, 'd', board_command_ids_[commands]);
-  if (g.mode == "online") screen_keys_.emplace_back(wxACCEL_CTRL, 'c', board_command_ids_[commands + 1]);
+  for (int i : screen_commands(pockets_here(), online_here(), three_check_here()))
+    if (i != ENTER_AT)  // the grid's own key (dokey)
+      screen_keys_.emplace_back(command_at(i).flags, command_at(i).key, board_command_ids_[i]);
   accel_tbl = wxAcceleratorTable(int(screen_keys_.size()), screen_keys_.data());
   SetAcceleratorTable(accel_tbl);
 
@@ -116,15 +242,26 @@ void Mywin::board() {
   if (!players_turn && g.mode == "offline") ai();
 }
 
+void Mywin::larger_text(wxCommandEvent&) { change_text_size(1); }
+void Mywin::smaller_text(wxCommandEvent&) { change_text_size(-1); }
+
+void Mywin::change_text_size(int step) {
+  g.options.text_size = step_text_size(g.options.text_size, step);
+  write_settings(settings_path(), g.chessengine, g.options, g.settings_document);
+  if (grid && spoken_line) {
+    dress_board(*grid, *spoken_line, GetClientSize());
+    panel->Layout();
+  }
+  speak(text_size_sentence(g.options.text_size));
+}
+
 void Mywin::bind_board_commands() {
   auto add = [this](void (Mywin::*handler)(wxCommandEvent&)) {
     const wxWindowID id = wxWindow::NewControlId();
     Bind(wxEVT_MENU, handler, this, id);
     board_command_ids_.push_back(id);
   };
-  for (const Command& command : COMMANDS) add(command.handler);
-  add(&Mywin::droppiece);  // keyed in crazyhouse only
-  add(&Mywin::chat);       // keyed online only
+  for (int i = 0; i < COMMAND_COUNT; ++i) add(command_at(i).handler);
   board_timer_id_ = wxWindow::NewControlId();
   Bind(wxEVT_TIMER, &Mywin::check_ai, this, board_timer_id_);
   opponent_ready_id_ = wxWindow::NewControlId();
@@ -135,9 +272,15 @@ void Mywin::bind_board_commands() {
 
 void Mywin::on_char_hook(wxKeyEvent& event) {
   if (!screen_keys_.empty()) {
-    const int mods = event.GetModifiers();
+    int mods = event.GetModifiers();
+    int key = event.GetKeyCode();
+    // Shift+/ may come as the question mark it types (other layouts, Windows).
+    if (key == '?') {
+      key = '/';
+      mods |= wxMOD_SHIFT;
+    }
     for (const wxAcceleratorEntry& entry : screen_keys_) {
-      if (same_key(entry.GetKeyCode(), event.GetKeyCode()) && modifiers_of(entry.GetFlags()) == mods) {
+      if (same_key(entry.GetKeyCode(), key) && modifiers_of(entry.GetFlags()) == mods) {
         wxCommandEvent command(wxEVT_MENU, entry.GetCommand());
         command.SetEventObject(this);
         ProcessWindowEvent(command);
@@ -146,6 +289,36 @@ void Mywin::on_char_hook(wxKeyEvent& event) {
     }
   }
   event.Skip();
+}
+
+void Mywin::enter_key(wxCommandEvent&) { do_move(); }
+
+void Mywin::help(wxCommandEvent&) {
+  const auto entries = help_of(pockets_here(), online_here(), three_check_here());
+  wxArrayString lines;
+  for (const auto& [entry, place] : entries) lines.Add(wxString::FromUTF8(help_line(entry)));
+  int chosen = -1;
+  {
+    helpdialog dialog(lines);
+    if (dialog.ShowModal() == 1) chosen = dialog.bmenu->FocusedItem();
+  }
+  // The list has closed: the command runs on the board.
+  if (chosen < 0 || chosen >= int(entries.size()) || grid == nullptr) return;
+  wxCommandEvent command(wxEVT_MENU, board_command_ids_[entries[chosen].second]);
+  command.SetEventObject(this);
+  ProcessWindowEvent(command);
+}
+
+std::vector<HelpEntry> board_help_entries(bool pockets, bool online, bool three_check) {
+  std::vector<HelpEntry> out;
+  for (auto& [entry, place] : help_of(pockets, online, three_check)) out.push_back(std::move(entry));
+  return out;
+}
+
+std::string help_line(const HelpEntry& entry) {
+  std::string keys;
+  for (const std::string& key : entry.keys) keys += (keys.empty() ? "" : ", ") + key;
+  return keys + ": " + entry.does;
 }
 
 void Mywin::stop_timer() {

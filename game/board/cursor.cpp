@@ -23,6 +23,16 @@ void arrow(Mywin& win, int& field, int edge, int delta, wxCommandEvent& event) {
   event.Skip();
 }
 
+// The cursor's square as the player hears it: with the chosen letters, cutting
+// off what is being said when the player asked for that.
+void speak_cursor_square() {
+  speak(square_description(g.board, g.x, g.y, g.options.square_letters),
+        g.options.cursor_speech == CursorSpeech::Interrupting);
+}
+
+// Whether Up goes toward rank 8: from the player's side of the board, for white.
+bool arrows_from_side() { return g.options.arrow_keys == ArrowKeys::FromPlayersSide; }
+
 }  // namespace
 
 void Mywin::set_cursor(int file, int rank) {
@@ -32,24 +42,46 @@ void Mywin::set_cursor(int file, int rank) {
   // Selecting the cell the cursor is on raises no event; the player still
   // hears where the cursor is.
   if (grid->GetGridCursorRow() == file && grid->GetGridCursorCol() == rank)
-    speak(square_description(g.board, g.x, g.y));
+    speak_cursor_square();
   else
     grid->SetGridCursor(file, rank);
 }
 
-void Mywin::upa(wxCommandEvent& event) { arrow(*this, g.y, 0, -1, event); }
-void Mywin::downa(wxCommandEvent& event) { arrow(*this, g.y, 7, +1, event); }
-void Mywin::lefta(wxCommandEvent& event) { arrow(*this, g.x, 0, -1, event); }
-void Mywin::righta(wxCommandEvent& event) { arrow(*this, g.x, 7, +1, event); }
+// As the board has always been walked, Up lowers the rank; from the player's
+// side, Up goes toward the opponent and, for black, Left and Right swap.
+void Mywin::upa(wxCommandEvent& event) {
+  if (arrows_from_side() && g.wantturn)
+    arrow(*this, g.y, 7, +1, event);
+  else
+    arrow(*this, g.y, 0, -1, event);
+}
+void Mywin::downa(wxCommandEvent& event) {
+  if (arrows_from_side() && g.wantturn)
+    arrow(*this, g.y, 0, -1, event);
+  else
+    arrow(*this, g.y, 7, +1, event);
+}
+void Mywin::lefta(wxCommandEvent& event) {
+  if (arrows_from_side() && !g.wantturn)
+    arrow(*this, g.x, 7, +1, event);
+  else
+    arrow(*this, g.x, 0, -1, event);
+}
+void Mywin::righta(wxCommandEvent& event) {
+  if (arrows_from_side() && !g.wantturn)
+    arrow(*this, g.x, 0, -1, event);
+  else
+    arrow(*this, g.x, 7, +1, event);
+}
 
-void Mywin::squarename(wxCommandEvent&) { speak(square_description(g.board, g.x, g.y)); }
+void Mywin::squarename(wxCommandEvent&) { speak(square_description(g.board, g.x, g.y, g.options.square_letters)); }
 
 void Mywin::squarecolor(wxCommandEvent&) { speak(g.squares[g.x][g.y]); }
 
 void Mywin::OnCellChange(wxGridEvent& event) {
   g.x = event.GetRow();
   g.y = event.GetCol();
-  speak(square_description(g.board, g.x, g.y));
+  speak_cursor_square();
 }
 
 void Mywin::dokey(wxKeyEvent& event) {

@@ -6,12 +6,15 @@ namespace game {
 
 using chess::EndReason;
 
-std::string end_reason_text(const chess::Outcome& outcome) {
+std::string end_reason_text(const chess::Outcome& outcome, chess::Variant variant) {
   switch (outcome.reason) {
     case EndReason::Checkmate:
       return "Checkmate!";
     case EndReason::Stalemate:
-      return "Stalemate.";
+      // Suicide counts the pieces of a stalemate: fewer wins, as many draws.
+      if (variant != chess::Variant::Suicide) return "Stalemate.";
+      return outcome.winner == chess::Winner::None ? "Stalemate: both sides have the same number of pieces."
+                                                   : "Stalemate: the side with fewer pieces wins.";
     case EndReason::InsufficientMaterial:
       return "Neither side has enough material to win.";
     case EndReason::FiftyMoves:
@@ -37,8 +40,9 @@ std::string end_reason_text(const chess::Outcome& outcome) {
   return "";
 }
 
-void announce_game_end(const chess::Outcome& outcome, chess::Color player, bool tell_friend, Effects& out) {
-  const std::string what = end_reason_text(outcome);
+void announce_game_end(const chess::Outcome& outcome, chess::Variant variant, chess::Color player, bool tell_friend,
+                       Effects& out) {
+  const std::string what = end_reason_text(outcome, variant);
   const auto friend_hears = [&](const std::string& line) {
     if (tell_friend) out.send(line);
   };

@@ -11,12 +11,14 @@ namespace game {
 
 // The sentence that says what ended the game: "Checkmate!", "The king has
 // reached the centre.", "The same position has occurred three times." ...
-std::string end_reason_text(const chess::Outcome& outcome);
+// A stalemate in suicide says how it was decided.
+std::string end_reason_text(const chess::Outcome& outcome, chess::Variant variant);
 
 // Speaks the end to the player playing `player`: what happened, then a win
 // ("win.ogg", "You win!"), a loss ("lose.ogg", "You lose!") or a draw
 // ("The game is a draw."). With `tell_friend`, the friend is sent the same
 // seen from the other side, then the server is told the game is over.
-void announce_game_end(const chess::Outcome& outcome, chess::Color player, bool tell_friend, Effects& out);
+void announce_game_end(const chess::Outcome& outcome, chess::Variant variant, chess::Color player, bool tell_friend,
+                       Effects& out);
 
 }  // namespace game

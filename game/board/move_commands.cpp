@@ -48,11 +48,17 @@ void Mywin::droppiece(wxCommandEvent&) {
   const std::vector<chess::Piece> captured = g.pieces;
   const chess::Piece chosen = cPiece();
   if (chosen == chess::NO_PIECE) return;
-  if (!drop_piece(g, chosen, out)) {
+  const DropResult result = drop_from_hand(g, chosen, out);
+  if (result == DropResult::Refused) {
     g.pieces = captured;
     return;
   }
   sync_grid();
+  // Under the drop rule Move the drop was the turn.
+  if (result == DropResult::GameOver)
+    end_game();
+  else if (result == DropResult::Moved && g.mode == "offline")
+    ai();
 }
 
 }  // namespace game

@@ -12,6 +12,9 @@ using namespace chess;
 
 namespace {
 
+const char* const NOT_YOUR_TURN = "It is not your turn.";
+const char* const CANNOT_DROP_HERE = "This piece cannot be dropped here.";
+
 // Lines for the friend go out only in an online game.
 struct Friend {
   Effects& out;
@@ -26,16 +29,49 @@ void cancel_for_friend(const Friend& f) {
   f.send(speak_line(friend_cancelled_sentence()));
 }
 
+// What the player hears of their own move, and the friend in any case: the
+// game's own sentences with plain squares. In the game's own sentences the
+// player hears each part as it happens; in short algebraic, the whole move
+// once it is played.
+struct Telling {
+  const GameOptions& options;
+  bool sentences() const { return options.move_style == MoveStyle::Sentences; }
+  SquareLetters letters() const { return options.square_letters; }
+};
+
 // A destroyed piece: its cue, its part of the history entry, its sentence
 // and the friend's three lines.
-void destroyed(const PlacedPiece& victim, std::string& entry, Effects& out, const Friend& f) {
-  const std::string sentence = destroyed_sentence(victim);
+void destroyed(const PlacedPiece& victim, std::string& entry, Effects& out, const Friend& f, const Telling& t) {
   out.play("capture.ogg");
   entry += destroyed_entry(victim);
-  out.speak(sentence);
-  f.send(speak_line(sentence));
+  if (t.sentences()) out.speak(destroyed_sentence(victim, t.letters()));
+  f.send(speak_line(destroyed_sentence(victim)));
   f.send(play_line("capture.ogg"));
   f.send(remove_line(victim.square));
+}
+
+// The player's move is made (its record the last of s.move_records): in
+// short algebraic the move itself, then the end of the game, or the check
+// and whose turn it is.
+EnterResult end_of_turn(SharedState& s, Effects& out, const Friend& f, const Telling& t) {
+  s.source.reset();
+  s.droppedpiece = 0;
+  // Short algebraic says the check as part of the move.
+  if (!t.sentences()) out.speak(short_algebraic_phrase(s.move_records.back(), t.letters()));
+  // A move that ends the game is followed by its end alone: no check, no turn.
+  const Outcome outcome = s.board.outcome();
+  if (outcome.over()) {
+    announce_game_end(outcome, s.board.variant(), s.player_colour(), f.online, out);
+    return EnterResult::GameOver;
+  }
+  // Three-check is scored in checks, so the player hears each one counted;
+  // elsewhere the sentences say a check only when the player asked for it.
+  if (s.board.variant() == Variant::ThreeCheck && s.board.in_check())
+    out.speak(check_sentence(s.board));
+  else if (t.sentences() && s.options.check_after_own_move && s.board.in_check())
+    out.speak(check_sentence());
+  out.speak(turn_sentence(s.board.side_to_move()));
+  return EnterResult::Moved;
 }
 
 EnterResult pick_up(SharedState& s, Effects& out, const Friend& f) {
@@ -83,8 +119,9 @@ EnterResult play_player_move(SharedState& s, Effects& out, Move move, bool promo
   const Friend f{out, s.mode == "online"};
   const Square from = move.from(), to = move.to();
   const MoveDescription before = *s.board.describe(move);
+  const Telling t{s.options};
 
-  out.speak(move_sentence(before));
+  if (t.sentences()) out.speak(move_sentence(before, t.letters()));
   out.play("select.ogg");
   s.move_stack.push_back(move_entry(before));
   std::string& entry = s.move_stack.back();
@@ -94,17 +131,17 @@ EnterResult play_player_move(SharedState& s, Effects& out, Move move, bool promo
   // The capturing piece explodes last, after the friend has moved it.
   std::optional<PlacedPiece> capturer_destroyed;
   if (before.captured != NO_PIECE) {
-    out.speak(captured_sentence(before.captured));
-    entry += captured_entry(before.captured);
+    if (t.sentences()) out.speak(captured_sentence(before, t.letters()));
+    entry += captured_entry(before);
     out.play("capture.ogg");
-    f.send(speak_line(captured_sentence(before.captured)));
+    f.send(speak_line(captured_sentence(before)));
     f.send(play_line("capture2.ogg"));
     f.send(remove_line(before.captured_square));
     for (const PlacedPiece& victim : before.destroyed) {
       if (victim.square == before.to && color_of(victim.piece) == before.side)
         capturer_destroyed = victim;
       else
-        destroyed(victim, entry, out, f);
+        destroyed(victim, entry, out, f, t);
     }
   }
 
@@ -118,34 +155,56 @@ EnterResult play_player_move(SharedState& s, Effects& out, Move move, bool promo
   // in Chess960 as the king onto its rook), never a promotion letter.
   const std::string uci = s.board.uci(move);
   const Pocket pocket_before = pocket_of(s.board, s.player_colour());
+  s.move_records.push_back(record_move(s.board, move));
   s.board.push(move);
 
   // The captured piece is the player's to drop (crazyhouse).
   note_captures(s.board, s.player_colour(), pocket_before, before, s.pieces);
 
   f.send(move_line(uci));
-  if (capturer_destroyed) destroyed(*capturer_destroyed, entry, out, f);
+  if (capturer_destroyed) destroyed(*capturer_destroyed, entry, out, f, t);
 
   if (move.is_promotion() && !capturer_destroyed) {
     const Piece promoted = s.board.piece_at(to);
-    const std::string sentence = promoted_sentence(before, promoted);
-    out.speak(sentence);
+    if (t.sentences()) out.speak(promoted_sentence(before, promoted, t.letters()));
     out.play("promotion.ogg");
     f.send(play_line("promotion.ogg"));
-    f.send(speak_line(sentence));
+    f.send(speak_line(promoted_sentence(before, promoted)));
     f.send(remove_line(to));
     f.send(set_line(file_of(to), rank_of(to), promoted));
   }
 
-  s.source.reset();
-  out.speak(turn_sentence(s.board.side_to_move()));
-  s.droppedpiece = 0;
-  const Outcome outcome = s.board.outcome();
-  if (outcome.over()) {
-    announce_game_end(outcome, s.player_colour(), f.online, out);
-    return EnterResult::GameOver;
+  return end_of_turn(s, out, f, t);
+}
+
+// The drop rule Move: the drop of the rules library, played as the turn,
+// told and sent as a move. `refuse` gives the piece back and says why.
+template <class Refuse>
+DropResult drop_as_move(SharedState& s, Piece chosen, Effects& out, const Refuse& refuse) {
+  const Friend f{out, s.mode == "online"};
+  const Color player = s.player_colour();
+  const Square square = make_square(s.x, s.y);
+  const Piece piece = make_piece(player, type_of(chosen));
+  const Move drop = Move::drop(type_of(chosen), square);
+  if (s.board.side_to_move() != player) return refuse(NOT_YOUR_TURN);
+  if (!s.board.is_legal(drop)) {
+    // A drop the pocket and the square allow fails only by leaving the king in check.
+    const bool possible =
+        s.board.piece_at(square) == NO_PIECE && s.board.position().pocket_count(player, type_of(chosen)) > 0;
+    return refuse(possible ? king_left_in_check_sentence() : CANNOT_DROP_HERE);
   }
-  return EnterResult::Moved;
+  const Telling t{s.options};
+  const std::string sentence = drop_move_sentence(piece, square);
+  if (t.sentences()) out.speak(drop_move_sentence(piece, square, t.letters()));
+  out.play("select.ogg");
+  s.move_stack.push_back(drop_move_entry(piece, square));
+  f.send(speak_line(sentence));
+  f.send(play_line("select.ogg"));
+  f.send(move_line(s.board.uci(drop)));
+  // The list has lost the piece already: the caller took it out to choose it.
+  s.move_records.push_back(record_move(s.board, drop));
+  s.board.push(drop);
+  return end_of_turn(s, out, f, t) == EnterResult::GameOver ? DropResult::GameOver : DropResult::Moved;
 }
 
 std::optional<Move> player_move(const Board& board, Square from, Square to, bool* promotes) {
@@ -170,15 +229,18 @@ std::optional<Move> player_move(const Board& board, Square from, Square to, bool
 EnterResult press_enter(SharedState& s, Effects& out, const PromotionChoice& choose) {
   const Friend f{out, s.mode == "online"};
   if (s.board.side_to_move() != s.player_colour()) {
-    out.speak("It is not your turn.");
+    out.speak(NOT_YOUR_TURN);
     return EnterResult::Refused;
   }
   return s.source ? put_down(s, out, f, choose) : pick_up(s, out, f);
 }
 
 std::optional<std::string> drop_refusal(const SharedState& s) {
+  // Under the rule Move the drop is the turn: the player's turn only.
+  const bool as_move = s.drop_rule == DropRule::Move;
+  if (as_move && s.board.side_to_move() != s.player_colour()) return NOT_YOUR_TURN;
   if (s.pieces.empty()) return "You have not captured any pieces.";
-  if (s.droppedpiece == 1) return "You can only drop one piece per turn.";
+  if (!as_move && s.droppedpiece == 1) return "You can only drop one piece per turn.";
   if (s.board.piece_at(make_square(s.x, s.y)) != NO_PIECE) return "There is already a piece here.";
   return std::nullopt;
 }
@@ -189,27 +251,30 @@ std::optional<std::string> placement_refusal(const SharedState& s, Piece chosen)
 }
 
 bool drop_piece(SharedState& s, Piece chosen, Effects& out) {
-  if (auto refusal = placement_refusal(s, chosen)) {
+  return drop_from_hand(s, chosen, out) != DropResult::Refused;
+}
+
+DropResult drop_from_hand(SharedState& s, Piece chosen, Effects& out) {
+  const auto refuse = [&](const std::string& why) {
     s.pieces.insert(s.pieces.begin(), chosen);
-    out.speak(*refusal);
-    return false;
-  }
+    out.speak(why);
+    return DropResult::Refused;
+  };
+  if (auto refusal = placement_refusal(s, chosen)) return refuse(*refusal);
+  if (s.drop_rule == DropRule::Move) return drop_as_move(s, chosen, out, refuse);
   const Piece piece = make_piece(s.player_colour(), type_of(chosen));
   const Square square = make_square(s.x, s.y);
   // In crazyhouse the piece comes out of the pocket too, so the two agree.
   const bool placed =
       s.board.variant() == Variant::Crazyhouse ? s.board.drop_at(square, piece) : s.board.set_piece_at(square, piece);
-  if (!placed) {
-    s.pieces.insert(s.pieces.begin(), chosen);
-    out.speak("This piece cannot be dropped here.");
-    return false;
-  }
+  if (!placed) return refuse(CANNOT_DROP_HERE);
   s.droppedpiece = 1;
   const Friend f{out, s.mode == "online"};
+  s.move_records.push_back(record_placement(s.board, piece, square));
   f.send(speak_line(friend_placed_sentence(piece, s.x, s.y)));
   f.send(set_line(s.x, s.y, piece));
-  out.speak(square_description(s.board, s.x, s.y));
-  return true;
+  out.speak(square_description(s.board, s.x, s.y, s.options.square_letters));
+  return DropResult::Placed;
 }
 
 }  // namespace game

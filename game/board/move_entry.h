@@ -45,7 +45,9 @@ EnterResult press_enter(SharedState& s, Effects& out, const PromotionChoice& cho
 EnterResult play_player_move(SharedState& s, Effects& out, chess::Move move, bool promotes,
                              const PromotionChoice& choose);
 
-// Why the player cannot drop a piece now (crazyhouse), or nothing.
+// Why the player cannot drop a piece now (crazyhouse), or nothing. Under the
+// game's drop rule Move (s.drop_rule) the drop is the turn: first "It is not
+// your turn.", and any number of drops, one a turn, may follow each other.
 std::optional<std::string> drop_refusal(const SharedState& s);
 
 // Why the piece the player has chosen cannot be put on the cursor square
@@ -53,10 +55,24 @@ std::optional<std::string> drop_refusal(const SharedState& s);
 // after drop_refusal's reasons.
 std::optional<std::string> placement_refusal(const SharedState& s, chess::Piece chosen);
 
+// What a drop did.
+enum class DropResult {
+  Refused,   // said why; the piece is given back and the board left as it was
+  Placed,    // the rule Placement: the piece is on the board, the player still moves
+  Moved,     // the rule Move: the drop was the turn, the opponent is to move
+  GameOver,  // the rule Move: the drop ended the game
+};
+
 // Drops `chosen`, which the player has taken out of s.pieces, on the cursor
-// square as a piece of the player's colour: a placement, not a move. False,
-// with the piece given back and the reason said, when placement_refusal
-// refuses it or the position cannot take it; the board is left as it was.
+// square as a piece of the player's colour, by the game's drop rule. Under
+// Placement (the game's own rule) it is a placement, not a move: refused when
+// placement_refusal refuses it or the position cannot take it. Under Move it
+// is the rules library's drop, played as the player's move with all a move
+// does (history entry, cue, the friend's lines, the turn, the end of the
+// game): refused too when it is not the player's turn or would leave the
+// king in check. Ctrl+D and a typed drop both come here.
+DropResult drop_from_hand(SharedState& s, chess::Piece chosen, Effects& out);
+// The same, true unless refused.
 bool drop_piece(SharedState& s, chess::Piece chosen, Effects& out);
 
 }  // namespace game

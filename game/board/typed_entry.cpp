@@ -39,13 +39,20 @@ TypedResult typed_drop(SharedState& s, Effects& out, const TypedMove& t) {
   const std::vector<Piece> captured = s.pieces;
   const Piece chosen = *held;
   s.pieces.erase(held);
-  const bool dropped = drop_piece(s, chosen, out);
+  const DropResult result = drop_from_hand(s, chosen, out);
   s.x = x, s.y = y;
-  if (!dropped) {
-    s.pieces = captured;
-    return TypedResult::Refused;
+  switch (result) {
+    case DropResult::Refused:
+      s.pieces = captured;
+      return TypedResult::Refused;
+    case DropResult::Placed:
+      return TypedResult::Dropped;
+    case DropResult::Moved:
+      return TypedResult::Moved;
+    case DropResult::GameOver:
+      break;
   }
-  return TypedResult::Dropped;
+  return TypedResult::GameOver;
 }
 
 }  // namespace

@@ -17,9 +17,9 @@ namespace game {
 enum class TypedResult {
   Refused,    // said why; nothing changed
   Cancelled,  // nothing typed, or the question of an ambiguous move left unanswered
-  Moved,      // the opponent is to move
+  Moved,      // the opponent is to move (also after a drop under the drop rule Move)
   GameOver,   // the move ended the game
-  Dropped,    // a piece was put on the board
+  Dropped,    // a piece was placed on the board (the drop rule Placement); the player still moves
 };
 
 // Asks which of several pieces is meant: the question ("Which knight?") and
@@ -30,8 +30,9 @@ using PieceQuestion =
 
 // Reads `typed` on s.board and plays it for the player, telling the player
 // and, online, the friend. A drop ("N@f3") does what Ctrl+D does on that
-// square with that piece, with the same refusals, the cursor staying where
-// it is; every other move needs the player's turn.
+// square with that piece (drop_from_hand, by the game's drop rule), with the
+// same refusals, the cursor staying where it is; every other move needs the
+// player's turn.
 TypedResult enter_typed_move(SharedState& s, Effects& out, const std::string& typed, const PromotionChoice& choose,
                              const PieceQuestion& which);
 

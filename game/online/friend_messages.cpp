@@ -45,6 +45,7 @@ bool acceptable(const Board& was, const Board& now) { return now.is_consistent()
 // position reads them; a pawn reaching its last rank promotes (to a queen
 // until the friend's placement says which piece it became).
 std::optional<Move> read_move(const Board& board, const MoveMessage& m) {
+  if (m.drop != NO_PIECE_TYPE) return Move::drop(m.drop, m.to);
   Move move;
   if (parse_uci_move_unchecked(board.position(), square_name(m.from) + square_name(m.to), move) != MoveParse::Ok)
     return std::nullopt;
@@ -74,7 +75,7 @@ bool capturer_destroyed(const MoveDescription& d) {
 
 // Plays the friend's move on the position from before its lines, when it is a
 // legal move there and the removes received are exactly the ones it makes.
-bool replay(SharedState& s, FriendMoveState& st, const MoveMessage& m, Piece& moved) {
+bool replay(SharedState& s, FriendMoveState& st, const MoveMessage& m, Piece& moved, MoveRecord& record) {
   const Board base = st.before ? *st.before : s.board;
   const std::optional<Move> move = read_move(base, m);
   if (!move || !base.is_legal(*move)) return false;
@@ -83,6 +84,7 @@ bool replay(SharedState& s, FriendMoveState& st, const MoveMessage& m, Piece& mo
   std::sort(removed.begin(), removed.end());
   if (removed != removed_before(d)) return false;
 
+  record = record_move(base, *move);
   Board after = base;
   if (!after.push(*move)) return false;
   moved = d.piece;
@@ -102,11 +104,12 @@ bool replay(SharedState& s, FriendMoveState& st, const MoveMessage& m, Piece& mo
 }
 
 // The move as an edit of the position as it stands, when it cannot be replayed.
-bool play_as_edit(SharedState& s, FriendMoveState& st, const MoveMessage& m, Piece& moved) {
+bool play_as_edit(SharedState& s, FriendMoveState& st, const MoveMessage& m, Piece& moved, MoveRecord& record) {
   const std::optional<Move> move = read_move(s.board, m);
   if (!move) return false;
+  record = record_move(s.board, *move);
   Board after = s.board;
-  moved = after.piece_at(m.from);
+  moved = m.drop != NO_PIECE_TYPE ? make_piece(after.side_to_move(), m.drop) : after.piece_at(m.from);
   if (!after.push(*move) || !acceptable(s.board, after)) return false;
   st = FriendMoveState{};
   if (move->is_promotion()) {
@@ -124,7 +127,11 @@ bool replay_promotion(SharedState& s, FriendMoveState& st, Square square, Piece 
   if (color_of(piece) != color_of(st.before->piece_at(st.played->from()))) return false;
   const Move promotion = Move::promotion(st.played->from(), square, type_of(piece));
   Board after = *st.before;
-  if (!after.is_legal(promotion) || !after.push(promotion)) return false;
+  if (!after.is_legal(promotion)) return false;
+  const MoveRecord record = record_move(after, promotion);
+  if (!after.push(promotion)) return false;
+  // The move's record, made when it came as a queen's, takes the piece it became.
+  if (!s.move_records.empty() && s.move_records.back().d.to == square) s.move_records.back() = record;
   st.promotion_square.reset();
   st.follow_ups.clear();
   settle(s, st, std::move(after));
@@ -139,17 +146,33 @@ bool drop(SharedState& s, FriendMoveState& st, Square square, Piece piece) {
   const Pocket pocket_before = pocket_of(after, side);
   if (!after.drop_at(square, piece)) return false;
   note_captures(after, side, pocket_before, MoveDescription{}, s.aipieces);
+  s.move_records.push_back(record_placement(after, piece, square));
   st = FriendMoveState{};
   settle(s, st, std::move(after));
   return true;
 }
 
-// What the player hears once the friend's move is complete: check, and
-// whose turn it is unless the game is over (the friend's own lines announce
-// the end).
+// What the player hears once the friend's move is complete: check (counted
+// in three-check) and that it is the player's turn; nothing when the move
+// ended the game, whose end the friend's own lines announce.
 void announce_turn(const SharedState& s, Effects& out) {
-  if (s.board.in_check()) out.speak(check_sentence());
-  if (!s.board.outcome().over()) out.speak(your_turn_sentence());
+  const bool sentences = s.options.move_style == MoveStyle::Sentences;
+  if (retells_friend_moves(s.options) && !s.move_records.empty()) {
+    const MoveRecord& r = s.move_records.back();
+    if (sentences)
+      for (const std::string& text : sentences_texts(r, s.options.square_letters)) out.speak(text);
+    else
+      out.speak(short_algebraic_phrase(r, s.options.square_letters, !s.options.name_checking_piece));
+  }
+  if (s.board.outcome().over()) return;
+  // Three-check is scored in checks: each is counted aloud.
+  if (s.board.in_check()) {
+    if (s.board.variant() == Variant::ThreeCheck)
+      out.speak(check_sentence(s.board));
+    else if (sentences || s.options.name_checking_piece)
+      out.speak(opponent_check_sentence(s.board, s.options));
+  }
+  out.speak(your_turn_sentence());
 }
 
 // The friend's last move in the history, marked as a check or not.
@@ -167,10 +190,21 @@ void mark_check(SharedState& s) {
 
 bool apply_friend_move(SharedState& s, FriendMoveState& st, const MoveMessage& m, Effects& out) {
   forget_if_stale(s, st);
+  // A drop is a move only under the game's rule Move, and only the friend's.
+  if (m.drop != NO_PIECE_TYPE && (s.drop_rule != DropRule::Move || s.board.side_to_move() == s.player_colour()))
+    return false;
   // A new move: what followed the last one is over.
   if (st.played) st = FriendMoveState{};
   Piece moved = NO_PIECE;
-  if (!replay(s, st, m, moved) && !play_as_edit(s, st, m, moved)) return false;
+  MoveRecord record;
+  if (!replay(s, st, m, moved, record) && !play_as_edit(s, st, m, moved, record)) return false;
+  s.move_records.push_back(record);
+  if (m.drop != NO_PIECE_TYPE) {
+    s.move_stack.push_back(drop_move_entry(moved, m.to));
+    if (s.board.in_check()) s.move_stack.back() = with_check_mark(s.move_stack.back());
+    announce_turn(s, out);
+    return true;
+  }
 
   // Castling is heard as the king's move to where it stands now, also in
   // Chess960, where the line names the rook's square.
@@ -237,11 +271,36 @@ bool apply_placement(SharedState& s, FriendMoveState& st, const SetMessage& m, E
   return true;
 }
 
+bool retells_friend_moves(const GameOptions& options) {
+  return options.move_style != MoveStyle::Sentences || options.square_letters != SquareLetters::Plain;
+}
+
+// The texts the friend's game sends of a move the friend may be making:
+// its legal moves in the positions where the friend is to move.
+bool is_friend_move_text(const SharedState& s, const FriendMoveState& st, const std::string& text) {
+  const Color friend_colour = ~s.player_colour();
+  auto said_in = [&](const Board& board) {
+    if (board.side_to_move() != friend_colour) return false;
+    for (Move move : board.legal_moves()) {
+      const std::optional<MoveDescription> d = board.describe(move);
+      if (!d) continue;
+      if (text == move_sentence(*d) || (d->captured != NO_PIECE && text == captured_sentence(d->captured)) ||
+          (d->promotion != NO_PIECE && text == promoted_sentence(*d, d->promotion)))
+        return true;
+      for (const PlacedPiece& victim : d->destroyed)
+        if (text == destroyed_sentence(victim)) return true;
+    }
+    return false;
+  };
+  return said_in(s.board) || (st.before && said_in(*st.before));
+}
+
 void start_guest_game(SharedState& s, FriendMoveState& st, const BoardMessage& m) {
   // The message was read against the table of variants: its tag is known.
   auto board = board_for_tag(m.tag, m.chess960_number);
   if (!board) return;
-  start_game(s, {"online", m.receiver_plays_white, m.tag, std::move(*board)});
+  // The host's drop rule, whatever the guest's own option says.
+  start_game(s, {"online", m.receiver_plays_white, m.tag, std::move(*board), m.drops});
   st = FriendMoveState{};
 }
 

@@ -34,6 +34,15 @@ bool apply_removal(SharedState& s, FriendMoveState& st, const RemoveMessage& m);
 // check and whose turn it is, as after any other move.
 bool apply_placement(SharedState& s, FriendMoveState& st, const SetMessage& m, Effects& out);
 
+// Whether the player's options differ from the words the friend's game sends
+// of its moves (the game's own sentences, plain squares, which every peer
+// sends and older ones expect): then the player hears the friend's move told
+// in their own options, and those texts from the friend are not spoken.
+bool retells_friend_moves(const GameOptions& options);
+// Whether the friend's text is one its game sends of a move: the move, its
+// capture, a piece destroyed or the promotion.
+bool is_friend_move_text(const SharedState& s, const FriendMoveState& st, const std::string& text);
+
 // The guest's game start: mode "online", wantturn, source cleared, board and
 // gamemode from the tag, an empty history and empty lists of captured pieces;
 // resets `st`.

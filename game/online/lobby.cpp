@@ -173,8 +173,10 @@ void Mywin::chooseonlinemode() {
   // Both players must start from the same Chess960 position: the friend is told its number.
   std::optional<int> chess960_number;
   if (variant->chess960) chess960_number = random_int(0, 959);
-  if (!g.socket || !g.socket->send(board_line(colour == 1, mode, chess960_number))) return connection_lost();
-  start_game(g, {"online", colour == 1, mode, *board_for_tag(mode, chess960_number)});
+  // The host's drop rule is the game's for both players: the friend is told it.
+  const DropRule drops = drop_rule_for(mode, g.options.crazyhouse_drops);
+  if (!g.socket || !g.socket->send(board_line(colour == 1, mode, chess960_number, drops))) return connection_lost();
+  start_game(g, {"online", colour == 1, mode, *board_for_tag(mode, chess960_number), drops});
   online_->friend_move = FriendMoveState{};
   changescreen(&Mywin::board);
 }

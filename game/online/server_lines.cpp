@@ -31,9 +31,11 @@ std::string set_line(int file, int rank, chess::Piece piece) {
   return friend_line("set", std::to_string(file) + "|" + std::to_string(rank) + "|" + chess::piece_letter(piece));
 }
 
-std::string board_line(bool host_plays_white, std::string_view tag, std::optional<int> chess960_number) {
+std::string board_line(bool host_plays_white, std::string_view tag, std::optional<int> chess960_number,
+                       DropRule drops) {
   std::string rest = std::string(host_plays_white ? "black" : "white") + "|" + std::string(tag);
   if (chess960_number) rest += "|" + std::to_string(*chess960_number);
+  if (drops == DropRule::Move) rest += "|move";
   return friend_line("board", rest);
 }
 

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "chess/types.h"
+#include "game/shell/options.h"
 
 namespace game {
 
@@ -16,7 +17,8 @@ namespace game {
 std::string speak_line(std::string_view text);
 std::string play_line(std::string_view cue);
 // The player's move as UCI names its squares ("send move|e2|e4\n"); a
-// promotion letter, if any, is left off.
+// promotion letter, if any, is left off. A drop played as a move keeps its
+// piece: "send move|N@|f3\n".
 std::string move_line(std::string_view uci);
 // A square emptied (by its number 0-63), and a piece put on a file and rank
 // (0-7) by its FEN letter.
@@ -24,8 +26,12 @@ std::string remove_line(chess::Square square);
 std::string set_line(int file, int rank, chess::Piece piece);
 // The host's line for its friend: "send board|black|<tag>\n" when the host
 // plays white, else "send board|white|<tag>\n"; a Chess960 game adds its start
-// position number ("send board|white|960|518\n").
-std::string board_line(bool host_plays_white, std::string_view tag, std::optional<int> chess960_number = std::nullopt);
+// position number ("send board|white|960|518\n"). A game under the drop rule
+// Move adds "move" after those ("send board|white|crazyhouse|move\n"); under
+// Placement, the rule of every older client, the line is as it always was.
+// Older readers take no more fields than their variant's, so they still read it.
+std::string board_line(bool host_plays_white, std::string_view tag, std::optional<int> chess960_number = std::nullopt,
+                       DropRule drops = DropRule::Placement);
 
 // For the server itself: the greeting on connecting, a new game, joining a
 // game by its code, asking for the code again, and leaving the game.

@@ -32,6 +32,15 @@ std::optional<int> small_number(std::string_view text, int highest) {
   return value;
 }
 
+// The piece of a drop as UCI writes it, "N@" (a capital letter, never a king); none for anything else.
+chess::PieceType drop_letter(std::string_view text) {
+  if (text.size() != 2 || text[1] != '@') return chess::NO_PIECE_TYPE;
+  const chess::Piece piece = chess::piece_from_letter(text[0]);
+  if (piece == chess::NO_PIECE || chess::color_of(piece) != chess::WHITE || chess::type_of(piece) == chess::KING)
+    return chess::NO_PIECE_TYPE;
+  return chess::type_of(piece);
+}
+
 ReadResult invalid(std::string why) { return {MessageStatus::Invalid, std::nullopt, std::move(why)}; }
 ReadResult ok(ServerMessage message) { return {MessageStatus::Ok, std::move(message), ""}; }
 
@@ -71,8 +80,12 @@ ReadResult read_server_message(std::string_view bytes) {
   if (kind == "move") {
     if (!fields_ok(2, why)) return invalid(why);
     const chess::Square from = chess::parse_square(fields[1]), to = chess::parse_square(fields[2]);
-    if (from == chess::SQ_NONE || to == chess::SQ_NONE) return invalid("move: not a square name");
-    return ok(MoveMessage{from, to});
+    if (to == chess::SQ_NONE) return invalid("move: not a square name");
+    if (from != chess::SQ_NONE) return ok(MoveMessage{from, to});
+    // A drop played as a move names its piece as UCI does: "N@", "P@".
+    const chess::PieceType dropped = drop_letter(fields[1]);
+    if (dropped == chess::NO_PIECE_TYPE) return invalid("move: not a square name");
+    return ok(MoveMessage{chess::SQ_NONE, to, dropped});
   }
   if (kind == "remove") {
     if (!fields_ok(1, why)) return invalid(why);
@@ -97,6 +110,14 @@ ReadResult read_server_message(std::string_view bytes) {
     if (variant->chess960 && given >= 3) {
       start.chess960_number = small_number(fields[3], 959);
       if (!start.chess960_number) return invalid("board: not a Chess960 start position 0-959");
+    }
+    // A crazyhouse host's drop rule follows the variant's own fields; other
+    // games have no drops and read no more fields than before.
+    if (const std::size_t at = variant->chess960 ? 4 : 3; tag_keeps_pockets(fields[2]) && given >= at) {
+      if (fields[at] == "move")
+        start.drops = DropRule::Move;
+      else if (fields[at] != "placement")
+        return invalid("board: not a drop rule");
     }
     return ok(start);
   }

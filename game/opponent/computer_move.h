@@ -22,6 +22,8 @@ struct ComputerDrop {
 // (queen, bishop, knight, rook, pawn; the earliest captured among equals),
 // put on the empty square where the position scores best for the computer
 // (the first such square in the order a1, a2 ... h8; pawns on ranks 2 to 7).
+// Never under the game's drop rule Move: there the computer drops only as
+// the move it chooses, which apply_computer_move plays.
 std::optional<ComputerDrop> choose_computer_drop(const SharedState& s);
 
 // Places the chosen piece, says so and notes it in the move list.
@@ -35,8 +37,10 @@ enum class ComputerMoveResult {
 
 // Plays the computer's move on s.board and tells the player what happened:
 // the move, captures, atomic explosions, promotion (to the piece the move
-// names), check, whose turn it is, and the end of the game. The grid is left
-// to the caller.
+// names), check, whose turn it is, and the end of the game. A drop is said
+// "The computer drops a knight at e5."; its history entry is "dropped: knight
+// at e5." under the drop rule Placement and "black knight dropped at e5", as
+// every drop move's, under Move. The grid is left to the caller.
 ComputerMoveResult apply_computer_move(SharedState& s, chess::Move move, Effects& out);
 
 }  // namespace game

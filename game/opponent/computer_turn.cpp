@@ -43,7 +43,7 @@ void Mywin::ai() {
     sync_grid();
     // A placement that leaves the computer without a move ends the game.
     if (const chess::Outcome outcome = g.board.outcome(); outcome.over()) {
-      announce_game_end(outcome, g.player_colour(), false, out);
+      announce_game_end(outcome, g.board.variant(), g.player_colour(), false, out);
       end_game();
       return;
     }

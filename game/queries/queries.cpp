@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cctype>
 
+#include "game/board/announcements.h"
+#include "game/board/square_text.h"
+
 namespace game::queries {
 
 namespace {
@@ -21,11 +24,12 @@ int place_of(const std::vector<chess::Square>& list, chess::Square square) {
 
 }  // namespace
 
-std::vector<std::string> attack_texts(const chess::Board& board, chess::Color by, chess::Square square) {
+std::vector<std::string> attack_texts(const chess::Board& board, chess::Color by, chess::Square square,
+                                      SquareLetters letters) {
   std::vector<std::string> texts;
   for (chess::Square from : chess::squares_of(board.attackers_to(square, by))) {
     const char* name = chess::piece_type_name(chess::type_of(board.piece_at(from)));
-    texts.push_back(std::string("The ") + name + " attacks from " + chess::square_name(from) + ".");
+    texts.push_back(std::string("The ") + name + " attacks from " + spoken_square(from, letters) + ".");
   }
   if (texts.empty()) texts.push_back("No one is attacking here.");
   return texts;
@@ -68,7 +72,8 @@ Jump previous_piece(const chess::Board& board, chess::Square cursor) {
   return {list[here - 1], ""};
 }
 
-std::vector<std::string> legal_move_texts(const chess::Board& board, chess::Square square, chess::Color player) {
+std::vector<std::string> legal_move_texts(const chess::Board& board, chess::Square square, chess::Color player,
+                                          SquareLetters letters) {
   if (board.side_to_move() != player) return {"It is not your turn."};
   const chess::Piece piece = board.piece_at(square);
   if (piece == chess::NO_PIECE) return {"There is no piece here."};
@@ -81,20 +86,29 @@ std::vector<std::string> legal_move_texts(const chess::Board& board, chess::Squa
     // where the king lands.
     const std::optional<chess::MoveDescription> what = board.describe(m);
     const chess::Square to = what ? what->to : m.to();
-    texts.push_back("From " + chess::square_name(square) + " to " + chess::square_name(to) + ".");
+    texts.push_back("From " + spoken_square(square, letters) + " to " + spoken_square(to, letters) + ".");
   }
   const std::size_t count = texts.size();
   texts.push_back("Total legal moves: " + std::to_string(count) + ".");
   return texts;
 }
 
-std::string last_move_text(const std::array<int, 2>& lastmove) {
+std::string last_move_text(const std::array<int, 2>& lastmove, SquareLetters letters) {
   if (lastmove[0] == 0 && lastmove[1] == 0) return "The opposite side has yet to move.";
   // A move from the wire is not trusted to name real squares.
   if (!chess::is_square(lastmove[0]) || !chess::is_square(lastmove[1]))
     return "The opposite side's last move is not known.";
-  return "The opposite side last moved from " + chess::square_name(lastmove[0]) + " to " +
-         chess::square_name(lastmove[1]) + ".";
+  return "The opposite side last moved from " + spoken_square(lastmove[0], letters) + " to " +
+         spoken_square(lastmove[1], letters) + ".";
+}
+
+std::optional<std::string> last_move_in_style(const std::vector<MoveRecord>& records, chess::Color opponent,
+                                              const GameOptions& options) {
+  if (options.move_style != MoveStyle::ShortAlgebraic) return std::nullopt;
+  for (auto r = records.rbegin(); r != records.rend(); ++r)
+    if (r->d.side == opponent && !r->placement)
+      return "The opposite side last played " + short_algebraic_phrase(*r, options.square_letters) + ".";
+  return std::nullopt;
 }
 
 std::string repeat_text(const std::optional<std::string>& lastsaid) {

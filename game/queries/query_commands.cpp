@@ -1,9 +1,16 @@
 // The board's question commands: each reads the position and the cursor from
 // g, asks game/queries for the answer, speaks it and, for the jumps, moves the
 // cursor (the grid then announces the square; the jumps add only their notices).
+#include <algorithm>
+#include <span>
+
 #include "chess/types.h"
+#include "game/board/announcements.h"
 #include "game/game.h"
+#include "game/queries/lines.h"
 #include "game/queries/queries.h"
+#include "game/queries/side_pieces.h"
+#include "game/queries/threats.h"
 #include "game/shell/speech.h"
 #include "game/shell/state.h"
 
@@ -23,10 +30,32 @@ void go(Mywin& win, const queries::Jump& jump) {
   if (jump.target) win.set_cursor(chess::file_of(*jump.target), chess::rank_of(*jump.target));
 }
 
+// The moves so far in the chosen style: the last three full moves, or all.
+void speak_history(int full_moves) {
+  const std::size_t saved = std::min(g.loaded_entries, g.move_stack.size());
+  speak(history_text(g.move_records, full_moves, g.options, std::span(g.move_stack).first(saved)));
+}
+
 }  // namespace
 
 void Mywin::attacked_by(wxCommandEvent&) {
-  speak_all(queries::attack_texts(g.board, ~g.player_colour(), cursor_square()));
+  speak_all(queries::attack_texts(g.board, ~g.player_colour(), cursor_square(), g.options.square_letters));
+}
+
+void Mywin::defended_by(wxCommandEvent&) {
+  speak_all(queries::defence_texts(g.board, cursor_square(), g.player_colour()));
+}
+
+void Mywin::read_file(wxCommandEvent&) { speak(queries::file_text(g.board, g.x)); }
+void Mywin::read_rank(wxCommandEvent&) { speak(queries::rank_text(g.board, g.y)); }
+void Mywin::read_diagonals(wxCommandEvent&) { speak_all(queries::diagonal_texts(g.board, cursor_square())); }
+
+void Mywin::white_pieces(wxCommandEvent&) { speak_all(queries::side_pieces_texts(g.board, chess::WHITE)); }
+void Mywin::black_pieces(wxCommandEvent&) { speak_all(queries::side_pieces_texts(g.board, chess::BLACK)); }
+
+void Mywin::your_threatened(wxCommandEvent&) { speak_all(queries::your_threatened_texts(g.board, g.player_colour())); }
+void Mywin::their_threatened(wxCommandEvent&) {
+  speak_all(queries::their_threatened_texts(g.board, g.player_colour()));
 }
 
 void Mywin::nextpiece(char p) { go(*this, queries::next_of_type(g.board, cursor_square(), p)); }
@@ -41,11 +70,24 @@ void Mywin::ra(wxCommandEvent&) { nextpiece('r'); }
 void Mywin::npiece(wxCommandEvent&) { go(*this, queries::next_piece(g.board, cursor_square())); }
 void Mywin::ppiece(wxCommandEvent&) { go(*this, queries::previous_piece(g.board, cursor_square())); }
 
-void Mywin::lmove(wxCommandEvent&) { speak(queries::last_move_text(g.lastmove)); }
+void Mywin::lmove(wxCommandEvent&) {
+  const std::optional<std::string> styled = queries::last_move_in_style(g.move_records, ~g.player_colour(), g.options);
+  speak(styled ? *styled : queries::last_move_text(g.lastmove, g.options.square_letters));
+}
 
-void Mywin::move(wxCommandEvent&) { speak_all(queries::legal_move_texts(g.board, cursor_square(), g.player_colour())); }
+void Mywin::move(wxCommandEvent&) {
+  speak_all(queries::legal_move_texts(g.board, cursor_square(), g.player_colour(), g.options.square_letters));
+}
+
+void Mywin::recent_moves(wxCommandEvent&) { speak_history(3); }
+void Mywin::whole_game(wxCommandEvent&) { speak_history(0); }
 
 // Repeating does not store, so the text repeated stays the one to repeat.
 void Mywin::repeat(wxCommandEvent&) { speak(queries::repeat_text(lastsaid), false, false); }
+
+void Mywin::checks(wxCommandEvent&) {
+  const chess::Position& p = g.board.position();
+  speak(check_count_sentence(p.checks_given(chess::WHITE), p.checks_given(chess::BLACK)));
+}
 
 }  // namespace game

@@ -89,6 +89,23 @@ chess::Piece cpiece::GetValue() {
   return p;
 }
 
+helpdialog::helpdialog(const wxArrayString& lines) : ChoiceDialog("Commands of this screen.", lines) {}
+
+optiondialog::optiondialog(const wxString& question, const wxArrayString& values, int current)
+    : ChoiceDialog(question, values) {
+  if (current >= 0 && current < bmenu->ItemCount()) {
+    bmenu->FocusItem(current);
+    bmenu->SelectItem(current);
+  }
+  // Escape leaves the option as it was (without this, it would press OK).
+  Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& e) {
+    if (e.GetKeyCode() == WXK_ESCAPE)
+      EndModal(wxID_CANCEL);
+    else
+      e.Skip();
+  });
+}
+
 MyDialog::MyDialog(wxWindow* parent, const wxString& caption, bool multiline)
     : wxDialog(parent, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER) {
   auto* label = new wxStaticText(this, wxID_ANY, caption);

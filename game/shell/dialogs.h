@@ -50,6 +50,22 @@ class cpiece : public ChoiceDialog {
   chess::Piece GetValue();
 };
 
+// The list of a screen's commands, one "key: what it does" line each.
+// ShowModal gives 1 when an entry was activated (Enter), anything else when
+// the list was closed (Escape).
+class helpdialog : public ChoiceDialog {
+ public:
+  explicit helpdialog(const wxArrayString& lines);
+};
+
+// One option's values, the current one focused; the answer is the focused
+// index once the dialog ends with code 1 (Escape ends it otherwise).
+class optiondialog : public ChoiceDialog {
+ public:
+  optiondialog(const wxString& question, const wxArrayString& values, int current);
+  int GetValue() const { return bmenu->FocusedItem(); }
+};
+
 class MyDialog : public wxDialog {
  public:
   MyDialog(wxWindow* parent, const wxString& caption, bool multiline);

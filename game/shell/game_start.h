@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "chess/board.h"
 #include "game/shell/state.h"
@@ -14,11 +15,18 @@ struct NewGame {
   bool plays_white = true;
   std::string tag;  // the variant tag
   chess::Board board;
+  DropRule drops = DropRule::Placement;  // the crazyhouse drop rule chosen for the game
 };
+
+// The drop rule a game of the tag follows when `chosen` is asked for: only
+// crazyhouse drops, every other game keeps Placement (and so its own bytes
+// in saved games and board messages).
+DropRule drop_rule_for(std::string_view tag, DropRule chosen);
 
 // Puts the new game in s and forgets everything of the game before: the
 // picked-up piece, the move list, both lists of captured pieces, the drop made
-// this turn and the opponent's last move.
+// this turn and the opponent's last move. The game's drop rule is
+// drop_rule_for(tag, drops).
 void start_game(SharedState& s, NewGame game);
 
 }  // namespace game

@@ -17,7 +17,7 @@ void Mywin::mainmenu() {
   auto* horizontal = new wxBoxSizer(wxHORIZONTAL);
   menu = new ListView(panel, "Main Menu.");
   horizontal->Add(menu, 1, wxEXPAND | wxALIGN_LEFT | wxALL, 5);
-  for (const char* entry : {"Offline Game.", "Online Game.", "Load Game.", "Chess Engine.", "Exit."})
+  for (const char* entry : {"Offline Game.", "Online Game.", "Load Game.", "Chess Engine.", "Options.", "Exit."})
     menu->AddItem(entry);
   menu->FocusItem(0);
   menu->SelectItem(0);
@@ -31,6 +31,8 @@ void Mywin::mainmenu() {
 void Mywin::am(wxCommandEvent& event) {
   const wxString label = event.GetString();
   g.move_stack.clear();
+  g.move_records.clear();
+  g.loaded_entries = 0;
   if (label == "Exit.") {
     endit(0);
   } else if (label == "Offline Game.") {
@@ -39,7 +41,7 @@ void Mywin::am(wxCommandEvent& event) {
     auto board = board_for_tag(tag);
     // The menu offers only the table's variants.
     if (!board) return;
-    start_game(g, {"offline", white, tag, std::move(*board)});
+    start_game(g, {"offline", white, tag, std::move(*board), g.options.crazyhouse_drops});
     changescreen(&Mywin::board);
   } else if (label == "Load Game.") {
     g.mode = "offline";
@@ -51,6 +53,8 @@ void Mywin::am(wxCommandEvent& event) {
     changescreen(&Mywin::connect);
   } else if (label == "Chess Engine.") {
     changescreen(&Mywin::settings);
+  } else if (label == "Options.") {
+    changescreen(&Mywin::options_screen);
   }
 }
 

@@ -1,27 +1,33 @@
 // The main window: construction, screen switching and closing.
 #include <utility>
 
+#include "game/board/board_picture.h"
 #include "game/game.h"
 #include "game/online/online_session.h"
 #include "game/shell/listview.h"
 #include "game/shell/services.h"
 #include "game/shell/settings_file.h"
+#include "game/shell/speech.h"
 #include "game/shell/state.h"
 
 namespace game {
 
 Mywin::Mywin(wxWindow* parent, const wxString& title)
-    : wxFrame(parent, wxID_ANY, title, wxDefaultPosition, wxSize(850, 850), wxDEFAULT_FRAME_STYLE) {
+    : wxFrame(parent, wxID_ANY, title, wxDefaultPosition, wxSize(DEFAULT_WINDOW_SIDE, DEFAULT_WINDOW_SIDE),
+              wxDEFAULT_FRAME_STYLE) {
   SetName("Chess.");
   Bind(wxEVT_ACTIVATE, &Mywin::on_activate, this);
   bind_board_commands();
   bind_online_commands();
+  options_back_id_ = wxWindow::NewControlId();
+  Bind(wxEVT_MENU, &Mywin::close_options, this, options_back_id_);
   mainmenu();
   Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& e) { endit(e); });
 }
 
 // The timer is not a child window: it would outlive the window and fire at it.
 Mywin::~Mywin() {
+  set_speech_watcher(nullptr);
   stop_timer();
   stop_opponent();
   leave_online();
@@ -55,6 +61,7 @@ void Mywin::changescreen(void (Mywin::*builder)()) {
       difficulty = nullptr;
       depth = nullptr;
       grid = nullptr;
+      spoken_line = nullptr;
       screen_keys_.clear();
       (this->*build)();
     } catch (...) {

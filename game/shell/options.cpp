@@ -12,7 +12,7 @@ namespace {
 constexpr OptionValue SELF_VOICING_VALUES[] = {
     {"automatic", "when no screen reader runs"}, {"always", "always"}, {"never", "never"}};
 constexpr OptionValue MOVE_STYLE_VALUES[] = {{"sentences", "the game's own sentences"},
-                                             {"short_algebraic", "short algebraic"}};
+                                             {"short_algebraic", "short algebraic, read out"}};
 constexpr OptionValue SQUARE_LETTER_VALUES[] = {{"plain", "plainly"},
                                                 {"phonetic", "phonetically (alpha, bravo, charlie)"},
                                                 {"tournament", "tournament names (Anna, Bella, Cesar)"}};
@@ -23,6 +23,10 @@ constexpr OptionValue ARROW_KEY_VALUES[] = {{"toward_rank_one", "Up toward rank 
 constexpr OptionValue OFF_ON_VALUES[] = {{"off", "off"}, {"on", "on"}};
 constexpr OptionValue DROP_RULE_VALUES[] = {{"placement", "an extra placement before the move"},
                                             {"move", "a move, as in standard crazyhouse"}};
+
+constexpr OptionValue BOARD_COLOUR_VALUES[] = {{"standard", "standard"},
+                                               {"high_contrast", "high contrast (yellow and black)"}};
+constexpr OptionValue TEXT_SIZE_VALUES[] = {{"normal", "normal"}, {"large", "large"}, {"extra_large", "extra large"}};
 
 template <auto Member>
 int get_enum(const GameOptions& o) {
@@ -43,12 +47,15 @@ const ChoiceOption CHOICE_OPTIONS[] = {
      set_enum<&GameOptions::cursor_speech>},
     {"arrow_keys", "Arrow keys", ARROW_KEY_VALUES, get_enum<&GameOptions::arrow_keys>,
      set_enum<&GameOptions::arrow_keys>},
-    {"check_after_own_move", "Check after your own checking move", OFF_ON_VALUES,
+    {"check_after_own_move", "Check said after your own checking move", OFF_ON_VALUES,
      get_enum<&GameOptions::check_after_own_move>, set_enum<&GameOptions::check_after_own_move>},
     {"name_checking_piece", "Name the piece that gives you check", OFF_ON_VALUES,
      get_enum<&GameOptions::name_checking_piece>, set_enum<&GameOptions::name_checking_piece>},
     {"crazyhouse_drops", "Crazyhouse drops", DROP_RULE_VALUES, get_enum<&GameOptions::crazyhouse_drops>,
      set_enum<&GameOptions::crazyhouse_drops>},
+    {"board_colours", "Board colours", BOARD_COLOUR_VALUES, get_enum<&GameOptions::board_colours>,
+     set_enum<&GameOptions::board_colours>},
+    {"text_size", "Text size", TEXT_SIZE_VALUES, get_enum<&GameOptions::text_size>, set_enum<&GameOptions::text_size>},
     {"self_voicing", "The game speaks its own menus and lists", SELF_VOICING_VALUES,
      get_enum<&GameOptions::self_voicing>, set_enum<&GameOptions::self_voicing>},
 };

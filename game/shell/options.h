@@ -26,6 +26,10 @@ enum class ArrowKeys { TowardRankOne, FromPlayersSide };
 // Crazyhouse: a drop is an extra placement before the move (the game's own
 // rule), or is the turn, as in standard crazyhouse.
 enum class DropRule { Placement, Move };
+// The board's colours: the standard scheme or yellow and black.
+enum class BoardColours { Standard, HighContrast };
+// The size of the labels, the line under the board and the dialogs' text.
+enum class TextSize { Normal, Large, ExtraLarge };
 
 // The speech rate on speech-dispatcher's scale; 0 leaves the voice's own.
 inline constexpr int SLOWEST_SPEECH_RATE = -100;
@@ -42,6 +46,8 @@ struct GameOptions {
   bool check_after_own_move = false;  // "Check." after the player's own checking move
   bool name_checking_piece = false;   // "Check from the bishop on b5." for the opponent's check
   DropRule crazyhouse_drops = DropRule::Placement;
+  BoardColours board_colours = BoardColours::Standard;
+  TextSize text_size = TextSize::Normal;
   int speech_rate = 0;  // SLOWEST_SPEECH_RATE ... FASTEST_SPEECH_RATE
   std::string voice;    // a name the speech system lists; empty: its default voice
   bool operator==(const GameOptions&) const = default;

@@ -14,6 +14,10 @@ namespace {
 
 using nlohmann::json;
 
+// The drop rule as the settings file names it.
+const char* const DROP_RULE_MOVE = "move";
+const char* const DROP_RULE_PLACEMENT = "placement";
+
 json piece_texts(const std::vector<chess::Piece>& pieces) {
   json out = json::array();
   for (chess::Piece p : pieces) out.push_back(std::string(1, chess::piece_letter(p)));
@@ -92,7 +96,7 @@ bool plain_text(const std::string& text) {
 
 std::string saved_game_bytes(std::string_view tag, const chess::Board& board, const std::vector<chess::Piece>& pieces,
                              const std::vector<chess::Piece>& aipieces, bool wantturn,
-                             const std::vector<std::string>& move_list) {
+                             const std::vector<std::string>& move_list, DropRule drops) {
   json doc = json::array();
   doc.push_back(std::string(tag));
   doc.push_back(board.fen());
@@ -100,13 +104,14 @@ std::string saved_game_bytes(std::string_view tag, const chess::Board& board, co
   doc.push_back(piece_texts(aipieces));
   doc.push_back(wantturn);
   doc.push_back(move_list);
+  if (drops == DropRule::Move) doc.push_back(DROP_RULE_MOVE);
   return doc.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
 std::string saved_game_bytes(const SavedGame& game) {
   static const std::vector<std::string> none;
   return saved_game_bytes(game.tag, game.board, game.pieces, game.aipieces, game.wantturn,
-                          game.move_list ? *game.move_list : none);
+                          game.move_list ? *game.move_list : none, game.drops);
 }
 
 std::optional<SavedGame> read_saved_game(std::string_view bytes, std::string* why) try {
@@ -114,8 +119,8 @@ std::optional<SavedGame> read_saved_game(std::string_view bytes, std::string* wh
   if (!nesting_within(bytes, 2)) return refuse(why, "the file is not a saved game (nested too deeply)");
   const json doc = json::parse(bytes.begin(), bytes.end(), nullptr, /*allow_exceptions=*/false);
   if (doc.is_discarded()) return refuse(why, "the file is not JSON");
-  if (!doc.is_array() || (doc.size() != 5 && doc.size() != 6))
-    return refuse(why, "the file is not a list of five or six values");
+  if (!doc.is_array() || doc.size() < 5 || doc.size() > 7)
+    return refuse(why, "the file is not a list of five, six or seven values");
   if (!doc[0].is_string()) return refuse(why, "the variant tag is not a text");
   if (!doc[1].is_string()) return refuse(why, "the position is not a text");
   if (!doc[4].is_boolean()) return refuse(why, "the player's colour is not true or false");
@@ -132,7 +137,7 @@ std::optional<SavedGame> read_saved_game(std::string_view bytes, std::string* wh
   if (!read_pieces(doc[2], "the player's captured pieces", game.pieces, why)) return std::nullopt;
   if (!read_pieces(doc[3], "the computer's captured pieces", game.aipieces, why)) return std::nullopt;
   game.wantturn = doc[4].get<bool>();
-  if (doc.size() == 6) {
+  if (doc.size() >= 6) {
     if (!doc[5].is_array()) return refuse(why, "the move list is not a list");
     std::vector<std::string> moves;
     moves.reserve(doc[5].size());
@@ -143,6 +148,13 @@ std::optional<SavedGame> read_saved_game(std::string_view bytes, std::string* wh
       moves.push_back(entry.get<std::string>());
     }
     game.move_list = std::move(moves);
+  }
+  if (doc.size() == 7) {
+    if (doc[6] != DROP_RULE_MOVE && doc[6] != DROP_RULE_PLACEMENT)
+      return refuse(why, "the drop rule is not \"placement\" or \"move\"");
+    if (doc[6] == DROP_RULE_MOVE && !tag_keeps_pockets(game.tag))
+      return refuse(why, "a drop rule in a game without drops");
+    game.drops = doc[6] == DROP_RULE_MOVE ? DropRule::Move : DropRule::Placement;
   }
   if (variant->variant == chess::Variant::Crazyhouse) {
     const chess::Color player = player_colour(game.wantturn);

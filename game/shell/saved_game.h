@@ -4,7 +4,10 @@
 // the position as FEN, the player's captured pieces, the computer's captured
 // pieces (each piece a one-letter FEN text such as "n" or "P"), the player's
 // colour (true for white) and the move list (an array of texts). A file of the
-// first five values is also read; its move list is then absent.
+// first five values is also read; its move list is then absent. A game
+// under the crazyhouse drop rule Move adds a seventh value, "move"; files
+// without it (every older one) are games of the rule Placement, and a
+// Placement game is written as before, six values, for older programs to read.
 #pragma once
 
 #include <optional>
@@ -13,6 +16,7 @@
 #include <vector>
 
 #include "chess/board.h"
+#include "game/shell/options.h"
 
 namespace game {
 
@@ -23,6 +27,7 @@ struct SavedGame {
   std::vector<chess::Piece> aipieces;                 // the computer's captured pieces (the player's colour)
   bool wantturn = true;                               // the player's colour: true for white
   std::optional<std::vector<std::string>> move_list;  // absent in a five-value file
+  DropRule drops = DropRule::Placement;               // the game's crazyhouse drop rule
 };
 
 // Files larger than this are refused unread.
@@ -34,12 +39,13 @@ inline constexpr std::size_t MAX_SAVED_GAME_BYTES = std::size_t(1) << 20;
 std::string saved_game_bytes(const SavedGame& game);
 std::string saved_game_bytes(std::string_view tag, const chess::Board& board, const std::vector<chess::Piece>& pieces,
                              const std::vector<chess::Piece>& aipieces, bool wantturn,
-                             const std::vector<std::string>& move_list);
+                             const std::vector<std::string>& move_list, DropRule drops = DropRule::Placement);
 
-// Reads and validates a whole file: an array of five or six values of the
+// Reads and validates a whole file: an array of five, six or seven values of the
 // right JSON types; a known variant tag; a FEN that the tag's variant reads
 // leniently (as Chess960 for a Chess960 tag); pieces that are FEN letters; move-list entries
-// that are texts without control characters; at most MAX_SAVED_GAME_BYTES.
+// that are texts without control characters; a drop rule "placement" or
+// "move" (crazyhouse only); at most MAX_SAVED_GAME_BYTES.
 // In crazyhouse the lists must agree with the FEN's pockets: `pieces` holds
 // the opponent's pieces, exactly the player's pocket by type, and `aipieces`
 // the player's pieces, exactly the computer's pocket. Anything else gives

@@ -58,7 +58,8 @@ void tell(wxWindow* parent, const wxString& text, const wxString& caption) {
 void Mywin::savegame(wxCommandEvent&) {
   wxString path;
   if (!ask_save_path(this, "Where would you like to save the game?", GAME_WILDCARD, path)) return;
-  const std::string bytes = saved_game_bytes(g.gamemode, g.board, g.pieces, g.aipieces, g.wantturn, g.move_stack);
+  const std::string bytes =
+      saved_game_bytes(g.gamemode, g.board, g.pieces, g.aipieces, g.wantturn, g.move_stack, g.drop_rule);
   // A game that would not load again is not written: it would replace a good
   // file with one that can only be refused.
   if (!path.empty() && read_saved_game(bytes) && write_file_atomically(to_path(path), bytes))
@@ -94,10 +95,11 @@ void Mywin::loadgame() {
     tell(this, "Game could not be loaded!", "Error!");
     return;
   }
-  start_game(g, {"offline", game->wantturn, std::move(game->tag), std::move(game->board)});
+  start_game(g, {"offline", game->wantturn, std::move(game->tag), std::move(game->board), game->drops});
   g.pieces = std::move(game->pieces);
   g.aipieces = std::move(game->aipieces);
   if (game->move_list) g.move_stack = std::move(*game->move_list);
+  g.loaded_entries = g.move_stack.size();  // moves known only by their entries: P reads them as saved
   tell(this, "Game loaded!", "Great!");
   changescreen(&Mywin::board);
 }

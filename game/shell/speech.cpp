@@ -4,6 +4,7 @@ namespace game {
 
 namespace {
 SpeechOutput* current = nullptr;
+std::function<void(const std::string&)> watcher;
 }  // namespace
 
 std::optional<std::string> lastsaid;
@@ -14,6 +15,9 @@ SpeechOutput* speech_output() { return current; }
 void speak(const std::string& text, bool interupt, bool store) {
   if (current) current->say(text, interupt);
   if (store) lastsaid = text;
+  if (watcher) watcher(text);
 }
+
+void set_speech_watcher(std::function<void(const std::string&)> w) { watcher = std::move(w); }
 
 }  // namespace game

@@ -2,6 +2,7 @@
 // speech output installed at start-up and remembers it for the repeat command.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -25,5 +26,9 @@ SpeechOutput* speech_output();
 extern std::optional<std::string> lastsaid;
 
 void speak(const std::string& text, bool interupt = false, bool store = true);
+
+// Called with every text spoken (stored or not), after the output has it:
+// the line under the board shows it. None to stop.
+void set_speech_watcher(std::function<void(const std::string&)> watcher);
 
 }  // namespace game

@@ -10,6 +10,7 @@
 
 #include "chess/board.h"
 #include "chess/polyglot.h"
+#include "game/board/move_record.h"
 #include "game/online/server_link.h"
 #include "game/shell/options.h"
 #include "game/shell/variants.h"
@@ -44,9 +45,15 @@ struct SharedState {
   int x = 0, y = 0;                                     // board cursor: file and rank
   std::array<std::array<std::string, 8>, 8> squares{};  // colour name by file and rank
   std::vector<std::string> move_stack;
+  // Beside the history, each move and placement played since the game
+  // started or was loaded, to say again in any style (P); the first
+  // `loaded_entries` of move_stack came from a saved game and have none.
+  std::vector<MoveRecord> move_records;
+  std::size_t loaded_entries = 0;
   std::vector<chess::Piece> pieces;    // the player's captured pieces, for drops
   std::vector<chess::Piece> aipieces;  // the computer's
   int droppedpiece = 0;
+  DropRule drop_rule = DropRule::Placement;  // the rule of the game in play (crazyhouse)
   std::array<int, 2> lastmove{0, 0};
   std::unique_ptr<ServerLink> socket;  // the connection to the game server, online
   EngineRecord chessengine = builtin_engine();

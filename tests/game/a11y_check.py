@@ -21,7 +21,7 @@ import pyatspi
 BOARD = "The chess board."
 MAIN_WINDOW = "Velkaro. By Brimholt."
 RETURN, DOWN, TAB = 0xFF0D, 0xFF54, 0xFF09  # X keysyms
-ENTRIES = ["Offline Game.", "Online Game.", "Load Game.", "Chess Engine.", "Exit."]
+ENTRIES = ["Offline Game.", "Online Game.", "Load Game.", "Chess Engine.", "Options.", "Exit."]
 TABLE_ROLES = (pyatspi.ROLE_TABLE, pyatspi.ROLE_TREE_TABLE)
 
 

@@ -76,11 +76,11 @@ TEST_F(BoardScreen, WalkingWithRealKeys) {
       .then("Home to b1", main_window(), at("b3"), XK_Home)
       .then("keypad Enter to c1", main_window(), at("b1"), XK_KP_Enter)
       .then("Return on c1", main_window(), at("c1"), XK_Return)
-      .then("the bishop picked up", nullptr, [this] { return last_said() == "bishop) selected."; });
+      .then("the bishop picked up", nullptr, [this] { return last_said() == "bishop selected."; });
   ASSERT_TRUE(keys.run()) << "stuck at: " << keys.stuck();
   EXPECT_EQ(said(), (std::vector<std::string>{"a1: white rook", "a1: white rook", "a2: white pawn", "b2: white pawn",
                                               "black", "b2: white pawn", "b3", "b1: white knight", "c1: white bishop",
-                                              "bishop) selected."}));
+                                              "bishop selected."}));
   EXPECT_EQ(cues(), (std::vector<std::string>{"tap.ogg", "tap.ogg", "select.ogg"}));
   EXPECT_TRUE(cursor_at("c1"));  // Return does not move the cursor
 
@@ -378,6 +378,34 @@ TEST_F(BoardScreen, TheKeyTableTellsCommandsApart) {
   EXPECT_EQ(said(), std::vector<std::string>{"Message sent."});
   g.socket.reset();
   g.mode = "offline";
+}
+
+// Shift+C tells both sides' checks in three-check, beside C, the square's
+// colour; in other variants it is no command.
+TEST_F(BoardScreen, ShiftCTellsTheChecksOfThreeCheck) {
+  auto on_board = [this] { return board_has_focus(win); };
+  auto heard = [this](std::size_t n) { return [this, n] { return board_has_focus(win) && said().size() == n; }; };
+  const std::vector<unsigned long> shift = {XK_Shift_L};
+  // White has given one check, black two.
+  open("4k3/8/8/8/8/8/8/R3K3 w - - 2+1 0 1", "Three-check");
+  forget();
+  KeyScript keys;
+  keys.then("Shift+C", main_window(), on_board, XK_c, shift)
+      .then("C", main_window(), heard(1), XK_c)
+      .then("Shift+C again", main_window(), heard(2), XK_c, shift)
+      .then("the count again", nullptr, heard(3));
+  ASSERT_TRUE(keys.run()) << "stuck at: " << keys.stuck();
+  EXPECT_EQ(said(), (std::vector<std::string>{"White has given 1 check, black 2.", "black",
+                                              "White has given 1 check, black 2."}));
+
+  open(START);
+  forget();
+  KeyScript other;
+  other.then("Shift+C in standard chess", main_window(), on_board, XK_c, shift)
+      .then("S", main_window(), on_board, XK_s)
+      .then("only the square", nullptr, heard(1));
+  ASSERT_TRUE(other.run()) << "stuck at: " << other.stuck();
+  EXPECT_EQ(said(), std::vector<std::string>{"a1: white rook"});
 }
 
 TEST_F(BoardScreen, LeavingAnOnlineGameTellsTheServer) {

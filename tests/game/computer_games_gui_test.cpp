@@ -125,14 +125,18 @@ struct ComputerGame : BoardScreen {
     const chess::Outcome outcome = g.board.outcome();
     EXPECT_TRUE(outcome.over());
     Recorder expected;
-    announce_game_end(outcome, white ? chess::WHITE : chess::BLACK, false, expected);
+    announce_game_end(outcome, g.board.variant(), white ? chess::WHITE : chess::BLACK, false, expected);
     const std::vector<std::string> heard = said();
-    if (heard.size() < expected.said.size()) {
+    if (heard.size() <= expected.said.size()) {
       ADD_FAILURE() << "too little said";
       return true;
     }
     EXPECT_EQ(std::vector<std::string>(heard.end() - std::ptrdiff_t(expected.said.size()), heard.end()), expected.said)
         << tag << " ended: " << g.board.fen();
+    // The move that ended the game is followed by its end alone.
+    const std::string before_end = heard[heard.size() - expected.said.size() - 1];
+    EXPECT_NE(before_end.rfind("It is ", 0), 0u) << tag << ": " << before_end;
+    EXPECT_NE(before_end.rfind("Check", 0), 0u) << tag << ": " << before_end;
     const std::vector<std::string> sounds = cues();
     if (!expected.played.empty()) {
       EXPECT_EQ(sounds.empty() ? "" : sounds.back(), expected.played.back());

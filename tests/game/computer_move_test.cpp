@@ -11,6 +11,7 @@
 #include "game/opponent/builtin_opponent.h"
 #include "game/opponent/computer_move.h"
 #include "game/shell/variants.h"
+#include "tables/tables.h"
 #include "effects_recorder.h"
 
 using namespace game;
@@ -74,9 +75,9 @@ TEST(ComputerMove, WhatThePlayerHearsAndTheMoveList) {
        true,
        Move::make(sq("e4"), sq("d3"), EN_PASSANT),
        ComputerMoveResult::Moved,
-       {"pawn at e4 to d3.", "pawn captured!", "It is white's turn."},
+       {"pawn at e4 to d3.", "The pawn on d4 is captured en passant.", "It is white's turn."},
        {"capture2.ogg"},
-       "black pawn from e4 to d3 - captured pawn"},
+       "black pawn from e4 to d3 - captured pawn on d4 en passant"},
       {"promotion to the piece the move names",
        Variant::Standard,
        "1R6/8/8/8/8/8/p7/4K2k b - - 0 1",
@@ -111,7 +112,7 @@ TEST(ComputerMove, WhatThePlayerHearsAndTheMoveList) {
        true,
        Move::make(sq("a8"), sq("a1")),
        ComputerMoveResult::GameOver,
-       {"rook at a8 to a1.", "Check.", "It is white's turn.", "Checkmate!", "You lose!"},
+       {"rook at a8 to a1.", "Checkmate!", "You lose!"},
        {"lose.ogg"},
        "black rook from a8 to a1"},
       {"a variant win of the computer",
@@ -120,7 +121,7 @@ TEST(ComputerMove, WhatThePlayerHearsAndTheMoveList) {
        true,
        Move::make(sq("c6"), sq("d5")),
        ComputerMoveResult::GameOver,
-       {"king at c6 to d5.", "It is white's turn.", "The king has reached the centre.", "You lose!"},
+       {"king at c6 to d5.", "The king has reached the centre.", "You lose!"},
        {"lose.ogg"},
        "black king from c6 to d5"},
       {"the player wins by the computer's move",
@@ -129,7 +130,7 @@ TEST(ComputerMove, WhatThePlayerHearsAndTheMoveList) {
        true,
        Move::make(sq("b8"), sq("b1")),
        ComputerMoveResult::GameOver,
-       {"rook at b8 to b1.", "knight captured!", "It is white's turn.", "No pieces are left.", "You win!"},
+       {"rook at b8 to b1.", "knight captured!", "No pieces are left.", "You win!"},
        {"capture2.ogg", "win.ogg"},
        "black rook from b8 to b1 - captured knight"},
       {"stalemate",
@@ -138,9 +139,73 @@ TEST(ComputerMove, WhatThePlayerHearsAndTheMoveList) {
        false,
        Move::make(sq("b5"), sq("b6")),
        ComputerMoveResult::GameOver,
-       {"queen at b5 to b6.", "It is black's turn.", "Stalemate.", "The game is a draw."},
+       {"queen at b5 to b6.", "Stalemate.", "The game is a draw."},
        {},
        "white queen from b5 to b6"},
+      {"the computer's knight takes on d1 and the white king explodes: the end alone after the move",
+       Variant::Atomic,
+       "4k3/8/8/8/8/2n5/8/3RK3 b - - 0 1",
+       true,
+       Move::make(sq("c3"), sq("d1")),
+       ComputerMoveResult::GameOver,
+       {"knight at c3 to d1.", "rook captured!", "The white king at e1 has been destroyed!",
+        "The black knight at d1 has been destroyed!", "The king has exploded!", "You lose!"},
+       {"capture2.ogg", "capture2.ogg", "capture2.ogg", "lose.ogg"},
+       "black knight from c3 to d1 - captured rook - explode king at e1 - explode knight at d1"},
+      {"three-check: the computer's first check is counted",
+       Variant::ThreeCheck,
+       "r3k3/8/8/8/8/8/8/6K1 b - - 3+3 0 1",
+       true,
+       Move::make(sq("a8"), sq("a1")),
+       ComputerMoveResult::Moved,
+       {"rook at a8 to a1.", "Check, the first of three.", "It is white's turn."},
+       {},
+       "black rook from a8 to a1"},
+      {"three-check: the computer's second check",
+       Variant::ThreeCheck,
+       "r3k3/8/8/8/8/8/8/6K1 b - - 3+2 0 1",
+       true,
+       Move::make(sq("a8"), sq("a1")),
+       ComputerMoveResult::Moved,
+       {"rook at a8 to a1.", "Check, the second of three.", "It is white's turn."},
+       {},
+       "black rook from a8 to a1"},
+      {"three-check: the third check ends the game",
+       Variant::ThreeCheck,
+       "r3k3/8/8/8/8/8/8/6K1 b - - 3+1 0 1",
+       true,
+       Move::make(sq("a8"), sq("a1")),
+       ComputerMoveResult::GameOver,
+       {"rook at a8 to a1.", "The third check has been given!", "You lose!"},
+       {"lose.ogg"},
+       "black rook from a8 to a1"},
+      {"suicide: the player stalemated with as many pieces",
+       Variant::Suicide,
+       "8/8/p7/8/P7/8/8/8 b - - 0 1",
+       true,
+       Move::make(sq("a6"), sq("a5")),
+       ComputerMoveResult::GameOver,
+       {"pawn at a6 to a5.", "Stalemate: both sides have the same number of pieces.", "The game is a draw."},
+       {},
+       "black pawn from a6 to a5"},
+      {"suicide: the player stalemated with fewer pieces wins",
+       Variant::Suicide,
+       "8/8/p7/8/P7/8/8/7n b - - 0 1",
+       true,
+       Move::make(sq("a6"), sq("a5")),
+       ComputerMoveResult::GameOver,
+       {"pawn at a6 to a5.", "Stalemate: the side with fewer pieces wins.", "You win!"},
+       {"win.ogg"},
+       "black pawn from a6 to a5"},
+      {"suicide: the player stalemated with more pieces loses",
+       Variant::Suicide,
+       "8/8/p7/7p/P6P/7P/8/8 b - - 0 1",
+       true,
+       Move::make(sq("a6"), sq("a5")),
+       ComputerMoveResult::GameOver,
+       {"pawn at a6 to a5.", "Stalemate: the side with fewer pieces wins.", "You lose!"},
+       {"lose.ogg"},
+       "black pawn from a6 to a5"},
       {"an engine's drop move",
        Variant::Crazyhouse,
        "rnbqkb1r/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKB1R[n] b KQkq - 0 1",
@@ -280,6 +345,34 @@ TEST(ComputerDrop, PlacesTheTurnStaysAndTheListAndMovesSayIt) {
   EXPECT_TRUE(s.aipieces.empty());
   EXPECT_EQ(out.said, std::vector<std::string>{"The computer drops a bishop at " + square_name(drop->square) + "."});
   EXPECT_EQ(s.move_stack, std::vector<std::string>{"dropped: bishop at " + square_name(drop->square) + "."});
+}
+
+// Under the drop rule Move the computer makes no placement of its own: it
+// drops only when its search plays a drop, which is its whole turn, said as
+// before and kept in the history as every drop move is.
+TEST(ComputerDrop, UnderTheRuleMoveOnlyTheSearchDrops) {
+  SharedState s = game_at(Variant::Crazyhouse, "4k3/8/8/8/8/8/8/4K3[b] b - - 0 1", true);
+  s.aipieces = {W_BISHOP};
+  s.drop_rule = DropRule::Move;
+  EXPECT_FALSE(choose_computer_drop(s)) << "no extra placement";
+  Recorder out;
+  ASSERT_EQ(apply_computer_move(s, Move::drop(BISHOP, sq("c6")), out), ComputerMoveResult::Moved);
+  EXPECT_EQ(out.said, (std::vector<std::string>{"The computer drops a bishop at c6.", "It is white's turn."}));
+  EXPECT_EQ(s.move_stack, std::vector<std::string>{"black bishop dropped at c6"});
+  EXPECT_TRUE(s.aipieces.empty());
+  EXPECT_EQ(s.board.side_to_move(), WHITE);
+
+  // The search itself plays drops: a mate by a drop is found and played as the move.
+  SharedState mate = game_at(Variant::Crazyhouse, "k7/8/1K6/8/8/8/8/8[Q] w - - 0 1", false);
+  mate.drop_rule = DropRule::Move;
+  mate.aipieces = {make_piece(BLACK, QUEEN)};
+  EXPECT_FALSE(choose_computer_drop(mate));
+  const Move best = ::tables::best_move(mate.board, Move(), 2, nullptr, nullptr);
+  ASSERT_TRUE(best.is_drop()) << mate.board.uci(best);
+  Recorder heard;
+  EXPECT_EQ(apply_computer_move(mate, best, heard), ComputerMoveResult::GameOver);
+  EXPECT_EQ(heard.said.front(), "The computer drops a queen at " + square_name(best.to()) + ".");
+  EXPECT_EQ(mate.move_stack, std::vector<std::string>{"white queen dropped at " + square_name(best.to())});
 }
 
 namespace {

@@ -9,6 +9,7 @@
 #include <random>
 
 #include "chess/uci.h"
+#include "game/board/announcements.h"
 #include "game/board/move_entry.h"
 #include "game/board/square_text.h"
 #include "game/online/friend_messages.h"
@@ -169,10 +170,16 @@ class OnlineGame {
     // The other player hears check and whose turn it is (for a promotion,
     // once its piece has come), and keeps the move.
     const bool check = other.s.board.in_check(), over = other.s.board.outcome().over();
-    const bool heard_check = check, heard_over = over;
+    // After a move that ends the game the friend's own lines tell the end, and nothing else is said.
     const auto& said = other.out.said;
-    EXPECT_EQ(std::count(said.begin(), said.end(), "Check."), heard_check ? 1 : 0);
-    EXPECT_EQ(std::count(said.begin(), said.end(), "It is your turn."), heard_over ? 0 : 1);
+    const std::string check_heard = check_sentence(other.s.board);
+    EXPECT_EQ(std::count(said.begin(), said.end(), check_heard), check && !over ? 1 : 0) << check_heard;
+    if (over) {
+      EXPECT_TRUE(std::none_of(said.begin(), said.end(), [](const std::string& line) {
+        return line == "Check." || line.rfind("Check, ", 0) == 0;
+      }));
+    }
+    EXPECT_EQ(std::count(said.begin(), said.end(), "It is your turn."), over ? 0 : 1);
     const auto& history = other.s.move_stack;
     EXPECT_GE(history.size(), std::size_t(delivered.removes) + 1);
     const int captures = std::count_if(history.end() - delivered.removes - 1, history.end(),

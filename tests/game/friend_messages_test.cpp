@@ -5,7 +5,9 @@
 
 #include <random>
 
+#include "game/board/move_entry.h"
 #include "game/online/server_lines.h"
+#include "game/shell/game_start.h"
 #include "online_player.h"
 
 using namespace game;
@@ -34,11 +36,121 @@ TEST(FriendMessages, TheFriendsCheckingCaptureIsHeardAndKept) {
   EXPECT_EQ(p.s.aipieces, (std::vector<Piece>{make_piece(WHITE, PAWN)}));
 }
 
-TEST(FriendMessages, NoTurnIsAnnouncedAfterTheMoveThatEndsTheGame) {
-  Player p("rnbqkbnr/pppp1ppp/8/4p3/6P1/5P2/PPPPP2P/RNBQKBNR b KQkq - 0 2", Variant::Standard, true);
-  ASSERT_TRUE(p.receive("move|d8|h4"));
-  EXPECT_TRUE(p.s.board.is_checkmate());
-  EXPECT_EQ(p.out.said, (std::vector<std::string>{"Check."}));
+// The friend's own client makes its move by two Enters; every line it sends
+// reaches the player as the server relays it, and its "quit" as the server's
+// word that the friend has left, then "quit".
+std::vector<std::string> friend_moves(Player& p, const char* from, const char* to) {
+  SharedState sender;
+  sender.board = p.s.board;
+  sender.wantturn = !p.s.wantturn;
+  sender.mode = "online";
+  Recorder sent;
+  for (const char* square : {from, to}) {
+    sent.clear();  // the pick-up's lines aside
+    const Square sq = parse_square(square);
+    sender.x = file_of(sq), sender.y = rank_of(sq);
+    press_enter(sender, sent, [](Piece, Square) { return QUEEN; });
+  }
+  p.out.clear();
+  for (const std::string& line : sent.sent) {
+    if (line == quit_line()) {
+      EXPECT_TRUE(p.receive("speak|Your friend has left the game."));
+      EXPECT_TRUE(p.receive("quit"));
+    } else if (line.rfind("send ", 0) == 0) {
+      EXPECT_TRUE(p.receive(line.substr(5, line.size() - 6))) << line;
+    }
+  }
+  EXPECT_EQ(p.s.board.fen(), sender.board.fen());
+  return p.out.said;
+}
+
+// What the player hears of the friend's move: after one that ends the game
+// only the friend's words for the end, with no check, no turn line and no
+// news of the friend leaving after them; in three-check each check counted.
+TEST(FriendMessages, WhatThePlayerHearsOfTheFriendsMove) {
+  struct Case {
+    const char* what;
+    Variant variant;
+    const char* fen;
+    const char* from;
+    const char* to;
+    std::vector<std::string> heard;
+  } cases[] = {
+      {"checkmate",
+       Variant::Standard,
+       "rnbqkbnr/pppp1ppp/8/4p3/6P1/5P2/PPPPP2P/RNBQKBNR b KQkq - 0 2",
+       "d8",
+       "h4",
+       {"queen at d8 to h4.", "Checkmate!"}},
+      {"the player's king explodes",
+       Variant::Atomic,
+       "4k3/8/8/8/8/2n5/8/3RK3 b - - 0 1",
+       "c3",
+       "d1",
+       {"knight at c3 to d1.", "rook captured!", "The white king at e1 has been destroyed!",
+        "The black knight at d1 has been destroyed!", "The king has exploded!"}},
+      {"a first check in three-check",
+       Variant::ThreeCheck,
+       "r3k3/8/8/8/8/8/8/6K1 b - - 3+3 0 1",
+       "a8",
+       "a1",
+       {"rook at a8 to a1.", "Check, the first of three.", "It is your turn."}},
+      {"a second",
+       Variant::ThreeCheck,
+       "r3k3/8/8/8/8/8/8/6K1 b - - 3+2 0 1",
+       "a8",
+       "a1",
+       {"rook at a8 to a1.", "Check, the second of three.", "It is your turn."}},
+      {"the third ends the game",
+       Variant::ThreeCheck,
+       "r3k3/8/8/8/8/8/8/6K1 b - - 3+1 0 1",
+       "a8",
+       "a1",
+       {"rook at a8 to a1.", "The third check has been given!"}},
+      {"a check elsewhere",
+       Variant::Standard,
+       "r3k3/8/8/8/8/8/8/6K1 b - - 0 1",
+       "a8",
+       "a1",
+       {"rook at a8 to a1.", "Check.", "It is your turn."}},
+      {"en passant",
+       Variant::Standard,
+       "4k3/8/8/8/3Pp3/8/8/4K3 b - d3 0 1",
+       "e4",
+       "d3",
+       {"pawn at e4 to d3.", "The pawn on d4 is captured en passant.", "It is your turn."}},
+      {"suicide: stalemated with fewer pieces",
+       Variant::Suicide,
+       "8/8/p7/8/P7/8/8/7n b - - 0 1",
+       "a6",
+       "a5",
+       {"pawn at a6 to a5.", "Stalemate: the side with fewer pieces wins.", "You win!"}},
+      {"suicide: stalemated with as many",
+       Variant::Suicide,
+       "8/8/p7/8/P7/8/8/8 b - - 0 1",
+       "a6",
+       "a5",
+       {"pawn at a6 to a5.", "Stalemate: both sides have the same number of pieces.", "The game is a draw."}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Player p(c.fen, c.variant, true);
+    EXPECT_EQ(friend_moves(p, c.from, c.to), c.heard);
+  }
+}
+
+TEST(FriendMessages, TheFriendsEnPassantIsKeptWithItsSquare) {
+  Player p("4k3/8/8/8/3Pp3/8/8/4K3 b - d3 0 1", Variant::Standard, true);
+  friend_moves(p, "e4", "d3");
+  EXPECT_EQ(p.s.move_stack, (std::vector<std::string>{"Capture: d4", "black pawn from e4 to d3"}));
+  EXPECT_EQ(p.s.aipieces, (std::vector<Piece>{make_piece(WHITE, PAWN)}));
+}
+
+// The friend leaving a game still going on is news.
+TEST(FriendMessages, AFriendLeavingAGameGoingOnIsHeard) {
+  Player p("4k3/8/8/8/8/8/8/R3K3 w - - 0 1", Variant::Standard, true);
+  ASSERT_TRUE(p.receive("speak|Your friend has left the game."));
+  EXPECT_EQ(p.out.said, (std::vector<std::string>{"Your friend has left the game."}));
 }
 
 TEST(FriendMessages, APromotionIsAnnouncedOnceItsPieceIsKnown) {
@@ -77,6 +189,62 @@ TEST(FriendMessages, AGuestGameStartsFromTheBoardLine) {
   start_guest_game(p.s, p.st, std::get<BoardMessage>(*chess960.message));
   EXPECT_EQ(p.s.board.fen(), Board::chess960(518).fen());
   EXPECT_EQ(board_line(false, "Three-check"), "send board|white|Three-check\n");
+}
+
+// The host's drop rule is the guest's for the game, whatever the guest's own
+// option; a friend's drop sent as a move is played as one under the rule Move
+// only.
+TEST(FriendMessages, TheGuestFollowsTheHostsDropRule) {
+  struct Case {
+    DropRule host, guest_option;
+    const char* line;
+  } cases[] = {
+      {DropRule::Move, DropRule::Placement, "send board|white|crazyhouse|move\n"},
+      {DropRule::Placement, DropRule::Move, "send board|white|crazyhouse\n"},
+  };
+  for (const Case& c : cases) {
+    const std::string line = board_line(false, "crazyhouse", std::nullopt, c.host);
+    EXPECT_EQ(line, c.line);
+    Player p("8/8/8/4k3/8/8/8/4K3 w - - 0 1", Variant::Standard, true);
+    p.s.options.crazyhouse_drops = c.guest_option;
+    ASSERT_TRUE(p.receive(line.substr(5, line.size() - 6)));
+    EXPECT_EQ(p.s.drop_rule, c.host);
+  }
+  // Other games have no drops: nothing is added, whatever the host's option.
+  EXPECT_EQ(drop_rule_for("standard", DropRule::Move), DropRule::Placement);
+  EXPECT_EQ(drop_rule_for("crazyhouse", DropRule::Move), DropRule::Move);
+}
+
+TEST(FriendMessages, TheFriendsDropAsAMove) {
+  const char* fen = "4k3/8/8/8/8/8/8/4K3[n] b - - 0 1";
+  Player p(fen, Variant::Crazyhouse, true);
+  p.s.gamemode = "crazyhouse";
+  p.s.aipieces = {make_piece(WHITE, KNIGHT)};
+  // Under the rule Placement a drop move is no line of this game.
+  EXPECT_FALSE(p.receive("move|N@|f3"));
+  EXPECT_EQ(p.s.board.fen(), fen);
+  p.s.drop_rule = DropRule::Move;
+  ASSERT_TRUE(p.receive("move|N@|f3"));
+  EXPECT_EQ(p.s.board.fen(), "4k3/8/8/8/8/5n2/8/4K3[] w - - 1 2");
+  EXPECT_EQ(p.s.board.move_stack(), std::vector<Move>{Move::drop(KNIGHT, parse_square("f3"))});
+  EXPECT_EQ(p.s.move_stack, std::vector<std::string>{"Check: black knight dropped at f3"});
+  EXPECT_EQ(p.out.said, (std::vector<std::string>{"Check.", "It is your turn."}));
+  EXPECT_TRUE(p.s.aipieces.empty());
+  // Not on the player's own turn.
+  p.s.aipieces = {make_piece(WHITE, KNIGHT)};
+  const std::string now = p.s.board.fen();
+  EXPECT_FALSE(p.receive("move|N@|a3"));
+  EXPECT_EQ(p.s.board.fen(), now);
+
+  // A drop the rules do not allow (its own king left in check) is played as
+  // the friend played it, as any such move of the friend is, and told as a drop.
+  Player q("4k3/8/8/8/8/8/8/K3R3[n] b - - 0 1", Variant::Crazyhouse, true);
+  q.s.drop_rule = DropRule::Move;
+  ASSERT_TRUE(q.receive("move|N@|a3"));
+  EXPECT_EQ(q.s.board.piece_at(parse_square("a3")), make_piece(BLACK, KNIGHT));
+  EXPECT_EQ(q.s.board.side_to_move(), WHITE);
+  EXPECT_TRUE(q.s.board.is_consistent());
+  EXPECT_EQ(q.s.move_stack, std::vector<std::string>{"black knight dropped at a3"});
 }
 
 TEST(FriendMessages, LinesNoMoveExplainsStillApplyAsEdits) {

@@ -84,4 +84,17 @@ TEST(StartGame, ForgetsEverythingOfTheGameBefore) {
   EXPECT_EQ(s.lastmove, (std::array<int, 2>{0, 0}));
 }
 
+// The game's drop rule is the one asked for in crazyhouse only; the rule of
+// the game before is forgotten too.
+TEST(StartGame, TheDropRuleIsTheGamesOwn) {
+  SharedState s;
+  start_game(s, {"offline", true, "crazyhouse", Board(Variant::Crazyhouse), DropRule::Move});
+  EXPECT_EQ(s.drop_rule, DropRule::Move);
+  start_game(s, {"offline", true, "standard", Board(), DropRule::Move});
+  EXPECT_EQ(s.drop_rule, DropRule::Placement);
+  start_game(s, {"offline", true, "crazyhouse", Board(Variant::Crazyhouse), DropRule::Move});
+  start_game(s, {"online", true, "crazyhouse", Board(Variant::Crazyhouse)});
+  EXPECT_EQ(s.drop_rule, DropRule::Placement);
+}
+
 }  // namespace

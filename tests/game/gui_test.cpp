@@ -244,8 +244,10 @@ TEST_F(Window, ClosingWritesTheSettingsFile) {
   EXPECT_FALSE(alive);
   std::ifstream in(file);
   nlohmann::json doc = nlohmann::json::parse(in);
-  EXPECT_EQ(doc, nlohmann::json::parse(R"({"engine": ["fairy", "30", 4, "/usr/games/fairy-stockfish"], "extra": true,)"
-                                       R"( "options": {"self_voicing": "never"}})"));
+  EXPECT_EQ(doc["engine"], nlohmann::json::parse(R"(["fairy", "30", 4, "/usr/games/fairy-stockfish"])"));
+  EXPECT_EQ(doc["extra"], true);
+  EXPECT_EQ(doc["options"]["self_voicing"], "never");
+  EXPECT_EQ(doc.size(), 3u);
 }
 
 TEST_F(Window, ExitWithoutAConfigFolderLeavesNoFileAndAsksNothing) {

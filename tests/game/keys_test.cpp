@@ -59,7 +59,7 @@ TEST_F(Keys, ReturnActivatesTheFocusedMenuEntry) {
           "End in the main menu", main_window(), [this] { return menu_ready(); }, XK_End)
       .then(
           "Return on Exit.", main_window(),
-          [this] { return win->menu && win->menu->FocusedItem() == 4 && wxWindow::FindFocus() == win->menu; },
+          [this] { return win->menu && win->menu->FocusedItem() == 5 && wxWindow::FindFocus() == win->menu; },
           XK_Return)
       .then(
           "the window is gone", [] { return nullptr; }, [this] { return !alive; });
@@ -68,9 +68,10 @@ TEST_F(Keys, ReturnActivatesTheFocusedMenuEntry) {
   EXPECT_TRUE(g.move_stack.empty());
   std::ifstream settings(config / "Brimholt Chess.dat");
   ASSERT_TRUE(settings);
-  EXPECT_EQ(
-      nlohmann::json::parse(settings),
-      nlohmann::json::parse(R"({"engine": ["standard", "not set", 2, ""], "options": {"self_voicing": "automatic"}})"));
+  const nlohmann::json written = nlohmann::json::parse(settings);
+  EXPECT_EQ(written["engine"], nlohmann::json({"standard", "not set", 2, ""}));
+  EXPECT_EQ(written["options"]["self_voicing"], "automatic");
+  EXPECT_EQ(written.size(), 2u) << written;
 }
 
 // Whether this process talks to an accessibility bus, as GTK's bridge to

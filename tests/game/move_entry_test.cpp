@@ -5,8 +5,10 @@
 #include <sstream>
 
 #include "chess/board.h"
+#include "game/board/announcements.h"
 #include "game/board/move_entry.h"
 #include "game/board/square_text.h"
+#include "game/opponent/uci_dialogue.h"
 #include "effects_recorder.h"
 
 using namespace game;
@@ -88,7 +90,7 @@ TEST(MoveEntry, RefusalsLeaveEverythingAsItWas) {
 TEST(MoveEntry, QuietMoveOnlineByteForByte) {
   Game game(Variant::Standard, START, true, true);
   ASSERT_EQ(game.enter("e2"), EnterResult::PickedUp);
-  EXPECT_EQ(game.out.all, (std::vector<std::string>{"say pawn) selected.", "play select.ogg", "send play|select.ogg\n",
+  EXPECT_EQ(game.out.all, (std::vector<std::string>{"say pawn selected.", "play select.ogg", "send play|select.ogg\n",
                                                     "send speak|Friend has picked up the pawn at e2.\n"}));
   ASSERT_TRUE(game.s.source);
   EXPECT_EQ(game.s.source->square, parse_square("e2"));
@@ -143,8 +145,14 @@ TEST(MoveEntry, EnPassantTakesThePawnBesideIt) {
   const char* fen = "rnbqkbnr/ppp1p1pp/8/3pPp2/8/8/PPPP1PPP/RNBQKBNR w KQkq f6 0 3";
   Game game(Variant::Standard, fen, true, true);
   ASSERT_EQ(game.move("e5", "f6"), EnterResult::Moved);
-  EXPECT_EQ(game.s.move_stack.back(), "white pawn from e5 to f6 - captured pawn");
-  EXPECT_NE(std::find(game.out.sent.begin(), game.out.sent.end(), "send remove|37\n"), game.out.sent.end());
+  // The pawn taken stood beside the square moved to: its square is said, and sent to the friend.
+  EXPECT_EQ(game.out.said, (std::vector<std::string>{"pawn at e5 to f6.", "The pawn on f5 is captured en passant.",
+                                                     "It is black's turn."}));
+  EXPECT_EQ(game.s.move_stack.back(), "white pawn from e5 to f6 - captured pawn on f5 en passant");
+  const std::vector<std::string> sent_capture = {"send speak|The pawn on f5 is captured en passant.\n",
+                                                 "send play|capture2.ogg\n", "send remove|37\n"};
+  EXPECT_NE(std::search(game.out.sent.begin(), game.out.sent.end(), sent_capture.begin(), sent_capture.end()),
+            game.out.sent.end());
   EXPECT_EQ(game.s.board.piece_at(parse_square("f5")), NO_PIECE);
   EXPECT_EQ(game.s.pieces, std::vector<Piece>{make_piece(BLACK, PAWN)});
   EXPECT_EQ(friend_placement(*Board::from_fen(fen, Variant::Standard), game.out.sent), game.placement());
@@ -282,13 +290,15 @@ TEST(MoveEntry, CrazyhouseCapturesGoToTheListAndThePocket) {
   EXPECT_EQ(game.s.board.position().pocket_count(BLACK, PAWN), 1);
 }
 
+// After a move that ends the game the player hears the move, then its end
+// alone: no check and no turn line between them, nothing after them.
 TEST(MoveEntry, EveryWayTheGameEndsIsToldTruthfully) {
   struct Case {
     Variant variant;
     const char* fen;
     const char* from;
     const char* to;
-    std::vector<std::string> said_after_turn;
+    std::vector<std::string> said;
     std::vector<std::string> played;
     std::vector<std::string> sent_at_end;
   } cases[] = {
@@ -296,63 +306,136 @@ TEST(MoveEntry, EveryWayTheGameEndsIsToldTruthfully) {
        "6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1",
        "a1",
        "a8",
-       {"Checkmate!", "You win!"},
+       {"rook at a1 to a8.", "Checkmate!", "You win!"},
        {"select.ogg", "win.ogg"},
        {"send speak|Checkmate!\n", "send play|lose.ogg\n", "quit\n"}},
       {Variant::KingOfTheHill,
        "4k3/8/8/8/8/4K3/8/8 w - - 0 1",
        "e3",
        "d4",
-       {"The king has reached the centre.", "You win!"},
+       {"king at e3 to d4.", "The king has reached the centre.", "You win!"},
        {"select.ogg", "win.ogg"},
        {"send speak|The king has reached the centre.\n", "send play|lose.ogg\n", "quit\n"}},
       {Variant::Atomic,
        "4k3/4p3/8/8/8/8/8/4RK2 w - - 0 1",
        "e1",
        "e7",
-       {"The king has exploded!", "You win!"},
+       {"rook at e1 to e7.", "pawn captured!", "The black king at e8 has been destroyed!",
+        "The white rook at e7 has been destroyed!", "The king has exploded!", "You win!"},
        {"select.ogg", "capture.ogg", "capture.ogg", "capture.ogg", "win.ogg"},
-       {"send speak|The king has exploded!\n", "send play|lose.ogg\n", "quit\n"}},
+       {"send speak|The white rook at e7 has been destroyed!\n", "send play|capture.ogg\n", "send remove|52\n",
+        "send speak|The king has exploded!\n", "send play|lose.ogg\n", "quit\n"}},
+      {Variant::ThreeCheck,
+       "4k3/8/8/8/8/8/8/R5K1 w - - 1+3 0 1",
+       "a1",
+       "a8",
+       {"rook at a1 to a8.", "The third check has been given!", "You win!"},
+       {"select.ogg", "win.ogg"},
+       {"send move|a1|a8\n", "send speak|The third check has been given!\n", "send play|lose.ogg\n", "quit\n"}},
       {Variant::Suicide,
        "8/8/8/p7/8/8/8/R7 w - - 0 1",
        "a1",
        "a5",
-       {"No pieces are left.", "You lose!"},
+       {"rook at a1 to a5.", "pawn captured!", "No pieces are left.", "You lose!"},
        {"select.ogg", "capture.ogg", "lose.ogg"},
        {"send speak|No pieces are left.\n", "send play|win.ogg\n", "send speak|You win!\n", "quit\n"}},
+      // Suicide's stalemate is decided by the pieces left: fewer wins, as many draw.
+      {Variant::Suicide,
+       "8/8/7p/p6p/7P/P7/8/8 w - - 0 1",
+       "a3",
+       "a4",
+       {"pawn at a3 to a4.", "Stalemate: the side with fewer pieces wins.", "You win!"},
+       {"select.ogg", "win.ogg"},
+       {"send speak|Stalemate: the side with fewer pieces wins.\n", "send play|lose.ogg\n", "quit\n"}},
+      {Variant::Suicide,
+       "8/8/8/p6p/7P/P6P/8/8 w - - 0 1",
+       "a3",
+       "a4",
+       {"pawn at a3 to a4.", "Stalemate: the side with fewer pieces wins.", "You lose!"},
+       {"select.ogg", "lose.ogg"},
+       {"send speak|Stalemate: the side with fewer pieces wins.\n", "send play|win.ogg\n", "send speak|You win!\n",
+        "quit\n"}},
+      {Variant::Suicide,
+       "8/8/8/p7/8/P7/8/8 w - - 0 1",
+       "a3",
+       "a4",
+       {"pawn at a3 to a4.", "Stalemate: both sides have the same number of pieces.", "The game is a draw."},
+       {"select.ogg"},
+       {"send speak|Stalemate: both sides have the same number of pieces.\n", "send speak|The game is a draw.\n",
+        "quit\n"}},
       {Variant::Standard,
        "7k/8/8/6Q1/8/8/8/K7 w - - 0 1",
        "g5",
        "g6",
-       {"Stalemate.", "The game is a draw."},
+       {"queen at g5 to g6.", "Stalemate.", "The game is a draw."},
        {"select.ogg"},
        {"send speak|Stalemate.\n", "send speak|The game is a draw.\n", "quit\n"}},
       {Variant::Standard,
        "8/8/8/8/8/8/1n6/K6k w - - 0 1",
        "a1",
        "b2",
-       {"Neither side has enough material to win.", "The game is a draw."},
+       {"king at a1 to b2.", "knight captured!", "Neither side has enough material to win.", "The game is a draw."},
        {"select.ogg", "capture.ogg"},
        {"send speak|Neither side has enough material to win.\n", "send speak|The game is a draw.\n", "quit\n"}},
       {Variant::Standard,
        "4k3/8/8/8/8/8/8/4K2R w - - 99 80",
        "e1",
        "d1",
-       {"Fifty moves have been played without a capture or a pawn move.", "The game is a draw."},
+       {"king at e1 to d1.", "Fifty moves have been played without a capture or a pawn move.", "The game is a draw."},
        {"select.ogg"},
        {"send speak|Fifty moves have been played without a capture or a pawn move.\n",
         "send speak|The game is a draw.\n", "quit\n"}},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.fen);
     Game game(c.variant, c.fen, true, true);
-    ASSERT_EQ(game.move(c.from, c.to), EnterResult::GameOver) << c.fen;
-    const auto turn = std::find(game.out.said.begin(), game.out.said.end(), "It is black's turn.");
-    ASSERT_NE(turn, game.out.said.end());
-    EXPECT_EQ(std::vector<std::string>(turn + 1, game.out.said.end()), c.said_after_turn) << c.fen;
-    EXPECT_EQ(game.out.played, c.played) << c.fen;
+    ASSERT_EQ(game.move(c.from, c.to), EnterResult::GameOver);
+    EXPECT_EQ(game.out.said, c.said);
+    EXPECT_EQ(game.out.played, c.played);
+    ASSERT_GE(game.out.sent.size(), c.sent_at_end.size());
     const std::vector<std::string> end(game.out.sent.end() - c.sent_at_end.size(), game.out.sent.end());
-    EXPECT_EQ(end, c.sent_at_end) << c.fen;
+    EXPECT_EQ(end, c.sent_at_end);
   }
+}
+
+// Three-check is scored in checks: the player hears each check given counted.
+TEST(MoveEntry, ThreeCheckCountsThePlayersChecks) {
+  struct Case {
+    const char* fen;
+    bool white;
+    const char* from;
+    const char* to;
+    std::vector<std::string> said;
+  } cases[] = {
+      {"4k3/8/8/8/8/8/8/R5K1 w - - 3+3 0 1",
+       true,
+       "a1",
+       "a8",
+       {"rook at a1 to a8.", "Check, the first of three.", "It is black's turn."}},
+      {"4k3/8/8/8/8/8/8/R5K1 w - - 2+3 0 1",
+       true,
+       "a1",
+       "a8",
+       {"rook at a1 to a8.", "Check, the second of three.", "It is black's turn."}},
+      {"r5k1/8/8/8/8/8/8/4K3 b - - 3+2 0 1",
+       false,
+       "a8",
+       "a1",
+       {"rook at a8 to a1.", "Check, the second of three.", "It is white's turn."}},
+      {"4k3/8/8/8/8/8/8/R5K1 w - - 3+3 0 1", true, "a1", "a7", {"rook at a1 to a7.", "It is black's turn."}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fen);
+    Game game(Variant::ThreeCheck, c.fen, c.white, true);
+    ASSERT_EQ(game.move(c.from, c.to), EnterResult::Moved);
+    EXPECT_EQ(game.out.said, c.said);
+    // The friend counts the check on its own side: it is not sent.
+    for (const std::string& line : game.out.sent) EXPECT_EQ(line.find("Check"), std::string::npos) << line;
+  }
+  // Elsewhere a check given by the player is not spoken, as before.
+  Game standard(Variant::Standard, "4k3/8/8/8/8/8/8/R5K1 w - - 0 1", true);
+  ASSERT_EQ(standard.move("a1", "a8"), EnterResult::Moved);
+  EXPECT_EQ(standard.out.said, (std::vector<std::string>{"rook at a1 to a8.", "It is black's turn."}));
 }
 
 TEST(MoveEntry, ThreefoldRepetitionEndsTheGame) {
@@ -437,4 +520,111 @@ TEST(Drops, APieceThePocketLacksIsGivenBack) {
   EXPECT_FALSE(drop_piece(game.s, make_piece(BLACK, KNIGHT), game.out));
   EXPECT_EQ(game.s.pieces, std::vector<Piece>{make_piece(BLACK, KNIGHT)});
   EXPECT_EQ(game.s.board.piece_at(parse_square("e4")), NO_PIECE);
+}
+
+// Shift+C's count, one check and many, none on either side.
+TEST(Announcements, TheCountOfChecksGiven) {
+  const struct {
+    int white, black;
+    const char* said;
+  } cases[] = {
+      {0, 0, "No checks have been given."},
+      {1, 2, "White has given 1 check, black 2."},
+      {2, 0, "White has given 2 checks, black none."},
+      {0, 1, "White has given no checks, black 1."},
+      {3, 1, "White has given 3 checks, black 1."},
+  };
+  for (const auto& c : cases) EXPECT_EQ(check_count_sentence(c.white, c.black), c.said) << c.white << "+" << c.black;
+}
+
+// Under the drop rule Move the drop is the player's turn: the rules library's
+// drop, told, cued, kept and sent as a move, the turn passed, and an engine
+// told it as a move of its position line.
+TEST(DropsAsMoves, ADropIsTheTurnByteForByte) {
+  const char* fen = "4k3/8/8/8/8/8/8/4K3[N] w - - 0 1";
+  Game game(Variant::Crazyhouse, fen, true, true);
+  game.s.drop_rule = DropRule::Move;
+  game.s.x = 4, game.s.y = 3;
+  game.s.source = Source{4, 4, 0};  // a piece picked up before is put back
+  EXPECT_EQ(drop_refusal(game.s), "You have not captured any pieces.");
+  game.s.pieces = {make_piece(BLACK, KNIGHT)};
+  EXPECT_EQ(drop_refusal(game.s), std::nullopt);
+  game.s.pieces.clear();  // the choice takes it out of the list
+  const Board before = game.s.board;
+  ASSERT_EQ(drop_from_hand(game.s, make_piece(BLACK, KNIGHT), game.out), DropResult::Moved);
+  EXPECT_EQ(game.out.all, (std::vector<std::string>{"say knight dropped at e4.", "play select.ogg",
+                                                    "send speak|knight dropped at e4.\n", "send play|select.ogg\n",
+                                                    "send move|N@|e4\n", "say It is black's turn."}));
+  EXPECT_EQ(game.s.move_stack, std::vector<std::string>{"white knight dropped at e4"});
+  EXPECT_EQ(game.s.board.fen(), "4k3/8/8/8/4N3/8/8/4K3[] b - - 1 1");
+  EXPECT_EQ(game.s.board.move_stack(), std::vector<Move>{Move::drop(KNIGHT, parse_square("e4"))});
+  EXPECT_FALSE(game.s.source);
+  EXPECT_TRUE(game.s.pieces.empty());
+  EXPECT_EQ(friend_placement(before, game.out.sent), game.placement());
+  EXPECT_EQ(position_command(game.s.board), std::string("position fen ") + fen + " moves N@e4");
+  // The next drop waits for the player's next turn, not for a move.
+  game.s.pieces = {make_piece(BLACK, KNIGHT)};
+  EXPECT_EQ(drop_refusal(game.s), "It is not your turn.");
+}
+
+TEST(DropsAsMoves, ADropThatMatesEndsTheGame) {
+  // A smothered mate: the knight dropped on f7.
+  Game game(Variant::Crazyhouse, "6rk/6pp/8/8/8/8/8/K7[N] w - - 0 1", true, true);
+  game.s.drop_rule = DropRule::Move;
+  game.s.x = 5, game.s.y = 6;
+  ASSERT_EQ(drop_from_hand(game.s, make_piece(BLACK, KNIGHT), game.out), DropResult::GameOver);
+  EXPECT_EQ(game.out.said,
+            (std::vector<std::string>{"knight dropped at f7.", "Checkmate!", "You win!"}));
+  EXPECT_EQ(
+      std::vector<std::string>(game.out.sent.end() - 4, game.out.sent.end()),
+      (std::vector<std::string>{"send move|N@|f7\n", "send speak|Checkmate!\n", "send play|lose.ogg\n", "quit\n"}));
+  EXPECT_TRUE(game.s.board.is_checkmate());
+}
+
+// Each refused drop is only said: the piece is given back, nothing is sent
+// and the board, its moves and the history stay as they were.
+TEST(DropsAsMoves, AnIllegalDropIsRefusedWithItsReason) {
+  struct Case {
+    const char* what;
+    const char* fen;
+    bool white;
+    PieceType type;
+    const char* square;
+    const char* said;
+  } cases[] = {
+      {"not the player's turn", "4k3/8/8/8/8/8/8/4K3[N] b - - 0 1", true, KNIGHT, "e4", "It is not your turn."},
+      {"the king left in check", "4r1k1/8/8/8/8/8/8/4K3[N] w - - 0 1", true, KNIGHT, "a4",
+       "That move would leave your king in check."},
+      {"black's king left in check", "4k3/8/8/8/8/8/8/4R1K1[n] b - - 0 1", false, KNIGHT, "a4",
+       "That move would leave your king in check."},
+      {"a pawn on the last rank", "4k3/8/8/8/8/8/8/4K3[P] w - - 0 1", true, PAWN, "d8",
+       "A pawn cannot be placed on the first or last rank."},
+      {"a pawn on the first rank", "4k3/8/8/8/8/8/8/4K3[p] b - - 0 1", false, PAWN, "d1",
+       "A pawn cannot be placed on the first or last rank."},
+      {"a piece the pocket lacks", "4k3/8/8/8/8/8/8/4K3[Q] w - - 0 1", true, KNIGHT, "e4",
+       "This piece cannot be dropped here."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Game game(Variant::Crazyhouse, c.fen, c.white, true);
+    game.s.drop_rule = DropRule::Move;
+    const Square square = parse_square(c.square);
+    game.s.x = file_of(square), game.s.y = rank_of(square);
+    const Piece captured = make_piece(c.white ? BLACK : WHITE, c.type);
+    EXPECT_EQ(drop_from_hand(game.s, captured, game.out), DropResult::Refused);
+    EXPECT_EQ(game.out.all, std::vector<std::string>{std::string("say ") + c.said});
+    EXPECT_EQ(game.s.board.fen(), c.fen);
+    EXPECT_TRUE(game.s.board.move_stack().empty());
+    EXPECT_TRUE(game.s.move_stack.empty());
+    EXPECT_EQ(game.s.pieces, std::vector<Piece>{captured}) << "given back";
+  }
+  // Before the choice, the turn is the first reason, and no drop a turn is too many.
+  Game game(Variant::Crazyhouse, "4k3/8/8/8/8/8/8/4K3[N] b - - 0 1", true);
+  game.s.drop_rule = DropRule::Move;
+  game.s.x = 4, game.s.y = 0;
+  EXPECT_EQ(drop_refusal(game.s), "It is not your turn.");
+  game.s.board.set_side_to_move(WHITE);
+  game.s.pieces = {make_piece(BLACK, KNIGHT)};
+  game.s.droppedpiece = 1;
+  EXPECT_EQ(drop_refusal(game.s), "There is already a piece here.");
 }

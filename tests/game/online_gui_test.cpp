@@ -332,7 +332,7 @@ TEST_F(OnlineGame, WholeGamesInEveryVariant) {
     } else {
       const chess::Outcome outcome = g.board.outcome();
       EXPECT_TRUE(outcome.over());
-      EXPECT_TRUE(heard(end_reason_text(outcome))) << "the end is told";
+      EXPECT_TRUE(heard(end_reason_text(outcome, g.board.variant()))) << "the end is told";
     }
     ASSERT_TRUE(ticking_until([this] { return on_main_menu(); })) << "back to the main menu";
     other.reset();

@@ -76,7 +76,8 @@ TEST_F(Loopback, CaptureAndEnPassant) {
   EXPECT_EQ(received(),
             "send play|select.ogg\nsend speak|Friend has picked up the pawn at e5.\n"
             "send speak|pawn at e5 to d6.\nsend play|select.ogg\n"
-            "send speak|pawn captured!\nsend play|capture2.ogg\nsend remove|35\nsend move|e5|d6\n");
+            "send speak|The pawn on d5 is captured en passant.\nsend play|capture2.ogg\nsend remove|35\n"
+            "send move|e5|d6\n");
 }
 
 TEST_F(Loopback, PlainCapture) {

@@ -174,6 +174,41 @@ TEST(SavedGame, FiveValuesHaveNoMoveList) {
   EXPECT_FALSE(game->wantturn);
 }
 
+// A game under the drop rule Move keeps its rule in a seventh value; a file
+// without it, as every older one, is a game of the rule Placement, which is
+// written as before.
+TEST(SavedGame, TheDropRuleRoundTrips) {
+  Board board(chess::Variant::Crazyhouse);
+  play(board, {"e2e4", "d7d5", "e4d5", "d8d5", "P@e4"});
+  SavedGame game{"crazyhouse",  board, {}, {P('P')}, true, std::vector<std::string>{"white pawn dropped at e4"},
+                 DropRule::Move};
+  const std::string bytes = saved_game_bytes(game);
+  const auto doc = nlohmann::json::parse(bytes);
+  ASSERT_EQ(doc.size(), 7u);
+  EXPECT_EQ(doc[6], "move");
+  auto back = read(bytes);
+  ASSERT_TRUE(back);
+  expect_same(*back, game);
+  EXPECT_EQ(back->drops, DropRule::Move);
+
+  game.drops = DropRule::Placement;
+  EXPECT_EQ(nlohmann::json::parse(saved_game_bytes(game)).size(), 6u);
+  game.move_list.reset();
+  for (const std::string& old_file : {saved_game_bytes(game), bytes.substr(0, bytes.rfind(',')) + "]"}) {
+    back = read(old_file);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->drops, DropRule::Placement) << old_file;
+  }
+  const std::string fen = Board().fen();
+  std::string why;
+  for (const std::string& bad : {"[\"crazyhouse\", \"" + board.fen() + "\", [], [\"P\"], true, [], \"sideways\"]",
+                                 "[\"crazyhouse\", \"" + board.fen() + "\", [], [\"P\"], true, [], \"Move\"]",
+                                 "[\"standard\", \"" + fen + "\", [], [], true, [], \"move\"]"}) {
+    EXPECT_FALSE(read_saved_game(bad, &why)) << bad;
+    EXPECT_FALSE(why.empty());
+  }
+}
+
 TEST(SavedGame, RefusesBadFiles) {
   const std::string fen = Board().fen();
   const std::string zh = Board(chess::Variant::Crazyhouse).fen();

@@ -111,7 +111,7 @@ TEST_F(ScreenReaderOnBus, TheMenuIsLeftToTheReaderUntilItQuits) {
       .then("heard", nullptr, [this] { return !platform->speech->said.empty(); });
   ASSERT_TRUE(keys.run()) << "stuck at: " << keys.stuck();
   ASSERT_EQ(platform->speech->said.size(), 1u);
-  EXPECT_EQ(platform->speech->said[0].text, "Load Game. 3 of 5.");
+  EXPECT_EQ(platform->speech->said[0].text, "Load Game. 3 of 6.");
   set_screen_reader_enabled(true);
 }
 

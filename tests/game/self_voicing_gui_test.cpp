@@ -86,9 +86,9 @@ TEST_F(SelfVoicingKeys, ANewOfflineGameIsHeardFromTheMainMenuToTheBoard) {
   ASSERT_TRUE(keys.run()) << "stuck at: " << keys.stuck() << "\n" << story();
   // "!" marks a text that cuts off what went before.
   EXPECT_EQ(heard_lines(), (std::vector<std::string>{
-                               "  Main Menu. Offline Game. 1 of 5.",
-                               "! Online Game. 2 of 5.",
-                               "! Offline Game. 1 of 5.",
+                               "  Main Menu. Offline Game. 1 of 6.",
+                               "! Online Game. 2 of 6.",
+                               "! Offline Game. 1 of 6.",
                                "  What colour would you like to be? black. 1 of 3.",
                                "! white. 2 of 3.",
                                "  Mode Selection. Standard Chess. 1 of 9.",
@@ -126,9 +126,9 @@ TEST_F(SelfVoicingKeys, APromptEchoesWhatIsTyped) {
   ASSERT_TRUE(keys.run()) << "stuck at: " << keys.stuck() << "\n" << story();
   const std::vector<std::string> heard = heard_lines();
   // The main menu before and after: the focus comes back to it.
-  EXPECT_EQ(heard, (std::vector<std::string>{"  Main Menu. Offline Game. 1 of 5.",
+  EXPECT_EQ(heard, (std::vector<std::string>{"  Main Menu. Offline Game. 1 of 6.",
                                              "  Please enter a new name for your engine. Text field.", "! a", "! space",
-                                             "! b", "! b", "! space", "! a ", "! Main Menu. Offline Game. 1 of 5."}));
+                                             "! b", "! b", "! space", "! a ", "! Main Menu. Offline Game. 1 of 6."}));
 }
 
 // The move prompt of the I key is heard as any prompt: its question, what is
@@ -198,7 +198,7 @@ TEST_F(SelfVoicingKeys, AlwaysAndAScreenReaderComingAndGoing) {
   KeyScript keys;
   keys.then(
           "Down in the main menu", main_window(),
-          [this] { return menu_at(0) && heard("Main Menu. Offline Game. 1 of 5."); }, XK_Down)
+          [this] { return menu_at(0) && heard("Main Menu. Offline Game. 1 of 6."); }, XK_Down)
       .then(
           "the reader stops, Down", main_window(),
           [this] {
@@ -213,10 +213,10 @@ TEST_F(SelfVoicingKeys, AlwaysAndAScreenReaderComingAndGoing) {
             return menu_at(2);
           },
           XK_Down)
-      .then("heard", nullptr, [this] { return menu_at(3) && heard("Chess Engine. 4 of 5."); });
+      .then("heard", nullptr, [this] { return menu_at(3) && heard("Chess Engine. 4 of 6."); });
   ASSERT_TRUE(keys.run()) << "stuck at: " << keys.stuck() << "\n" << story();
-  EXPECT_EQ(heard_lines(), (std::vector<std::string>{"  Main Menu. Offline Game. 1 of 5.", "! Online Game. 2 of 5.",
-                                                     "! Chess Engine. 4 of 5."}));
+  EXPECT_EQ(heard_lines(), (std::vector<std::string>{"  Main Menu. Offline Game. 1 of 6.", "! Online Game. 2 of 6.",
+                                                     "! Chess Engine. 4 of 6."}));
 }
 
 }  // namespace

@@ -58,6 +58,18 @@ TEST(ServerMessage, AcceptsSkipsOrRefusesEachMessage) {
       {"board|black|960|960", MessageStatus::Invalid},
       {"board|black|960|x", MessageStatus::Invalid},
       {"board|black|atomic|whatever", MessageStatus::Ok},
+      {"board|black|crazyhouse|move", MessageStatus::Ok},
+      {"board|black|crazyhouse|placement", MessageStatus::Ok},
+      {"board|black|crazyhouse|Move", MessageStatus::Invalid},
+      {"board|black|crazyhouse|", MessageStatus::Invalid},
+      {"board|black|atomic|move", MessageStatus::Ok},  // no drops: not read
+      {"move|N@|f3", MessageStatus::Ok},
+      {"move|P@|e4", MessageStatus::Ok},
+      {"move|n@|f3", MessageStatus::Invalid},
+      {"move|K@|f3", MessageStatus::Invalid},
+      {"move|N@|f9", MessageStatus::Invalid},
+      {"move|N|f3", MessageStatus::Invalid},
+      {"move|@N|f3", MessageStatus::Invalid},
       {"board|black", MessageStatus::Invalid},
       {"board|black|\xFF", MessageStatus::Invalid},
       {"joined", MessageStatus::Ok},
@@ -102,6 +114,15 @@ TEST(ServerMessage, CarriesTheFieldsAsSent) {
   EXPECT_EQ(std::get<BoardMessage>(*read_server_message("board|white|960|518").message).chess960_number, 518);
   EXPECT_FALSE(std::get<BoardMessage>(*read_server_message("board|white|960").message).chess960_number);
   EXPECT_TRUE(std::holds_alternative<JoinedMessage>(*read_server_message("joined\n").message));
+  // The host's drop rule: a line without it (every older host's) is the rule Placement.
+  EXPECT_EQ(as_black.drops, DropRule::Placement);
+  EXPECT_EQ(std::get<BoardMessage>(*read_server_message("board|white|crazyhouse|move").message).drops, DropRule::Move);
+  EXPECT_EQ(std::get<BoardMessage>(*read_server_message("board|white|atomic|move").message).drops, DropRule::Placement);
+  const auto drop = std::get<MoveMessage>(*read_server_message("move|N@|f3").message);
+  EXPECT_EQ(drop.from, chess::SQ_NONE);
+  EXPECT_EQ(drop.to, chess::parse_square("f3"));
+  EXPECT_EQ(drop.drop, chess::KNIGHT);
+  EXPECT_EQ(move.drop, chess::NO_PIECE_TYPE);
 }
 
 }  // namespace

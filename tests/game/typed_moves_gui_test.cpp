@@ -196,7 +196,7 @@ TEST_F(TypedMoves, AWholeGameOnlyWithTypedMoves) {
   const chess::Outcome outcome = g.board.outcome();
   ASSERT_TRUE(outcome.over());
   Recorder expected;
-  announce_game_end(outcome, chess::WHITE, false, expected);
+  announce_game_end(outcome, g.board.variant(), chess::WHITE, false, expected);
   const std::vector<std::string> heard = said();
   ASSERT_GE(heard.size(), expected.said.size());
   EXPECT_EQ(std::vector<std::string>(heard.end() - std::ptrdiff_t(expected.said.size()), heard.end()), expected.said);

@@ -269,7 +269,7 @@ class PlayerRun {
         {XK_Right, "c2: white pawn"},
         {XK_Right, "d2: white pawn"},
         {XK_Right, "e2: white pawn"},
-        {XK_Return, "pawn) selected."},
+        {XK_Return, "pawn selected."},
         {XK_Down, "e3"},
         {XK_Down, "e4"},
         {XK_Return, "It is black's turn."},
@@ -292,9 +292,10 @@ class PlayerRun {
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << describe(*status) << "\n" << story();
     const fs::path settings = config_ / "Brimholt Chess.dat";
     ASSERT_TRUE(fs::exists(settings)) << story();
-    EXPECT_EQ(
-        nlohmann::json::parse(read_text(settings)),
-        nlohmann::json({{"engine", {"standard", "not set", 2, ""}}, {"options", {{"self_voicing", self_voicing_}}}}));
+    const nlohmann::json written = nlohmann::json::parse(read_text(settings));
+    EXPECT_EQ(written["engine"], nlohmann::json({"standard", "not set", 2, ""}));
+    EXPECT_EQ(written["options"]["self_voicing"], self_voicing_);
+    EXPECT_EQ(written.size(), 2u) << written;
     const fs::path error_log = data_ / "Velkaro" / "error.log";
     if (logged.empty())
       EXPECT_FALSE(fs::exists(error_log) && fs::file_size(error_log) > 0) << read_text(error_log);
@@ -346,7 +347,7 @@ TEST(WholeRun, APlayerWalksTheBoardAndMovesAPawn) {
       {XK_Right, "c2: white pawn"},
       {XK_Right, "d2: white pawn"},
       {XK_Right, "e2: white pawn"},
-      {XK_Return, "pawn) selected."},
+      {XK_Return, "pawn selected."},
       {XK_Down, "e3"},
       {XK_Down, "e4"},
       {XK_Return, "It is black's turn."},
@@ -364,7 +365,7 @@ TEST(WholeRun, APlayerWalksTheBoardAndMovesAPawn) {
       "c2: white pawn",
       "d2: white pawn",
       "e2: white pawn",
-      "pawn) selected.",
+      "pawn selected.",
       "e3",
       "e4",
       "pawn at e2 to e4.",
@@ -452,10 +453,10 @@ TEST(WholeRun, WithoutAScreenReaderTheGameSpeaksItsMenus) {
                 {.self_voicing = std::nullopt,
                  .environment = {"DBUS_SESSION_BUS_ADDRESS=", "XDG_RUNTIME_DIR=" + no_bus.path().string()}});
   ASSERT_TRUE(run.window_up()) << run.story();
-  ASSERT_TRUE(run.hears("Main Menu. Offline Game. 1 of 5.")) << run.story();
+  ASSERT_TRUE(run.hears("Main Menu. Offline Game. 1 of 6.")) << run.story();
   ASSERT_TRUE(run.start_offline_game(1, "a1: white rook")) << run.story();
   EXPECT_EQ(lines_of(run.speech_log()), (std::vector<std::string>{
-                                            "Main Menu. Offline Game. 1 of 5.",
+                                            "Main Menu. Offline Game. 1 of 6.",
                                             "What colour would you like to be? black. 1 of 3.",
                                             "! white. 2 of 3.",  // cutting off what went before
                                             "Mode Selection. Standard Chess. 1 of 9.",

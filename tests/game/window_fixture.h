@@ -21,7 +21,8 @@
 
 namespace game_test {
 
-inline const std::vector<std::string> MENU = {"Offline Game.", "Online Game.", "Load Game.", "Chess Engine.", "Exit."};
+inline const std::vector<std::string> MENU = {"Offline Game.", "Online Game.", "Load Game.",
+                                              "Chess Engine.", "Options.",     "Exit."};
 
 inline std::vector<std::string> items_of(const game::ListView* list) {
   std::vector<std::string> out;

@@ -125,4 +125,20 @@ void X11Display::press_key(unsigned long keysym, const std::vector<unsigned long
   XSync(display_, False);
 }
 
+ScreenImage X11Display::grab_screen() {
+  ScreenImage image;
+  const ::Window root = DefaultRootWindow(display_);
+  XWindowAttributes attributes;
+  if (!XGetWindowAttributes(display_, root, &attributes)) return image;
+  XImage* shot = XGetImage(display_, root, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
+  if (!shot) return image;
+  image.width = attributes.width;
+  image.height = attributes.height;
+  image.pixels.reserve(std::size_t(image.width) * image.height);
+  for (int y = 0; y < image.height; ++y)
+    for (int x = 0; x < image.width; ++x) image.pixels.push_back(std::uint32_t(XGetPixel(shot, x, y) & 0xFFFFFF));
+  XDestroyImage(shot);
+  return image;
+}
+
 }  // namespace game_test

@@ -2,12 +2,19 @@
 // X display, for tests that run the whole game as its own process.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 struct _XDisplay;
 
 namespace game_test {
+
+// What the screen shows, as 0xRRGGBB per pixel, row by row.
+struct ScreenImage {
+  int width = 0, height = 0;
+  std::vector<std::uint32_t> pixels;
+};
 
 class X11Display {
  public:
@@ -33,6 +40,8 @@ class X11Display {
   // XTest extension, as the keyboard would, with the `held` keys (such as
   // XK_Control_L) held down around it.
   void press_key(unsigned long keysym, const std::vector<unsigned long>& held = {});
+  // The whole screen (the root window) as the X server holds it.
+  ScreenImage grab_screen();
 
  private:
   ::_XDisplay* display_;

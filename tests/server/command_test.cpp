@@ -1,8 +1,8 @@
-#include "command.h"
+#include "server/command.h"
 
 #include <gtest/gtest.h>
 
-using namespace velkaro::server;
+using namespace server;
 using K = Command::Kind;
 
 TEST(ParseCommand, ReadsEachWord) {
@@ -12,21 +12,21 @@ TEST(ParseCommand, ReadsEachWord) {
     std::string argument;
   };
   const std::vector<Case> cases = {
-      {"chess", K::hello, ""},
-      {"new", K::open, ""},
-      {"code", K::code, ""},
-      {"quit", K::quit, ""},
-      {"join 123456", K::join, "123456"},
-      {"join ", K::join, ""},
-      {"join", K::join, ""},
-      {"send play|a.ogg", K::send, "play|a.ogg"},
-      {"send ", K::send, ""},
-      {"send  x", K::send, " x"},
-      {"NEW", K::unknown, ""},
-      {"new ", K::unknown, ""},
-      {"sendx", K::unknown, ""},
-      {"", K::unknown, ""},
-      {"joined", K::unknown, ""},
+      {"chess", K::Hello, ""},
+      {"new", K::Open, ""},
+      {"code", K::Code, ""},
+      {"quit", K::Quit, ""},
+      {"join 123456", K::Join, "123456"},
+      {"join ", K::Join, ""},
+      {"join", K::Join, ""},
+      {"send play|a.ogg", K::Send, "play|a.ogg"},
+      {"send ", K::Send, ""},
+      {"send  x", K::Send, " x"},
+      {"NEW", K::Unknown, ""},
+      {"new ", K::Unknown, ""},
+      {"sendx", K::Unknown, ""},
+      {"", K::Unknown, ""},
+      {"joined", K::Unknown, ""},
   };
   for (const auto& c : cases) {
     auto command = parse_command(c.line);
@@ -72,15 +72,15 @@ TEST(ReadCode, SortsTheTypedText) {
     std::string digits;
   };
   const std::vector<Case> cases = {
-      {"123456", S::digits, "123456"},
-      {" 123456\t", S::digits, "123456"},
-      {"42", S::digits, "42"},
-      {"", S::empty, ""},
-      {"  ", S::empty, ""},
-      {"1234567", S::malformed, ""},
-      {"12a456", S::malformed, ""},
-      {"12 34", S::malformed, ""},
-      {"-12345", S::malformed, ""},
+      {"123456", S::Digits, "123456"},
+      {" 123456\t", S::Digits, "123456"},
+      {"42", S::Digits, "42"},
+      {"", S::Empty, ""},
+      {"  ", S::Empty, ""},
+      {"1234567", S::Malformed, ""},
+      {"12a456", S::Malformed, ""},
+      {"12 34", S::Malformed, ""},
+      {"-12345", S::Malformed, ""},
   };
   for (const auto& c : cases) {
     auto code = read_code(c.text);

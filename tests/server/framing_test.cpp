@@ -1,9 +1,9 @@
-#include "framing.h"
+#include "server/framing.h"
 
 #include <gtest/gtest.h>
 
-using velkaro::server::frame;
-using velkaro::server::LineFramer;
+using server::frame;
+using server::LineFramer;
 
 TEST(LineFramer, CutsLinesWhateverTheChunks) {
   struct Case {

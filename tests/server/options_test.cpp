@@ -1,12 +1,12 @@
-#include "options.h"
+#include "server/options.h"
 
 #include <gtest/gtest.h>
 
-using namespace velkaro::server;
+using namespace server;
 
 TEST(Options, DefaultsEnvironmentAndArguments) {
-  std::string error;
-  auto defaults = parse_options({}, nullptr, error);
+  std::string why;
+  auto defaults = parse_options({}, nullptr, &why);
   ASSERT_TRUE(defaults);
   EXPECT_EQ(defaults->port, 8005);
   EXPECT_EQ(defaults->idle_seconds, 1800u);
@@ -17,12 +17,12 @@ TEST(Options, DefaultsEnvironmentAndArguments) {
   EXPECT_EQ(defaults->beat_ms, 500u);
   EXPECT_EQ(defaults->silence_ms, 3000u);
 
-  auto from_env = parse_options({}, "9100", error);
+  auto from_env = parse_options({}, "9100", &why);
   ASSERT_TRUE(from_env);
   EXPECT_EQ(from_env->port, 9100);
   // The command line wins over the environment.
   auto both = parse_options({"--port", "0", "--idle-timeout", "1", "--max-connections", "7", "--max-per-address", "3"},
-                            "9100", error);
+                            "9100", &why);
   ASSERT_TRUE(both);
   EXPECT_EQ(both->port, 0);
   EXPECT_EQ(both->idle_seconds, 1u);
@@ -30,13 +30,13 @@ TEST(Options, DefaultsEnvironmentAndArguments) {
   EXPECT_EQ(both->limits.max_per_address, 3u);
   EXPECT_TRUE(both->nats_url.empty());  // alone unless told otherwise
 
-  auto shared = parse_options({"--nats", "nats://127.0.0.1:4222"}, nullptr, error);
+  auto shared = parse_options({"--nats", "nats://127.0.0.1:4222"}, nullptr, &why);
   ASSERT_TRUE(shared);
   EXPECT_EQ(shared->nats_url, "nats://127.0.0.1:4222");
 
   auto tuned = parse_options({"--max-line", "100", "--max-queued", "65536", "--beat-ms", "200", "--silence-ms", "1000"},
-                             nullptr, error);
-  ASSERT_TRUE(tuned) << error;
+                             nullptr, &why);
+  ASSERT_TRUE(tuned) << why;
   EXPECT_EQ(tuned->max_line_bytes, 100u);
   EXPECT_EQ(tuned->max_queued_bytes, 65536u);
   EXPECT_EQ(tuned->beat_ms, 200u);
@@ -68,8 +68,8 @@ TEST(Options, RefusesBadValues) {
       {{}, ""},
   };
   for (const auto& c : cases) {
-    std::string error;
-    EXPECT_FALSE(parse_options(c.args, c.env, error));
-    EXPECT_FALSE(error.empty());
+    std::string why;
+    EXPECT_FALSE(parse_options(c.args, c.env, &why));
+    EXPECT_FALSE(why.empty());
   }
 }

@@ -1,12 +1,12 @@
-#include "registry.h"
+#include "server/registry.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 
-#include "rate_limit.h"
+#include "server/rate_limit.h"
 
-using namespace velkaro::server;
+using namespace server;
 
 TEST(LocalRegistry, NeverHandsOutACodeInUse) {
   // The source repeats itself; every game still gets its own code.
@@ -28,11 +28,11 @@ TEST(LocalRegistry, JoinPartnerAndEnd) {
   auto code = games.open(10);
   EXPECT_EQ(code, "123456");
   EXPECT_EQ(games.partner(10), std::nullopt);
-  EXPECT_EQ(games.join(20, "654321").status, JoinResult::Status::no_such_game);
+  EXPECT_EQ(games.join(20, "654321").status, JoinResult::Status::NoSuchGame);
   auto joined = games.join(20, "123456");
-  EXPECT_EQ(joined.status, JoinResult::Status::joined);
+  EXPECT_EQ(joined.status, JoinResult::Status::Joined);
   EXPECT_EQ(joined.host, 10u);
-  EXPECT_EQ(games.join(30, "123456").status, JoinResult::Status::full);
+  EXPECT_EQ(games.join(30, "123456").status, JoinResult::Status::Full);
   EXPECT_EQ(games.partner(10), 20u);
   EXPECT_EQ(games.partner(20), 10u);
   EXPECT_EQ(games.partner(30), std::nullopt);

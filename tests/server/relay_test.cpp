@@ -1,13 +1,13 @@
-#include "relay.h"
+#include "server/relay.h"
 
-#include "test_doubles.h"
+#include "tests/server/test_doubles.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 
-using namespace velkaro::server;
-using namespace velkaro::server::doubles;
+using namespace server;
+using namespace server::doubles;
 
 namespace {
 
@@ -145,7 +145,7 @@ TEST_F(RelayTest, PartnerLeavingIsTold) {
   // A host waiting alone leaves quietly; its code is gone.
   auto code = host_game(3);
   relay.gone(3, "idle");
-  EXPECT_EQ(games.join(4, code).status, JoinResult::Status::no_such_game);
+  EXPECT_EQ(games.join(4, code).status, JoinResult::Status::NoSuchGame);
   relay.gone(3, "twice");  // no second report
   EXPECT_EQ(out.logged.back(), "connection 3 closed: idle");
 }

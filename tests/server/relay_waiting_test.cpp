@@ -1,13 +1,14 @@
 // The relay over a shared pool whose store answers only when the test lets
 // it: what a client sends or does while its "new" or "join" waits.
+#include "server/relay.h"
+
 #include <gtest/gtest.h>
 
-#include "relay.h"
-#include "shared_registry.h"
-#include "test_doubles.h"
+#include "server/shared_registry.h"
+#include "tests/server/test_doubles.h"
 
-using namespace velkaro::server;
-using namespace velkaro::server::doubles;
+using namespace server;
+using namespace server::doubles;
 
 namespace {
 

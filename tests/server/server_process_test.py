@@ -30,6 +30,10 @@ def loopback_ipv6():
         return False
 
 
+class PortTaken(Exception):
+    """The port a test picked was taken by another process before the server bound it."""
+
+
 class Server:
     def __init__(self, *args, env=None):
         environment = dict(os.environ)
@@ -43,7 +47,12 @@ class Server:
         self.seen = []
         self.pump = threading.Thread(target=self._pump, daemon=True)
         self.pump.start()
-        line = self.wait_log(r"listening on port (\d+) \((.*)\)")
+        try:
+            line = self.wait_log(r"listening on port (\d+) \((.*)\)")
+        except AssertionError:
+            if self.process.poll() is not None and "Address already in use" in self.process.stderr.read():
+                raise PortTaken()
+            raise
         self.port = int(line.group(1))
         self.ipv6 = "IPv6" in line.group(2)
 
@@ -367,12 +376,22 @@ class Port(unittest.TestCase):
             return s.getsockname()[1]
 
     def test_port_from_environment_and_command_line(self):
-        env_port, arg_port = self.free_port(), self.free_port()
-        cases = [((), {"VELKARO_SERVER_PORT": str(env_port)}, env_port),
-                 (("--port", str(arg_port)), {"VELKARO_SERVER_PORT": str(env_port)}, arg_port)]
-        for args, env, expected in cases:
-            with self.subTest(args=args):
-                server = Server(*args, env=env)
+        # A port picked free may be taken by a test running beside this one
+        # before the server binds it: then the case is tried on new ports.
+        cases = [("environment", lambda env_port, arg_port: ((), env_port)),
+                 ("command line over environment", lambda env_port, arg_port: (("--port", str(arg_port)), arg_port))]
+        for name, case in cases:
+            with self.subTest(name):
+                for attempt in range(5):
+                    env_port, arg_port = self.free_port(), self.free_port()
+                    args, expected = case(env_port, arg_port)
+                    try:
+                        server = Server(*args, env={"VELKARO_SERVER_PORT": str(env_port)})
+                        break
+                    except PortTaken:
+                        continue
+                else:
+                    self.fail("every port picked was taken")
                 try:
                     self.assertEqual(server.port, expected)
                     c = server.connect()

@@ -1,12 +1,12 @@
 // The shared pool's logic with two nodes on an in-memory store and note queue.
-#include "shared_registry.h"
+#include "server/shared_registry.h"
 
-#include "test_doubles.h"
+#include "tests/server/test_doubles.h"
 
 #include <gtest/gtest.h>
 
-using namespace velkaro::server;
-using namespace velkaro::server::doubles;
+using namespace server;
+using namespace server::doubles;
 
 namespace {
 
@@ -49,7 +49,7 @@ TEST(SharedRegistry, JoinAcrossNodesThenRelayAndEnd) {
   n.next_code = 1;
   auto code = open_now(n.a, 1);
   auto joined = join_now(n.b, 9, code);
-  ASSERT_EQ(joined.status, JoinResult::Status::joined);
+  ASSERT_EQ(joined.status, JoinResult::Status::Joined);
   EXPECT_TRUE(n.b.remote(joined.host));
   n.b.forward(joined.host, "joined\r\n");
   EXPECT_EQ(n.pump(), (Got{{1, "joined\r\n"}}));
@@ -57,8 +57,8 @@ TEST(SharedRegistry, JoinAcrossNodesThenRelayAndEnd) {
   ASSERT_TRUE(guest);
   EXPECT_TRUE(n.a.remote(*guest));
   // A third player on either node finds the game full.
-  EXPECT_EQ(join_now(n.a, 2, code).status, JoinResult::Status::full);
-  EXPECT_EQ(join_now(n.b, 3, code).status, JoinResult::Status::full);
+  EXPECT_EQ(join_now(n.a, 2, code).status, JoinResult::Status::Full);
+  EXPECT_EQ(join_now(n.b, 3, code).status, JoinResult::Status::Full);
   n.a.forward(*guest, "move|g1|f3\r\n");
   EXPECT_EQ(n.pump(), (Got{{9, "move|g1|f3\r\n"}}));
   // The host leaves: the guest's node ends the game and passes on the last words.
@@ -68,7 +68,7 @@ TEST(SharedRegistry, JoinAcrossNodesThenRelayAndEnd) {
   n.a.forward(*partner, "quit\r\n");
   EXPECT_EQ(n.pump(), (Got{{9, "speak|Your friend has left the game.\r\n"}, {9, "quit\r\n"}}));
   EXPECT_FALSE(n.b.code_of(9));
-  EXPECT_EQ(join_now(n.b, 4, code).status, JoinResult::Status::no_such_game);
+  EXPECT_EQ(join_now(n.b, 4, code).status, JoinResult::Status::NoSuchGame);
   // Late words for the game that is over reach no one.
   n.a.forward(*partner, "quit\r\n");
   EXPECT_EQ(n.pump(), Got{});
@@ -98,7 +98,7 @@ TEST(SharedRegistry, SilentNodeOrphansItsPartners) {
   TwoNodes n;
   n.next_code = 1;
   auto code = open_now(n.a, 1);
-  ASSERT_EQ(join_now(n.b, 9, code).status, JoinResult::Status::joined);
+  ASSERT_EQ(join_now(n.b, 9, code).status, JoinResult::Status::Joined);
   n.pump();
   auto t0 = Clock::now();
   n.a.heard("B", t0);
@@ -124,7 +124,7 @@ TEST(SharedRegistry, AHostOnANodeSilentPastTheLimitHasNoGame) {
     const Clock::duration limit = silent ? Clock::duration(1) : std::chrono::seconds(3);
     SharedRegistry c{ec, "C", [] { return 5u; }, limit};
     auto code = open_now(a, 1);
-    EXPECT_EQ(join_now(c, 9, code).status, silent ? JoinResult::Status::no_such_game : JoinResult::Status::joined);
+    EXPECT_EQ(join_now(c, 9, code).status, silent ? JoinResult::Status::NoSuchGame : JoinResult::Status::Joined);
     EXPECT_EQ(ec.now(code).has_value(), !silent);  // a dead host's code is set free
   }
 }
@@ -144,7 +144,7 @@ TEST(SharedRegistry, HostLeavingWhileTheStoreTakesTheGuestLeavesNoGame) {
     hosts.end(1);
     n.ea.release_all();
     ASSERT_TRUE(result);
-    EXPECT_EQ(result->status, JoinResult::Status::no_such_game);
+    EXPECT_EQ(result->status, JoinResult::Status::NoSuchGame);
     EXPECT_EQ(n.a.code_of(2), std::nullopt);
     EXPECT_EQ(n.a.games() + n.b.games(), 0u);
     EXPECT_FALSE(n.ea.now(code));

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "exchange.h"
-#include "registry.h"
-#include "relay.h"
+#include "server/exchange.h"
+#include "server/registry.h"
+#include "server/relay.h"
 
-namespace velkaro::server::doubles {
+namespace server::doubles {
 
 struct Store {
   struct Slot {
@@ -51,9 +51,9 @@ class FakeExchange final : public Exchange {
   void create(const std::string& key, const std::string& value, std::function<void(Put)> done) override {
     run([=, this] {
       auto& slot = store_.slots[key];
-      if (slot.present) return done(Put::taken);
+      if (slot.present) return done(Put::Taken);
       slot = {value, store_.next++, true};
-      done(Put::done);
+      done(Put::Done);
     });
   }
   void get(const std::string& key, std::function<void(std::optional<Entry>)> done) override {
@@ -102,7 +102,7 @@ inline JoinResult join_now(GameRegistry& games, PlayerId guest, const std::strin
   std::optional<JoinResult> result;
   games.join(guest, code, [&](JoinResult r) { result = r; });
   EXPECT_TRUE(result) << "no answer";
-  return result.value_or(JoinResult{JoinResult::Status::full});
+  return result.value_or(JoinResult{JoinResult::Status::Full});
 }
 
 struct Recorder : Outbox {
@@ -116,4 +116,4 @@ struct Recorder : Outbox {
   std::vector<std::string> take(PlayerId who) { return std::exchange(sent[who], {}); }
 };
 
-}  // namespace velkaro::server::doubles
+}  // namespace server::doubles

@@ -149,7 +149,7 @@ def open_board(run):
 def move_e2_e4(run):
     """Walks to e2, moves its pawn to e4 and waits for the computer's answer."""
     walk = [("Down", "a2: white pawn"), ("Right", "b2: white pawn"), ("Right", "c2: white pawn"),
-            ("Right", "d2: white pawn"), ("Right", "e2: white pawn"), ("Return", "pawn) selected."),
+            ("Right", "d2: white pawn"), ("Right", "e2: white pawn"), ("Return", "pawn selected."),
             ("Down", "e3"), ("Down", "e4"), ("Return", "pawn at e2 to e4.")]
     for key, heard in walk:
         before = len(run.said())
