@@ -237,6 +237,32 @@ TEST(TypedMoves, ADropIsCtrlDOnItsSquare) {
   }
 }
 
+// Under the drop rule Move the typed drop is the turn, as Ctrl+D's is.
+TEST(TypedMoves, UnderTheDropRuleMoveADropIsTheTurn) {
+  const char* fen = "4k3/8/8/8/8/8/8/4K3[Nn] w - - 0 1";
+  Game typed("crazyhouse", fen, true, true), pressed("crazyhouse", fen, true, true);
+  for (Game* game : {&typed, &pressed}) {
+    game->s.drop_rule = DropRule::Move;
+    game->s.pieces = {make_piece(BLACK, KNIGHT)};
+  }
+  pressed.s.x = file_of(parse_square("d6")), pressed.s.y = rank_of(parse_square("d6"));
+  ASSERT_EQ(drop_refusal(pressed.s), std::nullopt);
+  pressed.s.pieces.clear();
+  ASSERT_EQ(drop_from_hand(pressed.s, make_piece(BLACK, KNIGHT), pressed.out), DropResult::Moved);
+  EXPECT_EQ(typed.type("N@d6"), TypedResult::Moved);
+  EXPECT_EQ(typed.out.all, pressed.out.all);
+  EXPECT_EQ(typed.s.move_stack, pressed.s.move_stack);
+  EXPECT_EQ(typed.s.board.fen(), pressed.s.board.fen());
+  EXPECT_EQ(typed.s.board.side_to_move(), BLACK);
+
+  typed.out.clear();
+  typed.s.pieces = {make_piece(BLACK, KNIGHT)};
+  const std::string before = typed.state();
+  EXPECT_EQ(typed.type("N@f3"), TypedResult::Refused);
+  EXPECT_EQ(typed.out.all, std::vector<std::string>{"say It is not your turn."});
+  EXPECT_EQ(typed.state(), before);
+}
+
 TEST(TypedMoves, TheHistoryKeepsTheLastFiveMostRecentFirst) {
   TypedMoveHistory history;
   for (const char* typed : {"e4", "Nf3", " ", "Bc4", "O-O", "d4", "e4", "Qe2"}) history.add(typed);

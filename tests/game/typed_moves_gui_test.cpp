@@ -200,5 +200,5 @@ TEST_F(TypedMoves, AWholeGameOnlyWithTypedMoves) {
   const std::vector<std::string> heard = said();
   ASSERT_GE(heard.size(), expected.said.size());
   EXPECT_EQ(std::vector<std::string>(heard.end() - std::ptrdiff_t(expected.said.size()), heard.end()), expected.said);
-  EXPECT_GT(typed, 5);
+  EXPECT_GE(typed, 2) << "the fastest mate takes two moves";
 }
