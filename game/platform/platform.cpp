@@ -43,6 +43,14 @@ class WindowsSpeechChannel : public SpeechChannel {
     output_.say(text, interrupt);
     return {};
   }
+  std::string apply(const SpeechSettings& settings, std::chrono::milliseconds) override {
+    output_.set_settings(settings);
+    return {};
+  }
+  std::string list_voices(VoiceListing& listing, std::chrono::milliseconds limit) override {
+    listing = output_.list_voices(limit);
+    return {};
+  }
 
  private:
   WindowsSpeechOutput output_;

@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -18,6 +19,7 @@
 
 #include <libspeechd.h>
 
+#include "game/platform/ssip_voices.h"
 #include "text/utf8.h"
 
 extern char** environ;
@@ -221,6 +223,7 @@ struct SsipChannel::Link {
   int fd = -1;
   std::string where;
   std::string unread;
+  bool voice_set = false;  // SYNTHESIS_VOICE was sent on this link
 
   ~Link() {
     if (fd < 0) return;
@@ -248,14 +251,15 @@ struct SsipChannel::Link {
     return {};
   }
 
-  // Reads one whole answer ("NNN-..." lines, then "NNN ..."); its code, or
-  // -1 with *why set.
-  int answer(Clock::time_point deadline, std::string* why) {
+  // Reads one whole answer ("NNN-..." lines, then "NNN ..."), each line
+  // appended to *body when given; its code, or -1 with *why set.
+  int answer(Clock::time_point deadline, std::string* why, std::string* body) {
     for (;;) {
       std::size_t end;
       while ((end = unread.find("\r\n")) != std::string::npos) {
         const std::string line = unread.substr(0, end);
         unread.erase(0, end + 2);
+        if (body) body->append(line).append("\r\n");
         if (line.size() >= 4 && line[3] == ' ' && line.find_first_not_of("0123456789") == 3)
           return std::stoi(line.substr(0, 3));
       }
@@ -280,11 +284,12 @@ struct SsipChannel::Link {
     }
   }
 
-  // Sends a request and reads its answer; empty when the answer says it worked (2xx).
-  std::string request(const std::string& line, Clock::time_point deadline) {
+  // Sends a request and reads its answer (into *body when given); empty when
+  // the answer says it worked (2xx).
+  std::string request(const std::string& line, Clock::time_point deadline, std::string* body = nullptr) {
     if (std::string why = send_all(line, deadline); !why.empty()) return why;
     std::string why;
-    const int code = answer(deadline, &why);
+    const int code = answer(deadline, &why, body);
     if (code < 0) return why;
     if (code < 200 || code > 299)
       return "The speech server at " + where + " refused a request (answer " + std::to_string(code) + ").";
@@ -347,6 +352,44 @@ std::string SsipChannel::say(const std::string& text, bool interrupt, std::chron
   }
   if (!why.empty()) link_.reset();
   return why;
+}
+
+std::string SsipChannel::apply(const SpeechSettings& settings, std::chrono::milliseconds limit) {
+  if (!link_) return "There is no connection to the speech server.";
+  const auto deadline = Clock::now() + limit;
+  std::string why;
+  bool listed = false;
+  if (!settings.voice.empty()) {
+    std::string body;
+    why = link_->request("LIST SYNTHESIS_VOICES\r\n", deadline, &body);
+    for (const SpeechVoice& voice : parse_synthesis_voices(body)) listed |= voice.name == settings.voice;
+  }
+  // The protocol can name a voice but not unname one: the server's default
+  // voice comes back only on a new link.
+  if (why.empty() && !listed && link_->voice_set)
+    why = open(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()));
+  if (why.empty()) {
+    const int rate = std::clamp(settings.rate, -100, 100);
+    why = link_->request("SET self RATE " + std::to_string(rate) + "\r\n", deadline);
+  }
+  if (why.empty() && listed) {
+    why = link_->request("SET self SYNTHESIS_VOICE " + settings.voice + "\r\n", deadline);
+    link_->voice_set = true;
+  }
+  if (!why.empty()) link_.reset();
+  return why;
+}
+
+std::string SsipChannel::list_voices(VoiceListing& listing, std::chrono::milliseconds limit) {
+  if (!link_) return "There is no connection to the speech server.";
+  std::string body;
+  if (std::string why = link_->request("LIST SYNTHESIS_VOICES\r\n", Clock::now() + limit, &body); !why.empty()) {
+    link_.reset();
+    return why;
+  }
+  listing.voices = parse_synthesis_voices(body);
+  if (listing.voices.empty()) listing.why = "The speech server lists no voices.";
+  return {};
 }
 
 }  // namespace game

@@ -36,6 +36,10 @@ class SsipChannel : public SpeechChannel {
   // Texts wait behind earlier ones (priority "message"); an interrupt cancels
   // everything this client has queued or is saying first.
   std::string say(const std::string& text, bool interrupt, std::chrono::milliseconds limit) override;
+  // The rate, and the voice when the server lists it (else its default voice).
+  std::string apply(const SpeechSettings& settings, std::chrono::milliseconds limit) override;
+  // The server's LIST SYNTHESIS_VOICES.
+  std::string list_voices(VoiceListing& listing, std::chrono::milliseconds limit) override;
 
  private:
   struct Link;

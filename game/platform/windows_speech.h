@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "game/shell/speech.h"
 
@@ -15,6 +16,13 @@ namespace game {
 // wchar_t is wider, each element still holds one UTF-16 unit, so a character
 // past U+FFFF is two elements (a surrogate pair) there as well.
 using Utf16Text = std::wstring;
+
+// A voice installed for SAPI: its token's Name and Language attributes (the
+// language as Windows writes it, hexadecimal codes such as "409").
+struct SapiVoiceToken {
+  Utf16Text name;
+  Utf16Text language;
+};
 
 // The operating system's side of speech. No call may block for long: they are
 // made on the event thread.
@@ -32,7 +40,17 @@ class WindowsSpeechSystem {
   // what it is saying or has queued is dropped first, and an empty text then
   // only silences. False when the voice did not take it.
   virtual bool sapi_speak(const Utf16Text& text, bool purge) = 0;
+  // The system voice's rate, -10 (slowest) to 10; 0 is normal.
+  virtual bool sapi_set_rate(int rate) = 0;
+  // Fills `voices` with the installed voices; false when they cannot be listed.
+  virtual bool sapi_voices(std::vector<SapiVoiceToken>* voices) = 0;
+  // Speaks with the installed voice of that name from now on; an empty name
+  // brings back the default voice of the system's settings.
+  virtual bool sapi_set_voice(const Utf16Text& name) = 0;
 };
+
+// Speech-dispatcher's rate scale (-100 ... 100) on SAPI's (-10 ... 10).
+int sapi_rate(int rate);
 
 // The UTF-8 text as UTF-16, ready to speak: each byte that does not belong to
 // a valid UTF-8 sequence becomes U+FFFD, and each run of line breaks (or NULs,
@@ -52,6 +70,12 @@ class WindowsSpeechOutput : public SpeechOutput {
   // it silences the system voice, but is not sent to a screen reader, whose
   // own speech the player stops with its own key.
   void say(const std::string& text, bool interrupt) override;
+
+  // Sets the system voice's rate and voice (a name not installed leaves the
+  // default voice). A running screen reader keeps its own, whatever is set.
+  void set_settings(const SpeechSettings& settings) override;
+  // While a screen reader runs, only says so: its voice is not the game's to choose.
+  VoiceListing list_voices(std::chrono::milliseconds limit) override;
 
   // How many texts could not be spoken at all, for a diagnostic.
   int failures() const { return failures_; }

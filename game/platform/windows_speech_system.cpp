@@ -8,6 +8,7 @@
 #include <uiautomationcore.h>
 
 #include <utility>
+#include <vector>
 
 namespace game {
 
@@ -109,6 +110,28 @@ class SapiVoice {
     return SUCCEEDED(voice_->Speak(text.c_str(), flags, nullptr));
   }
 
+  bool set_rate(int rate) { return ready() && SUCCEEDED(voice_->SetRate(rate)); }
+
+  bool voices(std::vector<SapiVoiceToken>* found) {
+    return ready() && each_voice_token([&](ISpObjectToken* token) {
+             found->push_back({attribute(token, L"Name"), attribute(token, L"Language")});
+             return true;
+           });
+  }
+
+  // No token is the default voice of the system's settings.
+  bool set_voice(const Utf16Text& name) {
+    if (!ready()) return false;
+    if (name.empty()) return SUCCEEDED(voice_->SetVoice(nullptr));
+    bool done = false;
+    each_voice_token([&](ISpObjectToken* token) {
+      if (attribute(token, L"Name") != name) return true;
+      done = SUCCEEDED(voice_->SetVoice(token));
+      return false;
+    });
+    return done;
+  }
+
  private:
   // Made once, on the speaking thread. The GUIDs come from sapi.h through
   // __uuidof, so no SAPI library is linked. wx has already initialised COM there
@@ -125,6 +148,44 @@ class SapiVoice {
                                 reinterpret_cast<void**>(&voice_))))
       voice_ = nullptr;
     return voice_ != nullptr;
+  }
+
+  // Calls visit(token) for each installed voice until it returns false;
+  // false when the voices cannot be listed.
+  template <class Visit>
+  static bool each_voice_token(Visit visit) {
+    ISpObjectTokenCategory* category = nullptr;
+    if (FAILED(CoCreateInstance(__uuidof(SpObjectTokenCategory), nullptr, CLSCTX_ALL, __uuidof(ISpObjectTokenCategory),
+                                reinterpret_cast<void**>(&category))))
+      return false;
+    IEnumSpObjectTokens* tokens = nullptr;
+    HRESULT result = category->SetId(SPCAT_VOICES, FALSE);
+    if (SUCCEEDED(result)) result = category->EnumTokens(nullptr, nullptr, &tokens);
+    category->Release();
+    if (FAILED(result) || tokens == nullptr) return false;
+    ISpObjectToken* token = nullptr;
+    while (tokens->Next(1, &token, nullptr) == S_OK && token != nullptr) {
+      const bool more = visit(token);
+      token->Release();
+      token = nullptr;
+      if (!more) break;
+    }
+    tokens->Release();
+    return true;
+  }
+
+  // An attribute of the voice ("Name", "Language"); empty when it has none.
+  static Utf16Text attribute(ISpObjectToken* token, const wchar_t* name) {
+    ISpDataKey* attributes = nullptr;
+    if (FAILED(token->OpenKey(L"Attributes", &attributes)) || attributes == nullptr) return {};
+    LPWSTR value = nullptr;
+    Utf16Text text;
+    if (SUCCEEDED(attributes->GetStringValue(name, &value)) && value != nullptr) {
+      text = value;
+      CoTaskMemFree(value);
+    }
+    attributes->Release();
+    return text;
   }
 
   ISpVoice* voice_ = nullptr;
@@ -145,6 +206,9 @@ class RealWindowsSpeechSystem : public WindowsSpeechSystem {
     return notifier_.notify(text, replace_current);
   }
   bool sapi_speak(const Utf16Text& text, bool purge) override { return voice_.speak(text, purge); }
+  bool sapi_set_rate(int rate) override { return voice_.set_rate(rate); }
+  bool sapi_voices(std::vector<SapiVoiceToken>* voices) override { return voice_.voices(voices); }
+  bool sapi_set_voice(const Utf16Text& name) override { return voice_.set_voice(name); }
 
  private:
   ScreenReaderNotifier notifier_;

@@ -8,6 +8,7 @@
 #include "game/shell/voiced_controls.h"
 #include "game/shell/services.h"
 #include "game/shell/settings_file.h"
+#include "game/shell/speech_options.h"
 #include "game/shell/sound.h"
 #include "game/shell/speech.h"
 #include "game/shell/state.h"
@@ -67,6 +68,7 @@ void main() {
   SavedSettings saved = read_settings_file(settings_path());
   if (saved.engine) restore_engine(*saved.engine);
   g.options = saved.options;
+  if (SpeechOutput* speech = speech_output()) speech->set_settings(speech_settings(g.options));
   g.settings_document = std::move(saved.document);
   offer_installed_engines();
   auto* window = new Mywin(nullptr, "Velkaro. By Brimholt.");

@@ -20,6 +20,12 @@ class FileLoggedSpeech : public SpeechOutput {
     append_line(path_, (interrupt ? "! " : "") + text);
     if (inner_) inner_->say(text, interrupt);
   }
+  void set_settings(const SpeechSettings& settings) override {
+    if (inner_) inner_->set_settings(settings);
+  }
+  VoiceListing list_voices(std::chrono::milliseconds limit) override {
+    return inner_ ? inner_->list_voices(limit) : SpeechOutput::list_voices(limit);
+  }
 
  private:
   std::unique_ptr<SpeechOutput> inner_;

@@ -39,27 +39,88 @@ void SpeechWorker::say(const std::string& text, bool interrupt) {
   wake_.notify_one();
 }
 
+void SpeechWorker::set_settings(const SpeechSettings& settings) {
+  {
+    std::lock_guard lock(mutex_);
+    settings_ = settings;
+    settings_changed_ = true;
+  }
+  wake_.notify_one();
+}
+
+VoiceListing SpeechWorker::list_voices(std::chrono::milliseconds limit) {
+  auto request = std::make_shared<Listing>();
+  std::unique_lock lock(mutex_);
+  listings_.push_back(request);
+  wake_.notify_one();
+  if (!listed_.wait_for(lock, limit, [&] { return request->done; }))
+    return {false, {}, "The speech server did not list its voices in time."};
+  return std::move(request->result);
+}
+
 bool SpeechWorker::wait_until_idle(std::chrono::milliseconds limit) {
   std::unique_lock lock(mutex_);
-  return idle_.wait_for(lock, limit, [&] { return queue_.empty() && !busy_; });
+  return idle_.wait_for(lock, limit, [&] { return !has_work() && !busy_; });
 }
+
+bool SpeechWorker::has_work() const { return !queue_.empty() || settings_changed_ || !listings_.empty(); }
 
 void SpeechWorker::run() {
   std::unique_lock lock(mutex_);
   for (;;) {
-    wake_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
+    wake_.wait(lock, [&] { return stopping_ || has_work(); });
     if (stopping_) break;
-    Text item = std::move(queue_.front());
-    queue_.pop_front();
     busy_ = true;
-    lock.unlock();
-    speak_one(item);
-    lock.lock();
+    // Settings first, so the text that follows a change (the sample) has them;
+    // then listings, whose caller is waiting.
+    if (settings_changed_) {
+      settings_changed_ = false;
+      const SpeechSettings settings = settings_;
+      lock.unlock();
+      use_settings(settings);
+      lock.lock();
+    } else if (!listings_.empty()) {
+      const std::shared_ptr<Listing> request = std::move(listings_.front());
+      listings_.pop_front();
+      lock.unlock();
+      VoiceListing result = list();
+      lock.lock();
+      request->result = std::move(result);
+      request->done = true;
+      listed_.notify_all();
+    } else {
+      Text item = std::move(queue_.front());
+      queue_.pop_front();
+      lock.unlock();
+      speak_one(item);
+      lock.lock();
+    }
     busy_ = false;
-    if (queue_.empty()) idle_.notify_all();
+    if (!has_work()) idle_.notify_all();
   }
   busy_ = false;
   idle_.notify_all();
+}
+
+void SpeechWorker::use_settings(const SpeechSettings& settings) {
+  wanted_ = settings;
+  // Without a link, the next connection applies them.
+  if (connected_ && !channel_->apply(settings, timing_.call_limit).empty()) connected_ = false;
+}
+
+VoiceListing SpeechWorker::list() {
+  VoiceListing listing;
+  std::string why;
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    if (!connected_ && !connect(&why)) break;
+    listing = {};
+    why = channel_->list_voices(listing, timing_.call_limit);
+    if (why.empty()) return listing;
+    // As for a text: the server may have been restarted, so one new link.
+    connected_ = false;
+    next_try_ = {};
+  }
+  return {false, {}, why.empty() ? "The speech server cannot be reached." : why};
 }
 
 void SpeechWorker::speak_one(const Text& item) {
@@ -78,13 +139,15 @@ void SpeechWorker::speak_one(const Text& item) {
   drop(why);
 }
 
-bool SpeechWorker::connect() {
+bool SpeechWorker::connect(std::string* failure) {
   const auto now = std::chrono::steady_clock::now();
   if (now < next_try_) {
     drop({});
     return false;
   }
-  const std::string why = channel_->open(timing_.open_limit);
+  std::string why = channel_->open(timing_.open_limit);
+  // A new link has the service's defaults: only other settings need sending.
+  if (why.empty() && wanted_ != SpeechSettings{}) why = channel_->apply(wanted_, timing_.call_limit);
   if (why.empty()) {
     connected_ = true;
     retry_wait_ = timing_.first_retry;
@@ -92,6 +155,7 @@ bool SpeechWorker::connect() {
   }
   next_try_ = std::chrono::steady_clock::now() + retry_wait_;
   retry_wait_ = std::min(retry_wait_ * 2, timing_.longest_retry);
+  if (failure) *failure = why;
   drop(why);
   return false;
 }

@@ -31,6 +31,17 @@ class SpeechChannel {
   // saying or has queued is dropped first, and an empty text only silences.
   // A failure leaves the channel closed.
   virtual std::string say(const std::string& text, bool interrupt, std::chrono::milliseconds limit) = 0;
+  // Sets the rate and voice on the open link (the worker calls it again after
+  // each open, as a restarted server has forgotten them). A voice the service
+  // does not list leaves its default voice speaking, which is no failure.
+  // A failure leaves the channel closed.
+  virtual std::string apply(const SpeechSettings&, std::chrono::milliseconds) { return {}; }
+  // Fills `listing` with the voices offered, or says in its why that there
+  // are none to choose. Only a broken link is a failure, and leaves the channel closed.
+  virtual std::string list_voices(VoiceListing& listing, std::chrono::milliseconds) {
+    listing.why = "This speech system has no voices to choose from.";
+    return {};
+  }
 };
 
 struct SpeechTiming {
@@ -58,8 +69,15 @@ class SpeechWorker : public SpeechOutput {
 
   // Returns at once. With interrupt, every text still waiting is dropped.
   void say(const std::string& text, bool interrupt) override;
+  // Returns at once; the worker applies the settings before its next text,
+  // and again whenever it connects anew.
+  void set_settings(const SpeechSettings& settings) override;
+  // Asks the worker for the list and waits for it at most `limit`, so a busy
+  // or hung server costs the caller no more than that.
+  VoiceListing list_voices(std::chrono::milliseconds limit) override;
 
-  // True once every text queued so far has been handed on or dropped.
+  // True once every text queued so far has been handed on or dropped, and
+  // the settings and listings asked for are done.
   bool wait_until_idle(std::chrono::milliseconds limit);
 
  private:
@@ -67,9 +85,16 @@ class SpeechWorker : public SpeechOutput {
     std::string text;
     bool interrupt;
   };
+  struct Listing {
+    VoiceListing result;
+    bool done = false;  // guarded by mutex_
+  };
   void run();
+  bool has_work() const;  // with mutex_ held
   void speak_one(const Text& item);
-  bool connect();
+  void use_settings(const SpeechSettings& settings);
+  VoiceListing list();
+  bool connect(std::string* failure = nullptr);
   void drop(const std::string& why);
 
   std::unique_ptr<SpeechChannel> channel_;
@@ -79,12 +104,17 @@ class SpeechWorker : public SpeechOutput {
   std::mutex mutex_;
   std::condition_variable wake_;
   std::condition_variable idle_;
-  std::deque<Text> queue_;  // guarded by mutex_
-  bool busy_ = false;       // guarded by mutex_: the worker holds a text
-  bool stopping_ = false;   // guarded by mutex_
+  std::condition_variable listed_;
+  std::deque<Text> queue_;                         // guarded by mutex_
+  SpeechSettings settings_;                        // guarded by mutex_
+  bool settings_changed_ = false;                  // guarded by mutex_
+  std::deque<std::shared_ptr<Listing>> listings_;  // guarded by mutex_: waiting to be listed
+  bool busy_ = false;                              // guarded by mutex_: the worker holds a text
+  bool stopping_ = false;                          // guarded by mutex_
 
   // The worker thread's own.
   bool connected_ = false;
+  SpeechSettings wanted_;  // applied at each new connection
   bool told_unavailable_ = false;
   std::chrono::steady_clock::time_point next_try_{};
   std::chrono::milliseconds retry_wait_;

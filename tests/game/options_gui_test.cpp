@@ -3,6 +3,7 @@
 // the next move; the arrow keys from black's side; P and Shift+P.
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include <nlohmann/json.hpp>
@@ -11,6 +12,7 @@
 #include "dialog_keys.h"
 #include "game/board/announcements.h"
 #include "game/shell/dialogs.h"
+#include "game/shell/options.h"
 #include "key_script.h"
 
 using namespace game;
@@ -170,4 +172,92 @@ TEST_F(Options, PReadsTheLastThreeFullMovesAndShiftPTheWholeGame) {
   EXPECT_EQ(whole, history_text(g.move_records, 0, g.options));
   EXPECT_EQ(whole.rfind("Move 1: white ", 0), 0u) << whole;
   EXPECT_NE(whole.find("Move 4: white "), std::string::npos) << whole;
+}
+
+namespace {
+
+// A key in the open choice dialog once `item` has the focus there.
+void in_choice(KeyScript& keys, const std::string& what, int item, unsigned long key) {
+  keys.then(
+      what, [] { return open_dialog<optiondialog>(); },
+      [item] {
+        optiondialog* dialog = open_dialog<optiondialog>();
+        return dialog && wxWindow::FindFocus() == dialog->bmenu && dialog->bmenu->FocusedItem() == item;
+      },
+      key);
+}
+
+}  // namespace
+
+TEST_F(Options, SpeechRateAndVoiceAreUsedAtOnceAndSampled) {
+  platform->speech->voices = {
+      false, {{"capture", "en", "MALE1"}, {"capture", "en-US", "MALE1"}, {"other voice", "en", "FEMALE1"}}, ""};
+  const int rate_row = int(choice_options().size()), voice_row = rate_row + 1;
+  win->changescreen(&Mywin::options_screen);
+  KeyScript keys;
+  keys.then(
+          "End in the options", main_window(), [this] { return options_at(0); }, XK_End)
+      .then(
+          "Up to the rate", main_window(), [this, voice_row] { return options_at(voice_row); }, XK_Up)
+      .then(
+          "Return on the rate", main_window(),
+          [this, rate_row] { return options_at(rate_row) && win->menu->ItemText(rate_row) == "Speech rate: normal"; },
+          XK_Return);
+  in_choice(keys, "Down from normal", 2, XK_Down);
+  in_choice(keys, "Return on faster", 3, XK_Return);
+  keys.then(
+          "Down to the voice", main_window(),
+          [this, rate_row] { return options_at(rate_row) && win->menu->ItemText(rate_row) == "Speech rate: faster"; },
+          XK_Down)
+      .then(
+          "Return on the voice", main_window(),
+          [this, voice_row] {
+            return options_at(voice_row) && win->menu->ItemText(voice_row) == "Voice: The default voice";
+          },
+          XK_Return);
+  in_choice(keys, "Down from the default voice", 0, XK_Down);
+  in_choice(keys, "Down from capture", 1, XK_Down);
+  in_choice(keys, "Return on other voice", 2, XK_Return);
+  keys.then("the voice shown", main_window(), [this, voice_row] {
+    return options_at(voice_row) && win->menu->ItemText(voice_row) == "Voice: other voice";
+  });
+  ASSERT_TRUE(keys.run()) << "stuck at: " << keys.stuck();
+
+  EXPECT_EQ(g.options.speech_rate, 30);
+  EXPECT_EQ(g.options.voice, "other voice");
+  EXPECT_EQ(platform->speech->settings, (std::vector<SpeechSettings>{{30, ""}, {30, "other voice"}}));
+  const Utterance sample{"This is how the game speaks.", true};
+  EXPECT_EQ(std::count(platform->speech->said.begin(), platform->speech->said.end(), sample), 2);
+  std::ifstream file(config / "Brimholt Chess.dat");
+  ASSERT_TRUE(file);
+  const nlohmann::json written = nlohmann::json::parse(file);
+  EXPECT_EQ(written["options"]["speech_rate"], 30);
+  EXPECT_EQ(written["options"]["voice"], "other voice");
+}
+
+// While a screen reader speaks for the game, its rate is its own: the row
+// says so, and Return on it changes nothing and says no sample.
+TEST_F(Options, TheScreenReadersOwnRateIsLeftAlone) {
+  platform->speech->voices = {true, {}, ""};
+  g.options.speech_rate = 60;
+  const int rate_row = int(choice_options().size());
+  win->changescreen(&Mywin::options_screen);
+  KeyScript keys;
+  keys.then(
+          "End in the options", main_window(), [this] { return options_at(0); }, XK_End)
+      .then(
+          "Up to the rate", main_window(), [this, rate_row] { return options_at(rate_row + 1); }, XK_Up)
+      .then(
+          "Return on the rate", main_window(),
+          [this, rate_row] {
+            return options_at(rate_row) && win->menu->ItemText(rate_row) == "Speech rate: The screen reader's own";
+          },
+          XK_Return);
+  in_choice(keys, "Return on its one value", 0, XK_Return);
+  keys.then("the options again", main_window(),
+            [this, rate_row] { return options_at(rate_row) && !open_dialog<optiondialog>(); });
+  ASSERT_TRUE(keys.run()) << "stuck at: " << keys.stuck();
+  EXPECT_EQ(g.options.speech_rate, 60);
+  EXPECT_TRUE(platform->speech->settings.empty());
+  EXPECT_FALSE(said_somewhere("This is how the game speaks."));
 }

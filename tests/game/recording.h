@@ -21,7 +21,11 @@ struct Utterance {
 class RecordingSpeech : public game::SpeechOutput {
  public:
   void say(const std::string& text, bool interrupt) override;
+  void set_settings(const game::SpeechSettings& s) override { settings.push_back(s); }
+  game::VoiceListing list_voices(std::chrono::milliseconds) override { return voices; }
   std::vector<Utterance> said;
+  std::vector<game::SpeechSettings> settings;  // each set, in order
+  game::VoiceListing voices = {false, {}, "The recorder lists no voices."};
   // Fails every call from now on, as an output whose server has gone away
   // does; the failed texts are not recorded.
   bool broken = false;

@@ -25,6 +25,8 @@ struct Script {
   std::vector<std::string> calls;    // "open", "say TEXT", "say! TEXT" (interrupting)
   std::deque<std::string> opens;     // the answers of the next opens; none left: it works
   std::deque<std::string> says;      // the same for say
+  std::deque<std::string> applies;   // the same for apply
+  std::deque<std::string> lists;     // the same for list_voices
   bool held = false;                 // say waits while this is set
   std::vector<std::string> reasons;  // what the worker reported
 
@@ -53,6 +55,13 @@ class ScriptedChannel : public game::SpeechChannel {
     std::unique_lock lock(script_.mutex);
     script_.changed.wait(lock, [&] { return !script_.held; });
     return result;
+  }
+  std::string apply(const game::SpeechSettings& settings, std::chrono::milliseconds) override {
+    return answer("apply " + std::to_string(settings.rate) + " " + settings.voice, script_.applies);
+  }
+  std::string list_voices(game::VoiceListing& listing, std::chrono::milliseconds) override {
+    listing.voices = {{"v", "en", ""}};
+    return answer("list", script_.lists);
   }
 
  private:
@@ -112,6 +121,45 @@ TEST(SpeechWorker, InterruptDropsWhatWaits) {
   script.release();
   ASSERT_TRUE(worker->wait_until_idle(10s));
   EXPECT_EQ(script.seen(), (std::vector<std::string>{"open", "say Busy.", "say! Stop!", "say After."}));
+}
+
+// The sample said after a change interrupts, and must not drop the change;
+// a new link has the service's defaults, so the settings go again.
+TEST(SpeechWorker, SettingsGoBeforeTheNextTextAndAgainOnEachNewLink) {
+  Script script;
+  script.held = true;
+  auto worker = worker_for(script);
+  worker->say("Busy.", false);
+  ASSERT_TRUE(script.wait_for_calls(2));
+  worker->set_settings({30, "v"});
+  worker->say("Sample.", true);
+  script.says = {"", "lost"};  // Busy. goes; the first try of Next. breaks the link
+  script.release();
+  ASSERT_TRUE(worker->wait_until_idle(10s));
+  worker->say("Next.", false);
+  ASSERT_TRUE(worker->wait_until_idle(10s));
+  worker->set_settings({});
+  ASSERT_TRUE(worker->wait_until_idle(10s));
+  const std::vector<std::string> expected = {"open", "say Busy.",  "apply 30 v", "say! Sample.", "say Next.",
+                                             "open", "apply 30 v", "say Next.",  "apply 0 "};
+  EXPECT_EQ(script.seen(), expected);
+}
+
+TEST(SpeechWorker, VoicesAreListedOnTheWorkerAndAgainOnANewLink) {
+  Script script;
+  auto worker = worker_for(script);
+  script.lists = {"lost"};
+  const game::VoiceListing listing = worker->list_voices(10s);
+  EXPECT_EQ(listing.why, "");
+  EXPECT_EQ(listing.voices, (std::vector<game::SpeechVoice>{{"v", "en", ""}}));
+  EXPECT_EQ(script.seen(), (std::vector<std::string>{"open", "list", "open", "list"}));
+
+  // Held in a text, the worker cannot list: the caller gets a reason at its limit.
+  script.held = true;
+  worker->say("Busy.", false);
+  ASSERT_TRUE(script.wait_for_calls(5));
+  EXPECT_NE(worker->list_voices(50ms).why, "");
+  script.release();
 }
 
 TEST(SpeechWorker, TheQueueIsBoundedAndKeepsAnInterruption) {

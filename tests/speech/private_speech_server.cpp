@@ -198,11 +198,14 @@ void PrivateSpeechServer::restart() {
   wait_until_ready();
 }
 
-std::vector<std::string> PrivateSpeechServer::said() const {
-  const std::string text = read_all(folder_.path() / "said.txt");
+namespace {
+
+// The complete lines of the file; a line still being written has no newline
+// yet and is left for later.
+std::vector<std::string> complete_lines(const fs::path& file) {
+  const std::string text = read_all(file);
   std::vector<std::string> lines;
   std::size_t start = 0;
-  // A line still being written has no newline yet and is left for later.
   for (std::size_t end = text.find('\n'); end != std::string::npos; end = text.find('\n', start)) {
     lines.push_back(text.substr(start, end - start));
     start = end + 1;
@@ -210,16 +213,32 @@ std::vector<std::string> PrivateSpeechServer::said() const {
   return lines;
 }
 
-std::vector<std::string> PrivateSpeechServer::said_once_there(const std::string& text,
-                                                              std::chrono::seconds deadline) const {
+// Waits until a line of the file is `line` (or ends with it, with
+// `ending`), or the deadline passes; then returns the lines.
+std::vector<std::string> lines_once_there(const fs::path& file, const std::string& line, bool ending,
+                                          std::chrono::seconds deadline) {
   const auto give_up = std::chrono::steady_clock::now() + deadline;
   for (;;) {
-    std::vector<std::string> lines = said();
-    for (const auto& line : lines)
-      if (line == text) return lines;
+    std::vector<std::string> lines = complete_lines(file);
+    for (const auto& l : lines)
+      if (ending ? l.ends_with(line) : l == line) return lines;
     if (std::chrono::steady_clock::now() > give_up) return lines;
     std::this_thread::sleep_for(20ms);
   }
+}
+
+}  // namespace
+
+std::vector<std::string> PrivateSpeechServer::said() const { return complete_lines(folder_.path() / "said.txt"); }
+
+std::vector<std::string> PrivateSpeechServer::said_once_there(const std::string& text,
+                                                              std::chrono::seconds deadline) const {
+  return lines_once_there(folder_.path() / "said.txt", text, false, deadline);
+}
+
+std::vector<std::string> PrivateSpeechServer::voiced_once_there(const std::string& text,
+                                                                std::chrono::seconds deadline) const {
+  return lines_once_there(folder_.path() / "voiced.txt", "|" + text, true, deadline);
 }
 
 std::string PrivateSpeechServer::logs() const {

@@ -52,6 +52,12 @@ class PrivateSpeechServer {
   // takes connections.
   void restart();
 
+  // The same utterances as "RATE|VOICE|TEXT", the rate and voice as the
+  // output module got them ("50.00|other voice|Hello."); as said_once_there,
+  // waits until a line with that text is there.
+  std::vector<std::string> voiced_once_there(const std::string& text,
+                                             std::chrono::seconds deadline = std::chrono::seconds(60)) const;
+
   // The server's own output and log files, for failure messages.
   std::string logs() const;
 

@@ -18,6 +18,8 @@
 #include <gtest/gtest.h>
 
 #include "game/platform/ssip_channel.h"
+#include "game/platform/ssip_voices.h"
+#include "game/shell/options.h"
 #include "game/shell/speech_worker.h"
 #include "private_speech_server.h"
 
@@ -120,6 +122,73 @@ TEST_F(SsipChannelTest, AServerThatWentAwayIsUsedAgainWhenBack) {
   EXPECT_EQ(server_->said_once_there("Back again."), (std::vector<std::string>{"Ready.", "Back again."}));
 }
 
+// Each setting reaches the output module with the texts after it; a voice
+// the server does not list, and the default, bring the server's default back.
+// (The capture module, speech-dispatcher's generic one, gives a text in the
+// default voice a garbled voice name once voices were listed after another
+// voice was named: no case here follows that order.)
+TEST_F(SsipChannelTest, RateAndVoiceReachTheOutputModule) {
+  struct Case {
+    game::SpeechSettings settings;
+    std::string text;
+    std::string voiced;
+  };
+  const Case cases[] = {
+      {{0, "a voice no longer installed"}, "One.", "0.00|capture|One."},
+      {{50, "other voice"}, "Two.", "50.00|other voice|Two."},
+      {{-30, ""}, "Three.", "-30.00|capture|Three."},
+      {{100, "other voice"}, "Four.", "100.00|other voice|Four."},
+      {{-100, "capture"}, "Five.", "-100.00|capture|Five."},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(channel_->apply(c.settings, kLimit), "") << c.text;
+    say(c.text);
+    const std::vector<std::string> lines = server_->voiced_once_there(c.text);
+    EXPECT_FALSE(lines.empty()) << c.text;
+    if (!lines.empty()) EXPECT_EQ(lines.back(), c.voiced) << listing(lines);
+  }
+}
+
+TEST_F(SsipChannelTest, ListsTheServersVoices) {
+  game::VoiceListing listing;
+  ASSERT_EQ(channel_->list_voices(listing, kLimit), "");
+  const std::vector<game::SpeechVoice> expected = {
+      {"capture", "en", "MALE1"}, {"capture", "en-US", "MALE1"}, {"other voice", "en", "FEMALE1"}};
+  EXPECT_EQ(listing.voices, expected);
+  EXPECT_EQ(listing.why, "");
+  // The link still speaks after the multi-line answer.
+  say("Listed.");
+  EXPECT_EQ(server_->said_once_there("Listed."), std::vector<std::string>{"Listed."});
+}
+
+TEST(SynthesisVoiceAnswer, KeepsEveryWellFormedVoiceAndSkipsTheRest) {
+  struct Case {
+    std::string answer;
+    std::vector<game::SpeechVoice> expected;
+  };
+  const Case cases[] = {
+      {"249-capture\ten\tMALE1\r\n249-English (Great Britain)\ten-GB\tnone\r\n249 OK VOICE LIST SENT\r\n",
+       {{"capture", "en", "MALE1"}, {"English (Great Britain)", "en-GB", "none"}}},
+      {"249 OK VOICE LIST SENT\r\n", {}},
+      {"", {}},
+      // Fields missing or too many; LF alone; no end line.
+      {"249-bare\r\n249-two\tde\n249-four\tfr\tMALE2\textra\r\n",
+       {{"bare", "", ""}, {"two", "de", ""}, {"four", "fr", "MALE2"}}},
+      // Not voice lines: another code, no dash, a blank name, text before the code.
+      {"250-module\r\n249voice\ten\r\n249-\ten\tMALE1\r\n249-\r\nx249-late\ten\r\n249-ok\r\n", {{"ok", "", ""}}},
+      // What follows the end line is another answer.
+      {"249-first\r\n249 OK\r\n249-second\r\n", {{"first", "", ""}}},
+      // A repeat; a name with a control byte or not UTF-8; a language not
+      // UTF-8, a variant with a stray CR.
+      {"249-a\ten\r\n249-a\ten\r\n249-b\x01\r\n249-\xff\xfe\r\n249-c\t\xc3\tM\rX\r\n",
+       {{"a", "en", ""}, {"c", "", ""}}},
+      {"249-" + std::string(game::LONGEST_VOICE_NAME + 1, 'v') + "\r\n249-" +
+           std::string(game::LONGEST_VOICE_NAME, 'w') + "\r\n",
+       {{std::string(game::LONGEST_VOICE_NAME, 'w'), "", ""}}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(game::parse_synthesis_voices(c.answer), c.expected) << c.answer;
+}
+
 // Runs `call` and returns its result with how long it took.
 template <class Call>
 std::pair<std::string, std::chrono::milliseconds> timed(Call call) {
@@ -203,6 +272,52 @@ TEST(SpeechWorkerOverSsip, SpeechComesBackWithTheServer) {
   std::lock_guard lock(mutex);
   ASSERT_EQ(reasons.size(), 1u);
   EXPECT_NE(reasons[0].find("No speech server can be reached"), std::string::npos) << reasons[0];
+}
+
+// The worker sends the settings before the next text, and again on the new
+// link after the server was restarted, which has forgotten them.
+TEST(SpeechWorkerOverSsip, SettingsComeBackWithTheServer) {
+  PrivateSpeechServer server;
+  game::SpeechTiming timing;
+  timing.first_retry = 50ms;
+  timing.longest_retry = 100ms;
+  game::SpeechWorker worker(std::make_unique<SsipChannel>(server.address()), nullptr, timing);
+  worker.say("Default.", false);
+  worker.set_settings({40, "other voice"});
+  worker.say("Before.", true);
+  ASSERT_TRUE(worker.wait_until_idle(10s));
+  const std::vector<std::string> before = server.voiced_once_there("Before.");
+  ASSERT_FALSE(before.empty()) << server.logs();
+  EXPECT_EQ(before.back(), "40.00|other voice|Before.");
+
+  server.restart();
+  // The first texts may fall in the wait before the next try.
+  const std::string after = "40.00|other voice|After.";
+  std::vector<std::string> lines;
+  for (int i = 0; i < 20 && (lines.empty() || lines.back() != after); ++i) {
+    worker.say("After.", false);
+    ASSERT_TRUE(worker.wait_until_idle(10s));
+    lines = server.voiced_once_there("After.", 3s);
+  }
+  ASSERT_FALSE(lines.empty()) << server.logs();
+  EXPECT_EQ(lines.back(), after) << server.logs();
+}
+
+// A server that takes the connection and never answers holds up the worker,
+// never the caller asking for the voices.
+TEST(SpeechWorkerOverSsip, AHungServerDoesNotHoldUpTheListOfVoices) {
+  SilentSpeechServer silent;
+  game::SpeechTiming timing;
+  timing.open_limit = 20s;
+  timing.call_limit = 20s;
+  game::SpeechWorker worker(std::make_unique<SsipChannel>(silent.address()), nullptr, timing);
+  worker.say("Hello?", false);  // the worker now waits on the silent server
+  const auto start = std::chrono::steady_clock::now();
+  const game::VoiceListing listing = worker.list_voices(300ms);
+  const auto took = std::chrono::steady_clock::now() - start;
+  EXPECT_LT(took, 10s);  // the caller's limit, far short of the worker's
+  EXPECT_TRUE(listing.voices.empty());
+  EXPECT_NE(listing.why.find("in time"), std::string::npos) << listing.why;
 }
 
 }  // namespace

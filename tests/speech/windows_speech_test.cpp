@@ -23,7 +23,7 @@ using game::WindowsSpeechSystem;
 Utf16Text units(std::u16string_view text) { return Utf16Text(text.begin(), text.end()); }
 
 struct Call {
-  std::string route;  // "notify" or "voice"
+  std::string route;  // "notify", "voice", "rate" (its number as the text) or "use voice"
   Utf16Text text;
   bool replace_or_purge;
   bool operator==(const Call&) const = default;
@@ -52,6 +52,8 @@ struct SystemRecord {
   Answer screen_reader = Answer::No;
   Answer notification = Answer::Yes;
   Answer voice = Answer::Yes;
+  Answer voice_list = Answer::Yes;
+  std::vector<game::SapiVoiceToken> installed;
   std::vector<Call> calls;
 };
 
@@ -65,6 +67,18 @@ class RecordingSystem : public WindowsSpeechSystem {
   }
   bool sapi_speak(const Utf16Text& text, bool purge) override {
     record_.calls.push_back({"voice", text, purge});
+    return give(record_.voice);
+  }
+  bool sapi_set_rate(int rate) override {
+    record_.calls.push_back({"rate", std::to_wstring(rate), false});
+    return give(record_.voice);
+  }
+  bool sapi_voices(std::vector<game::SapiVoiceToken>* voices) override {
+    *voices = record_.installed;
+    return give(record_.voice_list);
+  }
+  bool sapi_set_voice(const Utf16Text& name) override {
+    record_.calls.push_back({"use voice", name, false});
     return give(record_.voice);
   }
 
@@ -175,6 +189,61 @@ TEST_F(WindowsSpeechTest, EmptyTextOnlySilencesTheVoice) {
     out.say(cases[i].text, cases[i].interrupt);
     EXPECT_EQ(record.calls, cases[i].expected) << "case " << i;
   }
+}
+
+TEST(SapiRate, TheHundredStepScaleInTenths) {
+  const std::pair<int, int> cases[] = {{-100, -10}, {-60, -6}, {-34, -3}, {-35, -4}, {0, 0},
+                                       {4, 0},      {5, 1},    {30, 3},   {100, 10}, {250, 10}};
+  for (const auto& [rate, sapi] : cases) EXPECT_EQ(game::sapi_rate(rate), sapi) << rate;
+}
+
+// The settings reach SAPI as its rate and the installed voice's token; a
+// voice no longer installed (or a list that fails) brings the default back.
+TEST_F(WindowsSpeechTest, RateAndVoiceGoToTheSystemVoice) {
+  system_.installed = {{L"Microsoft David Desktop", L"409"}, {units(u"Microsöft Hedda"), L"407"}};
+  struct Case {
+    game::SpeechSettings settings;
+    Answer voice_list;
+    std::vector<Call> expected;
+  };
+  const std::vector<Case> cases = {
+      {{60, "Microsoft David Desktop"},
+       Answer::Yes,
+       {{"rate", L"6", false}, {"use voice", L"Microsoft David Desktop", false}}},
+      {{-100, "Microsöft Hedda"},
+       Answer::Yes,
+       {{"rate", L"-10", false}, {"use voice", units(u"Microsöft Hedda"), false}}},
+      {{0, "Microsoft Zira Desktop"}, Answer::Yes, {{"rate", L"0", false}, {"use voice", L"", false}}},
+      {{30, ""}, Answer::Yes, {{"rate", L"3", false}, {"use voice", L"", false}}},
+      {{30, "Microsoft David Desktop"}, Answer::Throws, {{"rate", L"3", false}, {"use voice", L"", false}}},
+  };
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    system_.calls.clear();
+    system_.voice_list = cases[i].voice_list;
+    EXPECT_NO_THROW(out_.set_settings(cases[i].settings));
+    EXPECT_EQ(system_.calls, cases[i].expected) << "case " << i;
+  }
+  EXPECT_EQ(out_.failures(), 0);
+}
+
+TEST_F(WindowsSpeechTest, VoicesAreListedOnlyWhenNoScreenReaderSpeaks) {
+  system_.installed = {{L"Microsoft David Desktop", L"409"}, {units(u"Microsöft Hedda"), L"407"}, {L"", L"409"}};
+  const game::VoiceListing listed = out_.list_voices(std::chrono::milliseconds(100));
+  EXPECT_FALSE(listed.screen_reader);
+  EXPECT_EQ(listed.why, "");
+  const std::vector<game::SpeechVoice> expected = {{"Microsoft David Desktop", "409", ""},
+                                                   {"Microsöft Hedda", "407", ""}};
+  EXPECT_EQ(listed.voices, expected);
+
+  system_.voice_list = Answer::No;
+  EXPECT_NE(out_.list_voices(std::chrono::milliseconds(100)).why, "");
+
+  // The screen reader's rate and voice are its own: nothing to list or choose.
+  system_.screen_reader = Answer::Yes;
+  system_.voice_list = Answer::Yes;
+  const game::VoiceListing reader = out_.list_voices(std::chrono::milliseconds(100));
+  EXPECT_TRUE(reader.screen_reader);
+  EXPECT_TRUE(reader.voices.empty());
 }
 
 TEST(SpeakableUtf16, ConvertsUtf8AndCleansWhatCannotBeSpoken) {
