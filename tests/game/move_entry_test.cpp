@@ -573,8 +573,7 @@ TEST(DropsAsMoves, ADropThatMatesEndsTheGame) {
   game.s.drop_rule = DropRule::Move;
   game.s.x = 5, game.s.y = 6;
   ASSERT_EQ(drop_from_hand(game.s, make_piece(BLACK, KNIGHT), game.out), DropResult::GameOver);
-  EXPECT_EQ(game.out.said,
-            (std::vector<std::string>{"knight dropped at f7.", "Checkmate!", "You win!"}));
+  EXPECT_EQ(game.out.said, (std::vector<std::string>{"knight dropped at f7.", "Checkmate!", "You win!"}));
   EXPECT_EQ(
       std::vector<std::string>(game.out.sent.end() - 4, game.out.sent.end()),
       (std::vector<std::string>{"send move|N@|f7\n", "send speak|Checkmate!\n", "send play|lose.ogg\n", "quit\n"}));
