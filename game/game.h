@@ -69,6 +69,9 @@ class Mywin : public wxFrame {
   void OnCellChange(wxGridEvent& event);
   void dokey(wxKeyEvent& event);
   void do_move();
+  // After the player's move (or drop as a move): the grid, then the end of
+  // the game or, offline, the computer's turn.
+  void turn_taken(bool game_over);
   // Asks which piece the pawn reaching `dest` becomes; its type.
   chess::PieceType handle_player_promotions(chess::Piece piece, int dest);
   void rewrite_rooks();

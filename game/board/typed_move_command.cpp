@@ -31,13 +31,10 @@ void Mywin::type_move(wxCommandEvent&) {
   const TypedResult result = enter_typed_move(
       g, out, text, [this](chess::Piece pawn, chess::Square to) { return handle_player_promotions(pawn, to); },
       ask_which);
-  if (result == TypedResult::Dropped) sync_grid();
-  if (result != TypedResult::Moved && result != TypedResult::GameOver) return;
-  sync_grid();
-  if (result == TypedResult::GameOver)
-    end_game();
-  else if (g.mode == "offline")
-    ai();
+  if (result == TypedResult::Dropped)
+    sync_grid();
+  else if (result == TypedResult::Moved || result == TypedResult::GameOver)
+    turn_taken(result == TypedResult::GameOver);
 }
 
 }  // namespace game
