@@ -58,4 +58,6 @@ SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1280x1024x24" bash tests/package
 # Window tests need an X server: Xvfb, with a fresh display number.
 cd build
 export SDL_AUDIODRIVER=dummy
+# The window tests keep their screenshots of the board and dialogs here.
+export VELKARO_SCREENSHOTS="$PWD/screenshots"
 xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j2

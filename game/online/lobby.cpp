@@ -13,6 +13,7 @@
 #include "game/shell/random.h"
 #include "game/shell/speech.h"
 #include "game/shell/state.h"
+#include "game/shell/text_size.h"
 #include "game/shell/variants.h"
 #include "game/shell/voiced_controls.h"
 
@@ -40,7 +41,7 @@ void Mywin::text_screen(const wxString& text, const wxString& name) {
   panel->SetBackgroundColour("white");
   auto* sizer = new wxBoxSizer(wxHORIZONTAL);
   sum = new wxTextCtrl(panel, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, wxTE_READONLY);
-  sum->SetFont(wxFont(12, wxFONTFAMILY_MODERN, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL));
+  sum->SetFont(wxFont(wxFontInfo(text_font().GetPointSize()).Family(wxFONTFAMILY_MODERN)));
   sum->SetValue(text);
   sum->SetName(name);
   set_accessible_name(sum, name);

@@ -37,6 +37,9 @@ class SdlStream : public SoundStream {
 }  // namespace
 
 SdlAudioOutput::SdlAudioOutput() {
+  // SDL would turn SIGINT and SIGTERM into quit events that nothing here
+  // reads, and the game could then not be ended by the system or a terminal.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
     throw reporter::TracedError(std::string("cannot start the audio system: ") + SDL_GetError());
   Mix_Init(MIX_INIT_OGG);

@@ -1,8 +1,11 @@
 #include "game/shell/dialogs.h"
 
+#include <algorithm>
+
 #include "game/platform/accessible.h"
 #include "game/shell/random.h"
 #include "game/shell/state.h"
+#include "game/shell/text_size.h"
 #include "game/shell/variants.h"
 #include "game/shell/voiced_controls.h"
 
@@ -31,6 +34,7 @@ wxArrayString pocket_labels() {
 }  // namespace
 
 ChoiceDialog::ChoiceDialog(const wxString& question, const wxArrayString& items) : wxDialog(nullptr, wxID_ANY, "") {
+  SetFont(text_font());
   bmenu = new ListView(this, question);
   for (const wxString& item : items) bmenu->AddItem(item);
   if (bmenu->ItemCount() > 0) {
@@ -108,8 +112,13 @@ optiondialog::optiondialog(const wxString& question, const wxArrayString& values
 
 MyDialog::MyDialog(wxWindow* parent, const wxString& caption, bool multiline)
     : wxDialog(parent, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER) {
+  SetFont(text_font());
   auto* label = new wxStaticText(this, wxID_ANY, caption);
-  input = new wxTextCtrl(this, wxID_ANY, "", wxDefaultPosition, wxSize(400, 300), multiline ? wxTE_MULTILINE : 0);
+  // As wide as the question, and a line of text high unless it takes many.
+  const wxSize text = GetTextExtent(caption);
+  input = new wxTextCtrl(this, wxID_ANY, "", wxDefaultPosition,
+                         wxSize(std::max(FromDIP(400), text.x + FromDIP(20)), multiline ? FromDIP(300) : -1),
+                         multiline ? wxTE_MULTILINE : 0);
   auto* sizer = new wxBoxSizer(wxVERTICAL);
   sizer->Add(label, 0, wxALL, 5);
   sizer->Add(input, 1, wxEXPAND | wxALL, 5);

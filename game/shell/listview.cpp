@@ -1,6 +1,9 @@
 #include "game/shell/listview.h"
 
+#include <algorithm>
+
 #include "game/platform/accessible.h"
+#include "game/shell/text_size.h"
 #include "game/shell/voiced_controls.h"
 
 namespace game {
@@ -19,6 +22,15 @@ void ListView::Send(wxEventType type, int index) {
   ProcessWindowEvent(event);
 }
 
+void ListView::FitToText() {
+  // The heading may be drawn in a heavier face than the entries: a fifth more room.
+  int widest = GetTextExtent(ColumnHeading()).x * 6 / 5;
+  for (int i = 0; i < ItemCount(); ++i) widest = std::max(widest, GetTextExtent(ItemText(i)).x);
+  const int row = GetCharHeight() * 3 / 2;
+  const int rows = std::min(ItemCount(), 10) + 2;  // the heading and a spare row
+  SetMinSize(wxSize(std::max(FromDIP(420), widest + FromDIP(48)), std::max(FromDIP(260), row * rows)));
+}
+
 void ListView::VoiceFocus() {
   const int focused = FocusedItem();
   voice(voice_.focused(ColumnHeading().utf8_string(), focused, ItemCount(),
@@ -29,14 +41,19 @@ void ListView::VoiceFocus() {
 
 ListView::ListView(wxWindow* parent, const wxString& question)
     : wxListView(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLC_REPORT | wxLC_SINGLE_SEL) {
+  SetFont(text_font());
   InsertColumn(0, question);
-  SetMinSize(FromDIP(wxSize(420, 260)));
+  FitToText();
   SetName(question);
   Bind(wxEVT_LIST_ITEM_ACTIVATED, [this](wxListEvent& e) { Send(EVT_LISTVIEW_ACTIVATED, int(e.GetIndex())); });
   Bind(wxEVT_LIST_ITEM_SELECTED, [this](wxListEvent& e) { Send(EVT_LISTVIEW_SELECTED, int(e.GetIndex())); });
   on_focus_settled(this, [this] { VoiceFocus(); });
 }
-void ListView::AddItem(const wxString& label) { InsertItem(GetItemCount(), label); }
+void ListView::AddItem(const wxString& label) {
+  InsertItem(GetItemCount(), label);
+  FitToText();
+  SetColumnWidth(0, GetMinSize().x - FromDIP(8));
+}
 int ListView::ItemCount() const { return GetItemCount(); }
 wxString ListView::ItemText(int index) const { return GetItemText(index); }
 void ListView::FocusItem(int index) { Focus(index); }
@@ -59,14 +76,15 @@ void ListView::SetHeading(const wxString& question) {
   column.SetText(question);
   SetColumn(0, column);
   SetName(question);
+  FitToText();
 }
 
 #else
 
 ListView::ListView(wxWindow* parent, const wxString& question)
     : wxDataViewListCtrl(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxDV_SINGLE) {
+  SetFont(text_font());
   AppendTextColumn(question, wxDATAVIEW_CELL_INERT, wxCOL_WIDTH_AUTOSIZE);
-  SetMinSize(FromDIP(wxSize(420, 260)));  // room for the heading and several rows
   SetHeading(question);
   Bind(wxEVT_DATAVIEW_ITEM_ACTIVATED,
        [this](wxDataViewEvent& e) { Send(EVT_LISTVIEW_ACTIVATED, ItemToRow(e.GetItem())); });
@@ -79,6 +97,7 @@ void ListView::AddItem(const wxString& label) {
   wxVector<wxVariant> row;
   row.push_back(wxVariant(label));
   AppendItem(row);
+  FitToText();
 }
 int ListView::ItemCount() const { return GetItemCount(); }
 wxString ListView::ItemText(int index) const { return GetTextValue(unsigned(index), 0); }
@@ -98,6 +117,7 @@ void ListView::SetHeading(const wxString& question) {
   GetColumn(0)->SetTitle(question);
   SetName(question);
   set_accessible_name(this, question);
+  FitToText();
 }
 
 #endif

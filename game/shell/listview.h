@@ -48,6 +48,8 @@ class ListView : public ListViewBase {
 
  private:
   void Send(wxEventType type, int index);
+  // Wide and tall enough for the heading and every entry in the game's text size.
+  void FitToText();
   void VoiceFocus();
   ListVoice voice_;
 };

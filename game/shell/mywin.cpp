@@ -9,6 +9,7 @@
 #include "game/shell/settings_file.h"
 #include "game/shell/speech.h"
 #include "game/shell/state.h"
+#include "game/shell/text_size.h"
 
 namespace game {
 
@@ -16,6 +17,7 @@ Mywin::Mywin(wxWindow* parent, const wxString& title)
     : wxFrame(parent, wxID_ANY, title, wxDefaultPosition, wxSize(DEFAULT_WINDOW_SIDE, DEFAULT_WINDOW_SIDE),
               wxDEFAULT_FRAME_STYLE) {
   SetName("Chess.");
+  SetFont(text_font());
   Bind(wxEVT_ACTIVATE, &Mywin::on_activate, this);
   bind_board_commands();
   bind_online_commands();

@@ -8,6 +8,7 @@
 #include "game/shell/services.h"
 #include "game/shell/settings_file.h"
 #include "game/shell/state.h"
+#include "game/shell/text_size.h"
 
 namespace game {
 
@@ -51,9 +52,15 @@ void Mywin::choose_option(wxCommandEvent& event) {
   row.choose(g.options, value);
   // Kept at once, as closing the window keeps it; a failure is silent.
   write_settings(settings_path(), g.chessengine, g.options, g.settings_document);
+  // A new text size shows at once: the list takes it and is sized to it.
+  if (menu->GetFont() != text_font()) {
+    menu->SetFont(text_font());
+    SetFont(text_font());
+  }
   fill(*menu);
   menu->FocusItem(index);
   menu->SelectItem(index);
+  panel->Layout();
   menu->SetFocus();
 }
 

@@ -101,6 +101,9 @@ class GameProcess {
       waitpid(pid_, nullptr, 0);
     }
   }
+  void send(int signal) {
+    if (pid_ > 0) kill(pid_, signal);
+  }
   // The wait status once the program has ended, or nothing at the deadline.
   std::optional<int> ended_within(std::chrono::seconds deadline) {
     const auto give_up = std::chrono::steady_clock::now() + deadline;
@@ -187,6 +190,11 @@ class PlayerRun {
            read_text(sound_log_);
   }
   const fs::path& speech_log() const { return speech_log_; }
+  // A signal to the game, as the system or a terminal sends it, and how the game then ended.
+  std::optional<int> signalled(int signal, std::chrono::seconds deadline) {
+    game_->send(signal);
+    return game_->ended_within(deadline);
+  }
   const fs::path& sound_log() const { return sound_log_; }
   game_test::X11Display& display() { return display_; }
   unsigned long window() const { return window_; }
@@ -500,6 +508,20 @@ TEST(WholeRun, ExitsCleanlyAfterACueHasPlayed) {
     })) << "no cue played:\n"
         << run.story();
     run.expect_clean_exit([&] { way.close(run); });
+  }
+}
+
+// Asked to stop by the system (SIGTERM, as at log-out) or from a terminal
+// (SIGINT), on the menu or on the board, the game ends at once.
+TEST(WholeRun, EndsWhenTheSystemOrATerminalAsksItTo) {
+  velkaro_test::PrivateSpeechServer speech;
+  for (int signal : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(strsignal(signal));
+    PlayerRun run(speech.address());
+    ASSERT_TRUE(run.start_offline_game(0, "a8: black rook")) << run.story();
+    const std::optional<int> status = run.signalled(signal, 5s);
+    ASSERT_TRUE(status) << "still running after the signal:\n" << run.story();
+    EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == signal) << describe(*status);
   }
 }
 
