@@ -10,6 +10,7 @@
 #include <wx/wx.h>
 
 #include "chess/types.h"
+#include "game/board/typed_entry.h"
 #include "game/opponent/opponent.h"
 
 class wxGrid;
@@ -68,10 +69,15 @@ class Mywin : public wxFrame {
   void OnCellChange(wxGridEvent& event);
   void dokey(wxKeyEvent& event);
   void do_move();
+  // After the player's move (or drop as a move): the grid, then the end of
+  // the game or, offline, the computer's turn.
+  void turn_taken(bool game_over);
   // Asks which piece the pawn reaching `dest` becomes; its type.
   chess::PieceType handle_player_promotions(chess::Piece piece, int dest);
   void rewrite_rooks();
   void droppiece(wxCommandEvent& event);
+  // I: a move typed in a prompt (game/board/typed_move_command.cpp).
+  void type_move(wxCommandEvent& event);
   // Ctrl+Plus and Ctrl+Minus: the text size one step up or down, at once.
   void larger_text(wxCommandEvent& event);
   void smaller_text(wxCommandEvent& event);
@@ -182,6 +188,7 @@ class Mywin : public wxFrame {
   void bind_board_commands();
   std::vector<wxWindowID> board_command_ids_;
   std::vector<wxAcceleratorEntry> screen_keys_;  // the screen's key table, also matched ahead of its controls
+  TypedMoveHistory typed_moves_;                 // what the I key's prompt recalls, for the window's life
   wxWindowID board_timer_id_ = wxID_NONE;
   wxWindowID options_back_id_ = wxID_NONE;  // Escape on the options screen
   wxWindowID opponent_ready_id_ = wxID_NONE;

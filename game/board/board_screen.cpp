@@ -45,6 +45,7 @@ const Command COMMANDS[] = {
     {wxACCEL_NORMAL, 'r', &Mywin::repeat, "Repeat the last thing said."},
     {wxACCEL_NORMAL, 'm', &Mywin::move, "Say the legal moves of your piece here."},
     {wxACCEL_NORMAL, 'l', &Mywin::lmove, "Say the opponent's last move."},
+    {wxACCEL_NORMAL, 'i', &Mywin::type_move, "Type a move."},
     {wxACCEL_NORMAL, 'a', &Mywin::attacked_by, "Say who attacks this square."},
     {wxACCEL_NORMAL, 'd', &Mywin::defended_by, "Say who defends this square."},
     {wxACCEL_NORMAL, 'f', &Mywin::read_file, "Read the file."},

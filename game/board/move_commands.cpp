@@ -12,9 +12,12 @@ void Mywin::do_move() {
   LiveEffects out;
   const EnterResult result =
       press_enter(g, out, [this](chess::Piece pawn, chess::Square to) { return handle_player_promotions(pawn, to); });
-  if (result != EnterResult::Moved && result != EnterResult::GameOver) return;
+  if (result == EnterResult::Moved || result == EnterResult::GameOver) turn_taken(result == EnterResult::GameOver);
+}
+
+void Mywin::turn_taken(bool game_over) {
   sync_grid();
-  if (result == EnterResult::GameOver)
+  if (game_over)
     end_game();
   else if (g.mode == "offline")
     ai();
@@ -53,12 +56,11 @@ void Mywin::droppiece(wxCommandEvent&) {
     g.pieces = captured;
     return;
   }
-  sync_grid();
   // Under the drop rule Move the drop was the turn.
-  if (result == DropResult::GameOver)
-    end_game();
-  else if (result == DropResult::Moved && g.mode == "offline")
-    ai();
+  if (result == DropResult::Placed)
+    sync_grid();
+  else
+    turn_taken(result == DropResult::GameOver);
 }
 
 }  // namespace game

@@ -110,7 +110,14 @@ EnterResult put_down(SharedState& s, Effects& out, const Friend& f, const Promot
     cancel_for_friend(f);
     return EnterResult::Invalid;
   }
-  Move move = *chosen;
+  return play_player_move(s, out, *chosen, promotes, choose);
+}
+
+}  // namespace
+
+EnterResult play_player_move(SharedState& s, Effects& out, Move move, bool promotes, const PromotionChoice& choose) {
+  const Friend f{out, s.mode == "online"};
+  const Square from = move.from(), to = move.to();
   const MoveDescription before = *s.board.describe(move);
   const Telling t{s.options};
 
@@ -199,8 +206,6 @@ DropResult drop_as_move(SharedState& s, Piece chosen, Effects& out, const Refuse
   s.board.push(drop);
   return end_of_turn(s, out, f, t) == EnterResult::GameOver ? DropResult::GameOver : DropResult::Moved;
 }
-
-}  // namespace
 
 std::optional<Move> player_move(const Board& board, Square from, Square to, bool* promotes) {
   std::optional<Move> plain, promotion, castling;

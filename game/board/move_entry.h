@@ -37,6 +37,14 @@ std::optional<chess::Move> player_move(const chess::Board& board, chess::Square 
 // online, the friend. Only the grid is left to the caller.
 EnterResult press_enter(SharedState& s, Effects& out, const PromotionChoice& choose);
 
+// Plays the player's legal move as the second Enter of a move does, for
+// every way a move is entered: what is said, played, sent and recorded, the
+// promotion question (when `promotes`, the piece is asked through `choose`
+// and `move` is a promotion to stand in for it), the game's end. The turn is
+// the caller's to check.
+EnterResult play_player_move(SharedState& s, Effects& out, chess::Move move, bool promotes,
+                             const PromotionChoice& choose);
+
 // Why the player cannot drop a piece now (crazyhouse), or nothing. Under the
 // game's drop rule Move (s.drop_rule) the drop is the turn: first "It is not
 // your turn.", and any number of drops, one a turn, may follow each other.

@@ -18,6 +18,7 @@
 #include "game/shell/variants.h"
 #include "key_script.h"
 #include "online_fixture.h"
+#include "typed_keys.h"
 
 using namespace game;
 using namespace game_test;
@@ -263,6 +264,17 @@ struct OnlineGame : BoardScreen {
     other->send("send speak|" + marker(++friend_plies_) + "\n");
     return true;
   }
+  // Two Enters on `side`, from one square to another; what they did.
+  static Recorder two_enters(SharedState& side, const std::string& from, const std::string& to) {
+    Recorder lines;
+    for (const std::string& square : {from, to}) {
+      const chess::Square s = chess::parse_square(square);
+      side.x = chess::file_of(s);
+      side.y = chess::rank_of(s);
+      press_enter(side, lines, nullptr);
+    }
+    return lines;
+  }
   static std::string marker(int n) { return "(friend's move " + std::to_string(n) + " sent)"; }
   int friend_plies_ = 0;
 
@@ -338,13 +350,7 @@ TEST_F(OnlineGame, CheckmateEndsTheGameForBoth) {
     mate.board.push(*mate.board.parse_uci(std::string(from) + to));
   };
   auto friend_plays = [this](const char* from, const char* to) {
-    Recorder lines;
-    for (const char* square : {from, to}) {
-      const chess::Square s = chess::parse_square(square);
-      mate.x = chess::file_of(s);
-      mate.y = chess::rank_of(s);
-      press_enter(mate, lines, nullptr);
-    }
+    const Recorder lines = two_enters(mate, from, to);
     for (const std::string& line : lines.sent) other->send(line);
     return lines.sent;
   };
@@ -392,14 +398,7 @@ TEST_F(OnlineGame, ADrawEndsTheGameForBoth) {
       enter_at(to);
       mate.board.push(*mate.board.parse_uci(uci));
     } else {
-      Recorder lines;
-      for (const std::string& square : {from, to}) {
-        const chess::Square s = chess::parse_square(square);
-        mate.x = chess::file_of(s);
-        mate.y = chess::rank_of(s);
-        press_enter(mate, lines, nullptr);
-      }
-      for (const std::string& line : lines.sent) other->send(line);
+      for (const std::string& line : two_enters(mate, from, to).sent) other->send(line);
       ASSERT_TRUE(ticking_until([this] { return g.board.fen() == mate.board.fen(); }));
     }
   }
@@ -623,4 +622,57 @@ TEST_F(OnlineGame, AServerThatBreaksTheProtocol) {
   EXPECT_TRUE(ticking_until([this] { return on_main_menu() && heard("The connection to the server was lost."); }));
   EXPECT_EQ(g.socket, nullptr);
   flood.join();
+}
+
+// One side types, the other walks: the window types every move of a
+// scholar's mate with real keys, the friend answers with two Enters. The
+// friend is sent, line for line, what the same move by two Enters sends.
+TEST_F(OnlineGame, TheWindowTypesTheFriendWalks) {
+  window_hosts("standard", true);
+  ASSERT_FALSE(HasFailure());
+  auto friend_walks = [this](const char* from, const char* to) {
+    for (const std::string& line : two_enters(mate, from, to).sent) other->send(line);
+    ASSERT_TRUE(ticking_until([this] { return g.board.fen() == mate.board.fen(); }));
+  };
+  // What the friend reads of the window's move made with two Enters.
+  auto walked_lines = [this](const char* from, const char* to) {
+    SharedState copy;
+    copy.board = g.board;
+    copy.mode = "online";
+    copy.wantturn = g.wantturn;
+    copy.gamemode = g.gamemode;
+    const Recorder lines = two_enters(copy, from, to);
+    std::vector<std::string> read;
+    for (std::string line : std::vector<std::string>(lines.sent.begin() + 2, lines.sent.end())) {  // the pick-up's two
+      if (line.rfind("send ", 0) == 0) line.erase(0, 5);
+      line.pop_back();
+      read.push_back(line);
+    }
+    return read;
+  };
+  auto window_types = [this, &walked_lines](const char* text, const char* from, const char* to) {
+    const std::vector<std::string> expected = walked_lines(from, to);
+    const std::size_t before = other->seen.size();
+    KeyScript keys;
+    type_move_keys(
+        keys, main_window(), [this] { return board_has_focus(win) && windows_turn(); }, text);
+    keys.then("sent", nullptr, [this] { return !windows_turn() || !board_shown(win); });
+    ASSERT_TRUE(keys.run()) << "stuck at: " << keys.stuck();
+    ASSERT_TRUE(other->await([&](const std::string&) { return other->seen.size() >= before + expected.size(); },
+                             [this] { tick(); }));
+    const std::vector<std::string> read(other->seen.begin() + std::ptrdiff_t(before), other->seen.end());
+    EXPECT_EQ(read, expected) << text;
+    mate.board.push(*mate.board.parse_uci(std::string(from) + to));
+  };
+  window_types("e4", "e2", "e4");
+  friend_walks("e7", "e5");
+  window_types("Bc4", "f1", "c4");
+  friend_walks("b8", "c6");
+  window_types("qh5", "d1", "h5");
+  friend_walks("g8", "f6");
+  window_types("Qxf7#", "h5", "f7");
+  EXPECT_TRUE(heard("Checkmate!"));
+  EXPECT_TRUE(heard("You win!"));
+  ASSERT_TRUE(ticking_until([this] { return on_main_menu(); }));
+  EXPECT_EQ(other->seen.back(), "quit");
 }

@@ -11,6 +11,7 @@
 #include "game/shell/dialogs.h"
 #include "game/shell/options.h"
 #include "key_script.h"
+#include "typed_keys.h"
 #include "window_fixture.h"
 
 using namespace game;
@@ -128,6 +129,34 @@ TEST_F(SelfVoicingKeys, APromptEchoesWhatIsTyped) {
   EXPECT_EQ(heard, (std::vector<std::string>{"  Main Menu. Offline Game. 1 of 6.",
                                              "  Please enter a new name for your engine. Text field.", "! a", "! space",
                                              "! b", "! b", "! space", "! a ", "! Main Menu. Offline Game. 1 of 6."}));
+}
+
+// The move prompt of the I key is heard as any prompt: its question, what is
+// typed, and the whole field as Up and Down recall the typed moves.
+TEST_F(SelfVoicingKeys, TheMovePromptSaysWhatUpRecalls) {
+  MessageBoxAnswers boxes;  // the colour message
+  KeyScript keys;
+  new_offline_game(keys);
+  type_move_keys(
+      keys, main_window(), [this] { return board_has_focus(win); }, "Qh5");
+  type_move_keys(
+      keys, main_window(), [this] { return board_has_focus(win) && heard("The queen on d1 cannot go to h5."); }, "d",
+      false);
+  const auto prompt = []() -> wxTopLevelWindow* { return open_prompt(); };
+  keys.then(
+          "Up", prompt, [] { return prompt_holds("d"); }, XK_Up)
+      .then(
+          "Down", prompt, [this] { return prompt_holds("Qh5") && heard("Qh5"); }, XK_Down)
+      .then(
+          "Escape", prompt, [] { return prompt_holds("d"); }, XK_Escape)
+      .then("the board", nullptr, [this] { return board_has_focus(win) && !open_prompt(); });
+  ASSERT_TRUE(keys.run()) << "stuck at: " << keys.stuck() << "\n" << story();
+  const std::vector<std::string> heard = heard_lines();
+  const auto asked = std::find(heard.begin(), heard.end(), "  Your move? Text field.");
+  ASSERT_NE(asked, heard.end()) << story();
+  const auto recalled = std::find(asked, heard.end(), "! Qh5");
+  ASSERT_NE(recalled, heard.end()) << story();
+  EXPECT_NE(std::find(recalled, heard.end(), "! d"), heard.end()) << story();
 }
 
 // Beside a screen reader, or with the option "never", the same keys hear
