@@ -121,7 +121,8 @@ void dress_board(wxGrid& grid, wxStaticText& line, wxSize room) {
   const wxFont font = label_font();
   grid.SetLabelFont(font);
   line.SetFont(font);
-  const int text_height = grid.GetTextExtent("Hg").y * font.GetPointSize() / std::max(1, grid.GetFont().GetPointSize());
+  int text_width = 0, text_height = 0;
+  grid.GetTextExtent("Hg", &text_width, &text_height, nullptr, nullptr, &font);
   const BoardLayout layout = layout_for(room.x, room.y, text_height);
   grid.SetDefaultRenderer(new SquarePainter);
   grid.EnableGridLines(false);

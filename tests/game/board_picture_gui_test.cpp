@@ -4,8 +4,6 @@
 // working folder) for a person to look at.
 #include <X11/keysym.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 
 #include <wx/image.h>
@@ -14,32 +12,12 @@
 #include "game/board/board_picture.h"
 #include "game/shell/settings_file.h"
 #include "key_script.h"
-#include "x11_windows.h"
+#include "screenshots.h"
 
 using namespace game;
 using namespace game_test;
 
 namespace {
-
-namespace fs = std::filesystem;
-
-fs::path screenshot_folder() {
-  const char* named = std::getenv("VELKARO_SCREENSHOTS");
-  return named && *named ? fs::path(named) : fs::current_path() / "screenshots";
-}
-
-// The whole screen as the X server holds it.
-wxImage grab_screen() {
-  const ScreenImage screen = X11Display().grab_screen();
-  if (screen.pixels.empty()) return {};
-  wxImage image(screen.width, screen.height);
-  for (int y = 0; y < screen.height; ++y)
-    for (int x = 0; x < screen.width; ++x) {
-      const std::uint32_t p = screen.pixels[std::size_t(y) * screen.width + x];
-      image.SetRGB(x, y, (p >> 16) & 0xff, (p >> 8) & 0xff, p & 0xff);
-    }
-  return image;
-}
 
 Rgb pixel(const wxImage& image, wxPoint p) {
   return Rgb{image.GetRed(p.x, p.y), image.GetGreen(p.x, p.y), image.GetBlue(p.x, p.y)};
@@ -57,11 +35,6 @@ bool light(chess::Square s) { return (chess::file_of(s) + chess::rank_of(s)) % 2
 
 struct BoardPicture : BoardScreen {
   wxImage shot;
-
-  void SetUp() override {
-    BoardScreen::SetUp();
-    wxImage::AddHandler(new wxPNGHandler);
-  }
 
   // The square's rectangle on the screen.
   wxRect on_screen(chess::Square s) const {
@@ -81,10 +54,7 @@ struct BoardPicture : BoardScreen {
     pump_events();
     shot = grab_screen();
     ASSERT_TRUE(shot.IsOk());
-    fs::create_directories(screenshot_folder());
-    const wxRect frame = win->GetScreenRect();
-    shot.GetSubImage(frame.Intersect(wxRect(0, 0, shot.GetWidth(), shot.GetHeight())))
-        .SaveFile(wxString((screenshot_folder() / (name + ".png")).string()), wxBITMAP_TYPE_PNG);
+    keep_screenshot(shot, win->GetScreenRect(), name);
   }
 
   // How many pixels of the square's middle half have the colour.

@@ -2,8 +2,6 @@
 // no question, heading or entry is cut off, at the largest size too. Each is
 // kept as a screenshot (VELKARO_SCREENSHOTS, or "screenshots") for a person
 // to look at.
-#include <cstdlib>
-#include <filesystem>
 
 #include <wx/image.h>
 #include <wx/stattext.h>
@@ -13,35 +11,17 @@
 #include "game/shell/option_rows.h"
 #include "game/shell/text_size.h"
 #include "window_fixture.h"
-#include "x11_windows.h"
+#include "screenshots.h"
 
 using namespace game;
 using namespace game_test;
 
 namespace {
 
-namespace fs = std::filesystem;
-
-fs::path screenshot_folder() {
-  const char* named = std::getenv("VELKARO_SCREENSHOTS");
-  return named && *named ? fs::path(named) : fs::current_path() / "screenshots";
-}
-
-void keep_screenshot(wxWindow* window, const std::string& name) {
+void keep_window_screenshot(wxWindow* window, const std::string& name) {
   window->Update();
   pump_events();
-  const ScreenImage screen = X11Display().grab_screen();
-  if (screen.pixels.empty()) return;
-  wxImage image(screen.width, screen.height);
-  for (int y = 0; y < screen.height; ++y)
-    for (int x = 0; x < screen.width; ++x) {
-      const std::uint32_t p = screen.pixels[std::size_t(y) * screen.width + x];
-      image.SetRGB(x, y, (p >> 16) & 0xff, (p >> 8) & 0xff, p & 0xff);
-    }
-  const wxRect shown = window->GetScreenRect().Intersect(wxRect(0, 0, screen.width, screen.height));
-  if (shown.IsEmpty()) return;
-  fs::create_directories(screenshot_folder());
-  image.GetSubImage(shown).SaveFile(wxString((screenshot_folder() / (name + ".png")).string()), wxBITMAP_TYPE_PNG);
+  keep_screenshot(grab_screen(), window->GetScreenRect(), name);
 }
 
 // The heading and every entry fit the list's width in the list's own font.
@@ -66,7 +46,6 @@ const char* name_of(TextSize size) {
 }  // namespace
 
 TEST_F(Window, EveryChoiceDialogFitsItsTextAtEveryTextSize) {
-  wxImage::AddHandler(new wxPNGHandler);
   g.pieces = {chess::make_piece(chess::BLACK, chess::KNIGHT), chess::make_piece(chess::BLACK, chess::QUEEN)};
   for (TextSize size : {TextSize::Normal, TextSize::Large, TextSize::ExtraLarge}) {
     SCOPED_TRACE(name_of(size));
@@ -90,7 +69,7 @@ TEST_F(Window, EveryChoiceDialogFitsItsTextAtEveryTextSize) {
       pump_events();
       EXPECT_TRUE(fits(*shown.dialog->bmenu));
       EXPECT_GE(shown.dialog->GetClientSize().x, shown.dialog->bmenu->GetMinSize().x);
-      keep_screenshot(shown.dialog, std::string("dialog-") + shown.name + "-" + name_of(size));
+      keep_window_screenshot(shown.dialog, std::string("dialog-") + shown.name + "-" + name_of(size));
       shown.dialog->Destroy();
       pump_events();
     }
@@ -102,7 +81,7 @@ TEST_F(Window, EveryChoiceDialogFitsItsTextAtEveryTextSize) {
         EXPECT_GE(label->GetSize().x, label->GetTextExtent(label->GetLabel()).x) << label->GetLabel();
         EXPECT_EQ(label->GetFont().GetPointSize(), text_font().GetPointSize());
       }
-    keep_screenshot(prompt, std::string("dialog-prompt-") + name_of(size));
+    keep_window_screenshot(prompt, std::string("dialog-prompt-") + name_of(size));
     prompt->Destroy();
     pump_events();
   }
@@ -110,7 +89,6 @@ TEST_F(Window, EveryChoiceDialogFitsItsTextAtEveryTextSize) {
 
 // The main menu and the options list on the window itself, at the largest size.
 TEST_F(Window, TheMenusFitTheirTextAtTheLargestSize) {
-  wxImage::AddHandler(new wxPNGHandler);
   g.options.text_size = TextSize::ExtraLarge;
   // The menu made again, in the new size.
   win->changescreen(&Mywin::mainmenu);
@@ -119,11 +97,11 @@ TEST_F(Window, TheMenusFitTheirTextAtTheLargestSize) {
            win->menu->GetFont().GetPointSize() == text_font().GetPointSize();
   }));
   EXPECT_TRUE(fits(*win->menu));
-  keep_screenshot(win, "main-menu-extra-large");
+  keep_window_screenshot(win, "main-menu-extra-large");
   win->changescreen(&Mywin::options_screen);
   ASSERT_TRUE(pump_events_until([this] {
     return win->menu != nullptr && win->menu->ColumnHeading() == "Options." && win->menu->ItemCount() > 0;
   }));
   EXPECT_TRUE(fits(*win->menu));
-  keep_screenshot(win, "options-extra-large");
+  keep_window_screenshot(win, "options-extra-large");
 }
