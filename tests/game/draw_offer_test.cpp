@@ -14,9 +14,9 @@ using Kind = EngineScore::Kind;
 namespace {
 
 Board at_move(int fullmove) {
-  auto board = Board::from_fen("r1bqkb1r/pppp1ppp/2n2n2/4p3/4P3/2N2N2/PPPP1PPP/R1BQKB1R w KQkq - 4 " +
-                                   std::to_string(fullmove),
-                               chess::Variant::Standard);
+  auto board =
+      Board::from_fen("r1bqkb1r/pppp1ppp/2n2n2/4p3/4P3/2N2N2/PPPP1PPP/R1BQKB1R w KQkq - 4 " + std::to_string(fullmove),
+                      chess::Variant::Standard);
   return *board;
 }
 
@@ -32,7 +32,7 @@ TEST(DrawOffer, AnswerByMoveNumberAndScore) {
       {1, EngineScore{Kind::Centipawns, 0}, DrawAnswer::Declined},
       {21, EngineScore{Kind::Centipawns, DRAW_MARGIN_CP}, DrawAnswer::Accepted},
       {21, EngineScore{Kind::Centipawns, -DRAW_MARGIN_CP}, DrawAnswer::Accepted},
-      {21, EngineScore{Kind::Centipawns, DRAW_MARGIN_CP + 1}, DrawAnswer::Declined},  // the computer is better
+      {21, EngineScore{Kind::Centipawns, DRAW_MARGIN_CP + 1}, DrawAnswer::Declined},   // the computer is better
       {21, EngineScore{Kind::Centipawns, -DRAW_MARGIN_CP - 1}, DrawAnswer::Declined},  // the computer is worse
       {21, EngineScore{Kind::Centipawns, 900}, DrawAnswer::Declined},
       {21, EngineScore{Kind::Mate, 3}, DrawAnswer::Declined},

@@ -285,9 +285,9 @@ TEST(UciDialogue, InfoScores) {
       {"info depth 0 score mate 0", EngineScore{Kind::Mate, 0}},
       {"info depth 9 score cp 12 wdl 120 800 80 nodes 500", EngineScore{Kind::Centipawns, 12}},
       {"  info   depth 9   score cp 7  ", EngineScore{Kind::Centipawns, 7}},
-      {"info depth 10 score cp 40 lowerbound nodes 1000", std::nullopt},   // the search is still looking
+      {"info depth 10 score cp 40 lowerbound nodes 1000", std::nullopt},  // the search is still looking
       {"info depth 10 score cp -40 upperbound nodes 1000", std::nullopt},
-      {"info depth 10 multipv 2 score cp -80 pv d2d4", std::nullopt},      // a second line, not the best
+      {"info depth 10 multipv 2 score cp -80 pv d2d4", std::nullopt},  // a second line, not the best
       {"info depth 10 multipv 1 score cp 15 pv e2e4", EngineScore{Kind::Centipawns, 15}},
       {"info depth 10 currmove e2e4 currmovenumber 1", std::nullopt},
       {"info string score cp 500 is what I would say", std::nullopt},
