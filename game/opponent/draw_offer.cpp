@@ -1,5 +1,6 @@
 #include "game/opponent/draw_offer.h"
 
+#include <cstdint>
 #include <cstdlib>
 
 #include "tables/search.h"
