@@ -277,4 +277,12 @@ const char* failure_sentence(EngineFailure failure) {
   return "The engine stopped working.";
 }
 
+std::string computer_declines_draw_sentence() { return "The computer declines the draw."; }
+std::string draw_by_agreement_sentence() { return "The game is a draw by agreement."; }
+std::string resign_question() { return "Do you really want to resign?"; }
+std::string you_resigned_sentence() { return "You resigned. You lose!"; }
+std::string friend_resigned_sentence() { return "Your friend resigned. You win!"; }
+const char* const RESIGNED_CUE = "lose.ogg";
+const char* const FRIEND_RESIGNED_CUE = "win.ogg";
+
 }  // namespace game

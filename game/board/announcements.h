@@ -115,6 +115,18 @@ std::string history_phrase(const MoveRecord& r, const GameOptions& options);
 std::string history_text(std::span<const MoveRecord> records, int full_moves, const GameOptions& options,
                          std::span<const std::string> saved = {});
 
+// The end of a game by the players' own word: the computer's answer to the
+// player's offer of a draw, an accepted draw, the question before resigning,
+// what the player hears on resigning and what the friend hears of it, each
+// with its cue.
+std::string computer_declines_draw_sentence();
+std::string draw_by_agreement_sentence();
+std::string resign_question();
+std::string you_resigned_sentence();
+std::string friend_resigned_sentence();
+extern const char* const RESIGNED_CUE;         // the player's: "lose.ogg"
+extern const char* const FRIEND_RESIGNED_CUE;  // the friend's: "win.ogg"
+
 // What the game tells the player when the engine fails so.
 const char* failure_sentence(EngineFailure failure);
 

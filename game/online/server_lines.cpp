@@ -39,6 +39,10 @@ std::string board_line(bool host_plays_white, std::string_view tag, std::optiona
   return friend_line("board", rest);
 }
 
+std::string resign_line(chess::Color resigned) {
+  return friend_line("resign", resigned == chess::WHITE ? "white" : "black");
+}
+
 std::string hello_line() { return "chess\n"; }
 std::string new_game_line() { return "new\n"; }
 std::string join_line(std::string_view code) { return "join " + std::string(code) + "\n"; }

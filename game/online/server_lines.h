@@ -33,6 +33,11 @@ std::string set_line(int file, int rank, chess::Piece piece);
 std::string board_line(bool host_plays_white, std::string_view tag, std::optional<int> chess960_number = std::nullopt,
                        DropRule drops = DropRule::Placement);
 
+// The player has resigned, as the colour they play: "send resign|white\n".
+// A kind older clients do not know, so they skip it (the friend hears of the
+// resignation in speak and play lines sent before it).
+std::string resign_line(chess::Color resigned);
+
 // For the server itself: the greeting on connecting, a new game, joining a
 // game by its code, asking for the code again, and leaving the game.
 std::string hello_line();

@@ -143,4 +143,30 @@ BestMove read_bestmove(std::string_view line, const chess::Board& board) {
   return {BestMove::Kind::Move, move};
 }
 
+std::optional<EngineScore> read_info_score(std::string_view line) {
+  const auto words = chess::split_words(line);
+  if (words.empty() || words[0] != "info") return std::nullopt;
+  std::optional<EngineScore> score;
+  for (std::size_t i = 1; i < words.size(); ++i) {
+    if (words[i] == "string") break;  // free text to the end of the line
+    if (words[i] == "multipv") {
+      if (i + 1 >= words.size() || whole_number(words[i + 1]) != 1) return std::nullopt;
+      ++i;
+    } else if (words[i] == "score") {
+      if (i + 2 >= words.size()) return std::nullopt;
+      const auto value = whole_number(words[i + 2]);
+      if (!value) return std::nullopt;
+      if (words[i + 1] == "cp")
+        score = EngineScore{EngineScore::Kind::Centipawns, *value};
+      else if (words[i + 1] == "mate")
+        score = EngineScore{EngineScore::Kind::Mate, *value};
+      else
+        return std::nullopt;
+      i += 2;
+      if (i + 1 < words.size() && (words[i + 1] == "lowerbound" || words[i + 1] == "upperbound")) return std::nullopt;
+    }
+  }
+  return score;
+}
+
 }  // namespace game

@@ -68,4 +68,20 @@ bool is_bestmove_line(std::string_view line);
 // is not a legal move of the board.
 BestMove read_bestmove(std::string_view line, const chess::Board& board);
 
+// A score an engine reports, from the side to move's point of view:
+// centipawns, or a mate in `value` moves (negative: the side to move is
+// mated; 0: it is mated already).
+struct EngineScore {
+  enum class Kind { Centipawns, Mate };
+  Kind kind = Kind::Centipawns;
+  int value = 0;
+  EngineScore for_other_side() const { return {kind, -value}; }
+  bool operator==(const EngineScore&) const = default;
+};
+// The score of an "info" line: "score cp N" or "score mate N". Nothing for
+// any other line, a bound ("lowerbound"/"upperbound": the search is still
+// looking, an exact score follows), a line of a second or later principal
+// variation ("multipv 2"), or a number that does not read.
+std::optional<EngineScore> read_info_score(std::string_view line);
+
 }  // namespace game

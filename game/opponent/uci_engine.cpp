@@ -79,6 +79,8 @@ void UciEngine::read_output() {
       ++answers_;
       last_answer_ = *line;
       if (answers_ == requests_ && wake_) wake_();
+    } else if (auto score = read_info_score(*line); score && answers_ + 1 == requests_) {
+      last_score_ = score;  // a score of the latest search (an earlier one called off is still answering)
     }
     changed_.notify_all();
   }
@@ -102,10 +104,22 @@ void UciEngine::request_move(const chess::Board& board) {
     std::lock_guard lock(mutex_);
     earlier_unanswered = answers_ < requests_;
     ++requests_;
+    last_score_.reset();
   }
   if (earlier_unanswered && !send("stop")) write_failed_ = "the engine does not read its input";
   if (!send(position_command(board)) || !send("go depth " + std::to_string(depth_)))
     write_failed_ = "the engine does not read its input";
+}
+
+std::optional<EngineScore> UciEngine::last_score(chess::Color computer) {
+  std::optional<EngineScore> score;
+  {
+    std::lock_guard lock(mutex_);
+    score = last_score_;
+  }
+  // The engine scores the board it was asked about for its side to move.
+  if (score && asked_.side_to_move() != computer) return score->for_other_side();
+  return score;
 }
 
 std::optional<EngineAnswer> UciEngine::poll() {

@@ -69,6 +69,9 @@ class UciEngine {
   // started, and joins the reader. Again, it does nothing.
   void stop();
   int pid() const;
+  // The last exact score the engine printed while it searched for the
+  // latest request, from `computer`'s point of view; nothing before any.
+  std::optional<EngineScore> last_score(chess::Color computer);
   // Called on the reader thread when poll has something to give (the answer
   // came, or the output ended); never after stop.
   void set_answer_waker(std::function<void()> wake);
@@ -100,6 +103,7 @@ class UciEngine {
   bool uciok_ = false, readyok_ = false, ended_ = false;
   std::uint64_t requests_ = 0, answers_ = 0;  // "go" sent, and bestmove lines read for them
   std::string last_answer_;
+  std::optional<EngineScore> last_score_;
   Clock::time_point last_line_at_;
   std::function<void()> wake_;
 

@@ -266,3 +266,46 @@ TEST(UciDialogue, ReadsTheBestMove) {
 }
 
 }  // namespace
+
+namespace {
+
+// The scores engines print while they search, as Stockfish and
+// Fairy-Stockfish write them.
+TEST(UciDialogue, InfoScores) {
+  using Kind = EngineScore::Kind;
+  struct Case {
+    const char* line;
+    std::optional<EngineScore> score;
+  } cases[] = {
+      {"info depth 12 seldepth 15 multipv 1 score cp 23 nodes 91231 nps 912310 pv e2e4 e7e5",
+       EngineScore{Kind::Centipawns, 23}},
+      {"info depth 3 score cp -140 time 4 pv d7d5", EngineScore{Kind::Centipawns, -140}},
+      {"info depth 20 score mate 4 pv h5f7", EngineScore{Kind::Mate, 4}},
+      {"info depth 20 score mate -2", EngineScore{Kind::Mate, -2}},
+      {"info depth 0 score mate 0", EngineScore{Kind::Mate, 0}},
+      {"info depth 9 score cp 12 wdl 120 800 80 nodes 500", EngineScore{Kind::Centipawns, 12}},
+      {"  info   depth 9   score cp 7  ", EngineScore{Kind::Centipawns, 7}},
+      {"info depth 10 score cp 40 lowerbound nodes 1000", std::nullopt},  // the search is still looking
+      {"info depth 10 score cp -40 upperbound nodes 1000", std::nullopt},
+      {"info depth 10 multipv 2 score cp -80 pv d2d4", std::nullopt},  // a second line, not the best
+      {"info depth 10 multipv 1 score cp 15 pv e2e4", EngineScore{Kind::Centipawns, 15}},
+      {"info depth 10 currmove e2e4 currmovenumber 1", std::nullopt},
+      {"info string score cp 500 is what I would say", std::nullopt},
+      {"info score cp", std::nullopt},
+      {"info score cp abc", std::nullopt},
+      {"info score cp 12x", std::nullopt},
+      {"info score cp 99999999999999", std::nullopt},
+      {"info score pawns 1", std::nullopt},
+      {"bestmove e2e4 ponder e7e5", std::nullopt},
+      {"information score cp 3", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    EXPECT_EQ(read_info_score(c.line), c.score);
+  }
+  EXPECT_EQ((EngineScore{Kind::Centipawns, 23}).for_other_side(), (EngineScore{Kind::Centipawns, -23}));
+  EXPECT_EQ((EngineScore{Kind::Mate, 3}).for_other_side(), (EngineScore{Kind::Mate, -3}));
+}
+
+}  // namespace

@@ -182,6 +182,19 @@ class ScriptedEngines : public testing::Test {
   fs::path folder_;
 };
 
+// A score belongs to its own search: one that printed none leaves none.
+TEST_F(ScriptedEngines, ASearchWithoutAScoreLeavesNone) {
+  const chess::Board start;
+  EngineStart started = UciEngine::start({"fake", "not set", 3, scripted("scores_once")}, start);
+  ASSERT_TRUE(started.engine) << started.why;
+  started.engine->request_move(start);
+  ASSERT_TRUE(answer_within(*started.engine));
+  EXPECT_EQ(started.engine->last_score(chess::WHITE), (EngineScore{EngineScore::Kind::Centipawns, 20}));
+  started.engine->request_move(start);
+  ASSERT_TRUE(answer_within(*started.engine));
+  EXPECT_FALSE(started.engine->last_score(chess::WHITE));
+}
+
 TEST_F(ScriptedEngines, EachFailureIsReportedAndLeavesNoProcess) {
   using F = EngineFailure;
   const std::string missing = (folder_ / "no-such-engine").string();
@@ -349,6 +362,40 @@ TEST_F(ScriptedEngines, ProgramsTheEngineStartedEndWithIt) {
   stopping.wait();
   EXPECT_TRUE(reaped(pid));
   EXPECT_TRUE(ended_within(helper, 10s));
+}
+
+}  // namespace
+
+namespace {
+
+// Stockfish's last score, as the draw offer reads it: from the side of the
+// colour asked about, whichever side the engine moved for; a mate as a mate.
+TEST(UciEngineScore, LastScoreOfTheLatestSearchForEitherSide) {
+  using Kind = EngineScore::Kind;
+  const chess::Board start;
+  EngineStart started = UciEngine::start({"stockfish", "not set", 6, STOCKFISH}, start);
+  ASSERT_TRUE(started.engine) << started.why;
+  UciEngine& engine = *started.engine;
+  EXPECT_FALSE(engine.last_score(chess::BLACK));  // nothing searched yet
+
+  // White has no queen, black to move: the engine plays black and wins.
+  const chess::Board no_queen = *chess::Board::from_fen(
+      "rnbqkbnr/pppp1ppp/8/4p3/4P3/5N2/PPPP1PPP/RNB1KB1R b KQkq - 1 25", chess::Variant::Standard);
+  engine.request_move(no_queen);
+  ASSERT_TRUE(answer_within(engine));
+  const auto for_black = engine.last_score(chess::BLACK), for_white = engine.last_score(chess::WHITE);
+  ASSERT_TRUE(for_black && for_white);
+  EXPECT_EQ(for_black->kind, Kind::Centipawns);
+  EXPECT_GT(for_black->value, 500);
+  EXPECT_EQ(*for_white, for_black->for_other_side());
+
+  // A mate in one for white: the new search's score replaces the old one.
+  const chess::Board mate_in_one =
+      *chess::Board::from_fen("6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 40", chess::Variant::Standard);
+  engine.request_move(mate_in_one);
+  ASSERT_TRUE(answer_within(engine));
+  EXPECT_EQ(engine.last_score(chess::WHITE), (EngineScore{Kind::Mate, 1}));
+  EXPECT_EQ(engine.last_score(chess::BLACK), (EngineScore{Kind::Mate, -1}));
 }
 
 }  // namespace

@@ -99,6 +99,8 @@ for line in sys.stdin:
         elif behaviour == "answers_late":
             time.sleep(1)  # long enough for the earlier answer to be seen first
             say("bestmove e7e5")
+        elif behaviour == "scores_once" and gos > 1:
+            say("bestmove e2e4")  # no score after the first search
         else:
             say("info depth 1 score cp 20 pv e2e4")
             answers = {
