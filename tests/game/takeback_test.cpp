@@ -169,11 +169,12 @@ TEST(Takeback, TheWholeTurnComesBackAndTheMoveIsSaid) {
     }
 }
 
-TEST(Takeback, NothingToTakeBackAtTheStartOfAGameAndOfALoadedOne) {
+TEST(Takeback, NothingToTakeBackAtTheStartOfAGameAndAfterANewOne) {
   Game game(Variant::Standard, START);
   EXPECT_FALSE(take_back(game.s, game.out));
   EXPECT_EQ(game.out.said, std::vector<std::string>{"There is no move to take back."});
-  // A new game forgets the turns of the game before.
+  // A new game (and a loaded one, which starts as a new game does) forgets
+  // the turns of the game before.
   game.play_all({"e2e4", "c e7e5"});
   start_game(game.s, {"offline", true, "standard", Board(), DropRule::Placement});
   const std::string fresh = game_text(game.s);
@@ -189,6 +190,9 @@ TEST(Takeback, TwiceInARowTakesBackTwoTurnsThenNothing) {
   game.play_all({"e2e4", "c e7e5"});
   const std::string after_one = game_text(game.s);
   game.play_all({"g1f3", "c b8c6"});
+  // A piece picked up is put down by the takeback.
+  game.s.x = 3, game.s.y = 1;
+  ASSERT_EQ(press_enter(game.s, game.out, [](Piece, Square) { return QUEEN; }), EnterResult::PickedUp);
   EXPECT_EQ(game.take_back(), std::vector<std::string>{"Your move knight at g1 to f3 has been taken back."});
   EXPECT_EQ(game_text(game.s), after_one);
   EXPECT_EQ(game.take_back(), std::vector<std::string>{"Your move pawn at e2 to e4 has been taken back."});
