@@ -117,10 +117,9 @@ std::string history_text(std::span<const MoveRecord> records, int full_moves, co
 
 // Taking back: "Your move knight at g1 to f3 has been taken back." in the
 // game's own sentences, "Your move knight f3 has been taken back." in short
-// algebraic (up to its first comma: no check, en passant victim or
-// explosion list, which would break the sentence); the
-// sentence without the move when its record is missing; and "There is no
-// move to take back.".
+// algebraic (up to its first comma: no check, en passant victim or explosion
+// list, which would break the sentence); the sentence without the move when
+// its record is missing; and "There is no move to take back.".
 std::string taken_back_sentence(const MoveRecord& r, const GameOptions& options);
 std::string taken_back_sentence();
 std::string nothing_to_take_back_sentence();
