@@ -263,6 +263,25 @@ std::string history_text(std::span<const MoveRecord> records, int full_moves, co
   return text;
 }
 
+std::string taken_back_sentence(const MoveRecord& r, const GameOptions& options) {
+  std::string move;
+  // Short algebraic up to its first comma: the move itself, without the en
+  // passant victim or the explosion's list, which would break the sentence.
+  if (options.move_style == MoveStyle::ShortAlgebraic) {
+    move = short_algebraic_phrase(r, options.square_letters, false);
+    move = move.substr(0, move.find(", "));
+  } else
+    move = r.d.drop ? drop_move_sentence(r.d.piece, r.d.to, options.square_letters)
+                    : move_sentence(r.d, options.square_letters);
+  // The sentences end in a full stop, which the middle of this one drops.
+  if (!move.empty() && move.back() == '.') move.pop_back();
+  return "Your move " + move + " has been taken back.";
+}
+
+std::string taken_back_sentence() { return "Your last move has been taken back."; }
+
+std::string nothing_to_take_back_sentence() { return "There is no move to take back."; }
+
 const char* failure_sentence(EngineFailure failure) {
   switch (failure) {
     case EngineFailure::CannotStart:

@@ -127,6 +127,15 @@ std::string friend_resigned_sentence();
 extern const char* const RESIGNED_CUE;         // the player's: "lose.ogg"
 extern const char* const FRIEND_RESIGNED_CUE;  // the friend's: "win.ogg"
 
+// Taking back: "Your move knight at g1 to f3 has been taken back." in the
+// game's own sentences, "Your move knight f3 has been taken back." in short
+// algebraic (up to its first comma: no check, en passant victim or explosion
+// list, which would break the sentence); the sentence without the move when
+// its record is missing; and "There is no move to take back.".
+std::string taken_back_sentence(const MoveRecord& r, const GameOptions& options);
+std::string taken_back_sentence();
+std::string nothing_to_take_back_sentence();
+
 // What the game tells the player when the engine fails so.
 const char* failure_sentence(EngineFailure failure);
 

@@ -51,7 +51,7 @@ void Mywin::droppiece(wxCommandEvent&) {
   const std::vector<chess::Piece> captured = g.pieces;
   const chess::Piece chosen = cPiece();
   if (chosen == chess::NO_PIECE) return;
-  const DropResult result = drop_from_hand(g, chosen, out);
+  const DropResult result = drop_from_hand(g, chosen, out, &captured);
   if (result == DropResult::Refused) {
     g.pieces = captured;
     return;

@@ -4,6 +4,7 @@
 #include "game/board/captured_pieces.h"
 #include "game/board/game_end.h"
 #include "game/board/square_text.h"
+#include "game/board/takeback.h"
 #include "game/online/server_lines.h"
 
 namespace game {
@@ -120,6 +121,7 @@ EnterResult play_player_move(SharedState& s, Effects& out, Move move, bool promo
   const Square from = move.from(), to = move.to();
   const MoveDescription before = *s.board.describe(move);
   const Telling t{s.options};
+  note_turn_start(s);
 
   if (t.sentences()) out.speak(move_sentence(before, t.letters()));
   out.play("select.ogg");
@@ -180,7 +182,8 @@ EnterResult play_player_move(SharedState& s, Effects& out, Move move, bool promo
 // The drop rule Move: the drop of the rules library, played as the turn,
 // told and sent as a move. `refuse` gives the piece back and says why.
 template <class Refuse>
-DropResult drop_as_move(SharedState& s, Piece chosen, Effects& out, const Refuse& refuse) {
+DropResult drop_as_move(SharedState& s, Piece chosen, Effects& out, const Refuse& refuse,
+                        const std::vector<Piece>* pieces_before) {
   const Friend f{out, s.mode == "online"};
   const Color player = s.player_colour();
   const Square square = make_square(s.x, s.y);
@@ -194,6 +197,7 @@ DropResult drop_as_move(SharedState& s, Piece chosen, Effects& out, const Refuse
     return refuse(possible ? king_left_in_check_sentence() : CANNOT_DROP_HERE);
   }
   const Telling t{s.options};
+  note_turn_start(s, pieces_before);
   const std::string sentence = drop_move_sentence(piece, square);
   if (t.sentences()) out.speak(drop_move_sentence(piece, square, t.letters()));
   out.play("select.ogg");
@@ -250,24 +254,28 @@ std::optional<std::string> placement_refusal(const SharedState& s, Piece chosen)
   return std::nullopt;
 }
 
-bool drop_piece(SharedState& s, Piece chosen, Effects& out) {
-  return drop_from_hand(s, chosen, out) != DropResult::Refused;
+bool drop_piece(SharedState& s, Piece chosen, Effects& out, const std::vector<Piece>* pieces_before) {
+  return drop_from_hand(s, chosen, out, pieces_before) != DropResult::Refused;
 }
 
-DropResult drop_from_hand(SharedState& s, Piece chosen, Effects& out) {
+DropResult drop_from_hand(SharedState& s, Piece chosen, Effects& out, const std::vector<Piece>* pieces_before) {
   const auto refuse = [&](const std::string& why) {
     s.pieces.insert(s.pieces.begin(), chosen);
     out.speak(why);
     return DropResult::Refused;
   };
   if (auto refusal = placement_refusal(s, chosen)) return refuse(*refusal);
-  if (s.drop_rule == DropRule::Move) return drop_as_move(s, chosen, out, refuse);
+  if (s.drop_rule == DropRule::Move) return drop_as_move(s, chosen, out, refuse, pieces_before);
   const Piece piece = make_piece(s.player_colour(), type_of(chosen));
   const Square square = make_square(s.x, s.y);
+  // The turn starts here, unless it already has (one placement a turn).
+  std::optional<TurnStart> start;
+  if (s.droppedpiece == 0) start = turn_start_of(s, pieces_before);
   // In crazyhouse the piece comes out of the pocket too, so the two agree.
   const bool placed =
       s.board.variant() == Variant::Crazyhouse ? s.board.drop_at(square, piece) : s.board.set_piece_at(square, piece);
   if (!placed) return refuse(CANNOT_DROP_HERE);
+  if (start) s.turn_starts.push_back(std::move(*start));
   s.droppedpiece = 1;
   const Friend f{out, s.mode == "online"};
   s.move_records.push_back(record_placement(s.board, piece, square));

@@ -70,9 +70,13 @@ enum class DropResult {
 // is the rules library's drop, played as the player's move with all a move
 // does (history entry, cue, the friend's lines, the turn, the end of the
 // game): refused too when it is not the player's turn or would leave the
-// king in check. Ctrl+D and a typed drop both come here.
-DropResult drop_from_hand(SharedState& s, chess::Piece chosen, Effects& out);
+// king in check. Ctrl+D and a typed drop both come here. `pieces_before` is
+// s.pieces as it was before `chosen` was taken out, which taking the turn
+// back gives back in its order (without it, the piece comes back first).
+DropResult drop_from_hand(SharedState& s, chess::Piece chosen, Effects& out,
+                          const std::vector<chess::Piece>* pieces_before = nullptr);
 // The same, true unless refused.
-bool drop_piece(SharedState& s, chess::Piece chosen, Effects& out);
+bool drop_piece(SharedState& s, chess::Piece chosen, Effects& out,
+                const std::vector<chess::Piece>* pieces_before = nullptr);
 
 }  // namespace game

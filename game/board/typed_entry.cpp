@@ -39,7 +39,7 @@ TypedResult typed_drop(SharedState& s, Effects& out, const TypedMove& t) {
   const std::vector<Piece> captured = s.pieces;
   const Piece chosen = *held;
   s.pieces.erase(held);
-  const DropResult result = drop_from_hand(s, chosen, out);
+  const DropResult result = drop_from_hand(s, chosen, out, &captured);
   s.x = x, s.y = y;
   switch (result) {
     case DropResult::Refused:

@@ -22,6 +22,7 @@ void start_game(SharedState& s, NewGame game) {
   s.aipieces.clear();
   s.droppedpiece = 0;
   s.lastmove = {0, 0};
+  s.turn_starts.clear();  // nothing of the game before can be taken back
 }
 
 }  // namespace game

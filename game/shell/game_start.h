@@ -25,7 +25,7 @@ DropRule drop_rule_for(std::string_view tag, DropRule chosen);
 
 // Puts the new game in s and forgets everything of the game before: the
 // picked-up piece, the move list, both lists of captured pieces, the drop made
-// this turn and the opponent's last move. The game's drop rule is
+// this turn, the opponent's last move and the turns kept for taking back. The game's drop rule is
 // drop_rule_for(tag, drops).
 void start_game(SharedState& s, NewGame game);
 

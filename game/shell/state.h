@@ -11,6 +11,7 @@
 #include "chess/board.h"
 #include "chess/polyglot.h"
 #include "game/board/move_record.h"
+#include "game/board/turn_start.h"
 #include "game/online/server_link.h"
 #include "game/shell/options.h"
 #include "game/shell/variants.h"
@@ -55,6 +56,9 @@ struct SharedState {
   int droppedpiece = 0;
   DropRule drop_rule = DropRule::Placement;  // the rule of the game in play (crazyhouse)
   std::array<int, 2> lastmove{0, 0};
+  // The start of each turn the player has played, the latest last: what
+  // taking back restores (game/board/takeback.h).
+  std::vector<TurnStart> turn_starts;
   std::unique_ptr<ServerLink> socket;  // the connection to the game server, online
   EngineRecord chessengine = builtin_engine();
   std::vector<EngineRecord> chessengines{builtin_engine()};
