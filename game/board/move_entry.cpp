@@ -275,7 +275,7 @@ DropResult drop_from_hand(SharedState& s, Piece chosen, Effects& out, const std:
   const bool placed =
       s.board.variant() == Variant::Crazyhouse ? s.board.drop_at(square, piece) : s.board.set_piece_at(square, piece);
   if (!placed) return refuse(CANNOT_DROP_HERE);
-  if (start) s.turn_starts.push_back(std::move(*start));
+  if (start) keep_turn_start(s, std::move(*start));
   s.droppedpiece = 1;
   const Friend f{out, s.mode == "online"};
   s.move_records.push_back(record_placement(s.board, piece, square));

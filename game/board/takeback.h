@@ -15,6 +15,9 @@ namespace game {
 // The turn's start as s holds it now (`pieces_before` as below).
 TurnStart turn_start_of(const SharedState& s, const std::vector<chess::Piece>* pieces_before = nullptr);
 
+// Keeps a turn's start as the latest, forgetting the oldest beyond TURNS_KEPT.
+void keep_turn_start(SharedState& s, TurnStart start);
+
 // Called by the player's move, drop and placement before they change
 // anything: keeps the turn's start, once a turn (a placement and the move
 // after it are one turn). `pieces_before` is the player's list as it was

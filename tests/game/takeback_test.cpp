@@ -231,3 +231,14 @@ TEST(Takeback, RepetitionCountsFromTheRestoredHistory) {
   game.play("c f6g8");
   EXPECT_EQ(game.s.board.outcome().reason, EndReason::Repetition);
 }
+
+TEST(Takeback, OnlyTheLatestTurnsAreKept) {
+  Game game(Variant::Standard, START);
+  for (int turn = 0; turn < int(TURNS_KEPT) + 5; ++turn) {
+    game.s.lastmove = {turn, 0};
+    note_turn_start(game.s);
+  }
+  ASSERT_EQ(game.s.turn_starts.size(), TURNS_KEPT);
+  EXPECT_EQ(game.s.turn_starts.front().lastmove[0], 5);
+  EXPECT_EQ(game.s.turn_starts.back().lastmove[0], int(TURNS_KEPT) + 4);
+}
