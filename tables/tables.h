@@ -3,6 +3,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <vector>
 
 #include "chess/board.h"
@@ -16,9 +17,12 @@ chess::Move best_move(const chess::Board& board, chess::Move null_move);
 // The same at a setting the game offers (1 casual, 2 full; see strength.h).
 // In standard chess a move the book knows for the position is played from it,
 // chosen at random by the book's weights. Raising `stop` from another thread
-// ends the search early with the best move found so far.
+// ends the search early with the best move found so far. A `think_for`
+// above zero (a game on a clock) takes the place of the setting's own time;
+// its depth stays the setting's.
 chess::Move best_move(const chess::Board& board, chess::Move null_move, int setting,
-                      const chess::polyglot::Book* book = nullptr, const std::atomic<bool>* stop = nullptr);
+                      const chess::polyglot::Book* book = nullptr, const std::atomic<bool>* stop = nullptr,
+                      std::chrono::milliseconds think_for = std::chrono::milliseconds(0));
 
 // How good the board is for the side to move, in centipawns; always above
 // -99999. A game already won or lost scores beyond any ordinary position.

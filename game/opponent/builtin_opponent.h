@@ -19,7 +19,8 @@ class BuiltinOpponent : public Opponent {
   // the opponent.
   BuiltinOpponent(int setting, const chess::polyglot::Book* book);
   ~BuiltinOpponent() override;
-  void request_move(const chess::Board& board) override;
+  // On a clock, the search gives itself search_budget of its time.
+  void request_move(const chess::Board& board, const clock::GameClock* clock = nullptr) override;
   std::optional<OpponentReply> poll() override;
   void stop() override;
   void set_waker(std::function<void()> wake) override;
@@ -30,7 +31,7 @@ class BuiltinOpponent : public Opponent {
 
  private:
   // The worker: searches its board and leaves the move in ai_move.
-  void internalai(chess::Board board, unsigned request);
+  void internalai(chess::Board board, unsigned request, std::chrono::milliseconds budget);
 
   int setting_;
   const chess::polyglot::Book* book_;
