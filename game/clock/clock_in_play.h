@@ -18,9 +18,9 @@ namespace game::clock {
 
 // What one tick brings the player.
 struct ClockTick {
-  std::optional<std::string> warning;  // "30 seconds left."
-  bool cue = false;                    // a second has gone in the player's last ten
-  std::optional<TimeUp> time_up;       // a clock has reached zero: the game is over
+  std::optional<std::string> warning{};  // "30 seconds left."
+  bool cue = false;                      // a second has gone in the player's last ten
+  std::optional<TimeUp> time_up{};       // a clock has reached zero: the game is over
 };
 
 class ClockInPlay {

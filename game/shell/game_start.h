@@ -16,8 +16,8 @@ struct NewGame {
   bool plays_white = true;
   std::string tag;  // the variant tag
   chess::Board board;
-  DropRule drops = DropRule::Placement;            // the crazyhouse drop rule chosen for the game
-  std::optional<clock::TimeControl> time_control;  // nothing: no clock
+  DropRule drops = DropRule::Placement;              // the crazyhouse drop rule chosen for the game
+  std::optional<clock::TimeControl> time_control{};  // nothing: no clock
 };
 
 // The drop rule a game of the tag follows when `chosen` is asked for: only

@@ -28,7 +28,7 @@ namespace game {
 
 // The clocks of a saved game.
 struct SavedClock {
-  clock::TimeControl control;
+  clock::TimeControl control{};
   std::chrono::milliseconds white{0}, black{0};  // what each side has left
   bool operator==(const SavedClock&) const = default;
 };
@@ -45,7 +45,7 @@ struct SavedGame {
   bool wantturn = true;                               // the player's colour: true for white
   std::optional<std::vector<std::string>> move_list;  // absent in a five-value file
   DropRule drops = DropRule::Placement;               // the game's crazyhouse drop rule
-  std::optional<SavedClock> clock;                    // nothing: a game without a clock
+  std::optional<SavedClock> clock{};                  // nothing: a game without a clock
 };
 
 // Files larger than this are refused unread.
