@@ -160,6 +160,8 @@ class Mywin : public wxFrame {
   void sendquit(wxCommandEvent& event);
   void chooseonlinemode();
   void okread(wxTimerEvent& event);
+  // The friend's question in a yes/no message box: whether the player agrees.
+  bool friend_asks(const std::string& question);
   void chat(wxCommandEvent& event);
   // A one-line (or multi-line) text prompt; what the field holds when it closes.
   wxString ask(const wxString& msg, const wxString& default_value = "", bool multiline = false);

@@ -263,7 +263,10 @@ std::string history_text(std::span<const MoveRecord> records, int full_moves, co
   return text;
 }
 
-std::string taken_back_sentence(const MoveRecord& r, const GameOptions& options) {
+namespace {
+
+// The move of a record as a taking-back sentence says it, without its full stop.
+std::string move_taken_back(const MoveRecord& r, const GameOptions& options) {
   std::string move;
   // Short algebraic up to its first comma: the move itself, without the en
   // passant victim or the explosion's list, which would break the sentence.
@@ -275,7 +278,17 @@ std::string taken_back_sentence(const MoveRecord& r, const GameOptions& options)
                     : move_sentence(r.d, options.square_letters);
   // The sentences end in a full stop, which the middle of this one drops.
   if (!move.empty() && move.back() == '.') move.pop_back();
-  return "Your move " + move + " has been taken back.";
+  return move;
+}
+
+}  // namespace
+
+std::string taken_back_sentence(const MoveRecord& r, const GameOptions& options) {
+  return "Your move " + move_taken_back(r, options) + " has been taken back.";
+}
+
+std::string friends_move_taken_back_sentence(const MoveRecord& r, const GameOptions& options) {
+  return "Your friend's move " + move_taken_back(r, options) + " has been taken back.";
 }
 
 std::string taken_back_sentence() { return "Your last move has been taken back."; }
@@ -298,6 +311,14 @@ const char* failure_sentence(EngineFailure failure) {
 
 std::string computer_declines_draw_sentence() { return "The computer declines the draw."; }
 std::string draw_by_agreement_sentence() { return "The game is a draw by agreement."; }
+
+std::string takeback_question() { return "Your friend asks to take back their last move. Do you agree?"; }
+std::string takeback_asked_sentence() { return "Your friend has been asked to take back your last move."; }
+std::string friend_disagrees_sentence() { return "Your friend did not agree."; }
+std::string draw_question() { return "Your friend offers a draw. Do you agree?"; }
+std::string draw_offered_sentence() { return "Your offer of a draw has been sent."; }
+std::string friend_declines_draw_sentence() { return "Your friend declines the draw."; }
+std::string question_pending_sentence() { return "Your friend has yet to answer your last question."; }
 std::string resign_question() { return "Do you really want to resign?"; }
 std::string you_resigned_sentence() { return "You resigned. You lose!"; }
 std::string friend_resigned_sentence() { return "Your friend resigned. You win!"; }

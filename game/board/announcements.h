@@ -135,6 +135,21 @@ extern const char* const FRIEND_RESIGNED_CUE;  // the friend's: "win.ogg"
 std::string taken_back_sentence(const MoveRecord& r, const GameOptions& options);
 std::string taken_back_sentence();
 std::string nothing_to_take_back_sentence();
+// The same for the friend's move, online: "Your friend's move pawn at e2 to
+// e4 has been taken back."
+std::string friends_move_taken_back_sentence(const MoveRecord& r, const GameOptions& options);
+
+// The questions of an online game: the friend's asking to take back and
+// offering a draw, as the player's message box asks them; what the asker
+// hears on asking and on a refusal; and a question asked while the last one
+// still waits for its answer.
+std::string takeback_question();
+std::string takeback_asked_sentence();
+std::string friend_disagrees_sentence();
+std::string draw_question();
+std::string draw_offered_sentence();
+std::string friend_declines_draw_sentence();
+std::string question_pending_sentence();
 
 // What the game tells the player when the engine fails so.
 const char* failure_sentence(EngineFailure failure);

@@ -7,6 +7,8 @@
 #include "game/board/resignation.h"
 #include "game/board/takeback.h"
 #include "game/game.h"
+#include "game/online/friend_offers.h"
+#include "game/online/online_session.h"
 #include "game/opponent/draw_offer.h"
 #include "game/shell/dialogs.h"
 #include "game/shell/state.h"
@@ -47,6 +49,12 @@ void Mywin::game_menu(wxCommandEvent& event) {
 }
 
 void Mywin::take_back_move(wxCommandEvent&) {
+  // Online the friend is asked; the answer comes through the receive loop.
+  if (g.mode == "online") {
+    LiveEffects out;
+    if (online_) ask_takeback(g, online_->offers, out);
+    return;
+  }
   const bool computer_thinking = g.mode == "offline" && g.board.side_to_move() != g.player_colour();
   LiveEffects out;
   if (!take_back(g, out)) return;
@@ -60,8 +68,12 @@ void Mywin::take_back_move(wxCommandEvent&) {
 }
 
 void Mywin::offer_draw(wxCommandEvent&) {
-  if (!opponent) return;
   LiveEffects out;
+  if (g.mode == "online") {
+    if (online_) offer_draw_to_friend(online_->offers, out);
+    return;
+  }
+  if (!opponent) return;
   const std::optional<EngineScore> score = opponent->draw_score(g.board, ~g.player_colour());
   if (answer_draw_offer(g.board, score) == DrawAnswer::Declined) {
     out.speak(computer_declines_draw_sentence());

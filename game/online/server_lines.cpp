@@ -43,6 +43,24 @@ std::string resign_line(chess::Color resigned) {
   return friend_line("resign", resigned == chess::WHITE ? "white" : "black");
 }
 
+std::string takeback_ask_line(std::size_t point) { return friend_line("takeback", "ask|" + std::to_string(point)); }
+std::string takeback_yes_line(std::size_t point) { return friend_line("takeback", "yes|" + std::to_string(point)); }
+std::string takeback_no_line() { return friend_line("takeback", "no"); }
+std::string takeback_done_line(std::size_t point) { return friend_line("takeback", "done|" + std::to_string(point)); }
+
+std::string draw_offer_line() { return friend_line("draw", "offer"); }
+std::string draw_answer_line(bool agreed) { return friend_line("draw", agreed ? "yes" : "no"); }
+
+std::string time_control_line(std::chrono::milliseconds initial, std::chrono::milliseconds increment) {
+  return friend_line("timecontrol", std::to_string(initial.count()) + "|" + std::to_string(increment.count()));
+}
+std::string clock_line(std::chrono::milliseconds remaining) {
+  return friend_line("clock", std::to_string(remaining.count()));
+}
+std::string time_up_line(chess::Color flagged) {
+  return friend_line("timeup", flagged == chess::WHITE ? "white" : "black");
+}
+
 std::string hello_line() { return "chess\n"; }
 std::string new_game_line() { return "new\n"; }
 std::string join_line(std::string_view code) { return "join " + std::string(code) + "\n"; }
