@@ -51,13 +51,15 @@ AfterMessage apply_server_message(SharedState& s, FriendMoveState& st, OfferStat
   return std::visit(
       Overloaded{
           [&](const SpeakMessage& m) {
+            // Words of moves since taken back (a chat in that moment goes with them).
+            if (offers.stale_until_done) return AfterMessage::Nothing;
             // The friend's move is told again in the player's own options.
             if (friend_left_after_the_end(s, m)) return AfterMessage::Nothing;
             if (!retells_friend_moves(s.options) || !is_friend_move_text(s, st, m.text)) out.speak(m.text);
             return AfterMessage::Nothing;
           },
           [&](const PlayMessage& m) {
-            out.play(m.sound);
+            if (!offers.stale_until_done) out.play(m.sound);
             return AfterMessage::Nothing;
           },
           [&](const MoveMessage& m) { return friends_edit([&] { return apply_friend_move(s, st, m, out); }); },
