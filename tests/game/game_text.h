@@ -32,4 +32,3 @@ inline std::string game_text(const game::SharedState& s) {
     << s.source.has_value();
   return t.str();
 }
-

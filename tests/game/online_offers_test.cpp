@@ -25,9 +25,9 @@ namespace {
 
 struct Side : OnlinePlayer {
   ReceiveBuffer wire;
-  bool quit_sent = false;     // "quit" for the server, which then ends the game for both
-  int questions = 0;          // the friend's questions put to this player
-  std::optional<bool> agree;  // how this player answers them; none: the question stays open
+  bool quit_sent = false;       // "quit" for the server, which then ends the game for both
+  int questions = 0;            // the friend's questions put to this player
+  std::optional<bool> agree;    // how this player answers them; none: the question stays open
   bool answers_at_once = true;  // answers before the lines after the question are read (else after them)
 };
 
@@ -54,8 +54,8 @@ class Match {
     if (step.rfind("put ", 0) == 0) {
       const PieceType type = type_of(piece_from_letter(step[4]));
       const Square at = parse_square(step.substr(6));
-      auto held = std::find_if(mover.s.pieces.begin(), mover.s.pieces.end(),
-                               [&](Piece p) { return type_of(p) == type; });
+      auto held =
+          std::find_if(mover.s.pieces.begin(), mover.s.pieces.end(), [&](Piece p) { return type_of(p) == type; });
       ASSERT_NE(held, mover.s.pieces.end()) << step;
       const std::vector<Piece> before = mover.s.pieces;
       const Piece chosen = *held;
@@ -160,26 +160,49 @@ struct TakebackCase {
 };
 
 const TakebackCase TAKEBACKS[] = {
-    {"castling, not answered yet", "standard", DropRule::Placement, {"e2e4", "e7e5", "g1f3", "b8c6", "f1c4", "f8c5"},
-     {"e1g1"}, {"Your move king at e1 to g1 has been taken back."},
+    {"castling, not answered yet",
+     "standard",
+     DropRule::Placement,
+     {"e2e4", "e7e5", "g1f3", "b8c6", "f1c4", "f8c5"},
+     {"e1g1"},
+     {"Your move king at e1 to g1 has been taken back."},
      {"Your friend's move king at e1 to g1 has been taken back."}},
-    {"black castles, white answers", "standard", DropRule::Placement,
-     {"e2e4", "e7e5", "g1f3", "g8f6", "f1c4", "f8c5", "d2d3"}, {"e8g8", "c1g5"},
+    {"black castles, white answers",
+     "standard",
+     DropRule::Placement,
+     {"e2e4", "e7e5", "g1f3", "g8f6", "f1c4", "f8c5", "d2d3"},
+     {"e8g8", "c1g5"},
      {"Your move king at e8 to g8 has been taken back.", "Your friend's move bishop at c1 to g5 has been taken back."},
      {"Your friend's move king at e8 to g8 has been taken back.", "Your move bishop at c1 to g5 has been taken back."}},
-    {"crazyhouse: a placement before the move", "crazyhouse", DropRule::Placement,
-     {"e2e4", "d7d5", "e4d5", "d8d5", "b1c3", "d5a5"}, {"put P e4", "g1f3", "a5c3"},
+    {"crazyhouse: a placement before the move",
+     "crazyhouse",
+     DropRule::Placement,
+     {"e2e4", "d7d5", "e4d5", "d8d5", "b1c3", "d5a5"},
+     {"put P e4", "g1f3", "a5c3"},
      {"Your move knight at g1 to f3 has been taken back.", "Your friend's move queen at a5 to c3 has been taken back."},
-     {"Your friend's move knight at g1 to f3 has been taken back.", "Your move queen at a5 to c3 has been taken back."}},
-    {"crazyhouse: a drop as the move, under the rule Move", "crazyhouse", DropRule::Move,
-     {"e2e4", "d7d5", "e4d5", "d8d5", "b1c3"}, {"put P e4", "c3e4"},
-     {"Your move pawn dropped at e4 has been taken back.", "Your friend's move knight at c3 to e4 has been taken back."},
-     {"Your friend's move pawn dropped at e4 has been taken back.", "Your move knight at c3 to e4 has been taken back."}},
-    {"atomic: a capture that explodes", "atomic", DropRule::Placement, {"e2e4", "d7d5", "g1f3", "c8g4"},
+     {"Your friend's move knight at g1 to f3 has been taken back.",
+      "Your move queen at a5 to c3 has been taken back."}},
+    {"crazyhouse: a drop as the move, under the rule Move",
+     "crazyhouse",
+     DropRule::Move,
+     {"e2e4", "d7d5", "e4d5", "d8d5", "b1c3"},
+     {"put P e4", "c3e4"},
+     {"Your move pawn dropped at e4 has been taken back.",
+      "Your friend's move knight at c3 to e4 has been taken back."},
+     {"Your friend's move pawn dropped at e4 has been taken back.",
+      "Your move knight at c3 to e4 has been taken back."}},
+    {"atomic: a capture that explodes",
+     "atomic",
+     DropRule::Placement,
+     {"e2e4", "d7d5", "g1f3", "c8g4"},
      {"e4d5", "g4f3"},
      {"Your move pawn at e4 to d5 has been taken back.", "Your friend's move bishop at g4 to f3 has been taken back."},
      {"Your friend's move pawn at e4 to d5 has been taken back.", "Your move bishop at g4 to f3 has been taken back."}},
-    {"three-check: a check counted", "Three-check", DropRule::Placement, {"e2e4", "f7f6"}, {"d1h5", "g7g6"},
+    {"three-check: a check counted",
+     "Three-check",
+     DropRule::Placement,
+     {"e2e4", "f7f6"},
+     {"d1h5", "g7g6"},
      {"Your move queen at d1 to h5 has been taken back.", "Your friend's move pawn at g7 to g6 has been taken back."},
      {"Your friend's move queen at d1 to h5 has been taken back.", "Your move pawn at g7 to g6 has been taken back."}},
 };
@@ -237,8 +260,8 @@ TEST(OnlineTakeback, RefusedChangesNothing) {
   match.deliver(asker, other);
   EXPECT_EQ(other.out.sent, std::vector<std::string>{"send takeback|no\n"});
   match.deliver(other, asker);
-  EXPECT_EQ(asker.out.said, (Said{"Your friend has been asked to take back your last move.",
-                                  "Your friend did not agree."}));
+  EXPECT_EQ(asker.out.said,
+            (Said{"Your friend has been asked to take back your last move.", "Your friend did not agree."}));
   EXPECT_TRUE(other.out.said.empty());
   EXPECT_EQ(game_text(asker.s), asker_was);
   EXPECT_EQ(game_text(other.s), other_was);

@@ -186,11 +186,11 @@ TEST(ServerMessage, TheNewKindsReadAsWritten) {
     TakebackStep step;
     std::size_t point;
   };
-  for (const Takeback& c : {Takeback{takeback_ask_line(0), TakebackStep::Ask, 0},
-                            Takeback{takeback_ask_line(MAX_HISTORY_POINT), TakebackStep::Ask, MAX_HISTORY_POINT},
-                            Takeback{takeback_yes_line(37), TakebackStep::Yes, 37},
-                            Takeback{takeback_done_line(37), TakebackStep::Done, 37},
-                            Takeback{takeback_no_line(), TakebackStep::No, 0}}) {
+  for (const Takeback& c :
+       {Takeback{takeback_ask_line(0), TakebackStep::Ask, 0},
+        Takeback{takeback_ask_line(MAX_HISTORY_POINT), TakebackStep::Ask, MAX_HISTORY_POINT},
+        Takeback{takeback_yes_line(37), TakebackStep::Yes, 37},
+        Takeback{takeback_done_line(37), TakebackStep::Done, 37}, Takeback{takeback_no_line(), TakebackStep::No, 0}}) {
     const auto m = std::get<TakebackMessage>(read(c.line));
     EXPECT_EQ(m.step, c.step) << c.line;
     EXPECT_EQ(m.point, c.point) << c.line;
@@ -207,8 +207,7 @@ TEST(ServerMessage, TheNewKindsReadAsWritten) {
   EXPECT_EQ(control.initial, milliseconds(60000));
   EXPECT_EQ(control.increment, milliseconds(0));
   EXPECT_EQ(clock_line(milliseconds(287500)), "send clock|287500\n");
-  EXPECT_EQ(std::get<ClockMessage>(read(clock_line(milliseconds(MAX_CLOCK_MS)))).remaining,
-            milliseconds(MAX_CLOCK_MS));
+  EXPECT_EQ(std::get<ClockMessage>(read(clock_line(milliseconds(MAX_CLOCK_MS)))).remaining, milliseconds(MAX_CLOCK_MS));
 }
 
 }  // namespace
