@@ -27,7 +27,7 @@ struct OnlineSession {
   std::shared_ptr<ConnectAttempt> attempt;
   ReceiveBuffer recv;
   FriendMoveState friend_move;
-  OfferState offers;  // the questions the players ask each other
+  OfferState offers;      // the questions the players ask each other
   bool choosing = false;  // the host is choosing variant and colour
 };
 
