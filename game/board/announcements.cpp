@@ -315,9 +315,12 @@ std::string no_earlier_position_sentence(bool loaded) { return std::string("This
 std::string present_position_sentence() { return "This is the present position."; }
 std::string back_to_the_game_sentence() { return "Back to the game."; }
 
+std::string looking_at_sentence(int number, bool loaded) {
+  return "You are looking at " + (number > 0 ? "move " + std::to_string(number) : start_words(loaded)) + ".";
+}
+
 std::string looking_back_refusal_sentence(int number, bool loaded) {
-  const std::string what = number > 0 ? "move " + std::to_string(number) : start_words(loaded);
-  return "You are looking at " + what + ". Press Control End to return to the game.";
+  return looking_at_sentence(number, loaded) + " Press Control End to return to the game.";
 }
 
 const char* failure_sentence(EngineFailure failure) {

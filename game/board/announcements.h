@@ -142,13 +142,15 @@ std::string nothing_to_take_back_sentence();
 // for a loaded game "The position the game was loaded in."), and the same
 // again as the end no step goes beyond ("This is the start of the game.");
 // the other end, "This is the present position."; the return, "Back to the
-// game."; and why a move cannot be made meanwhile ("You are looking at move
-// 12. Press Control End to return to the game.", `number` 0 for the start).
+// game."; where the player is looking ("You are looking at move 12.",
+// `number` 0 for the start) and why no move can be made meanwhile (the same,
+// then "Press Control End to return to the game.").
 std::string looked_at_move_sentence(const MoveRecord& r, const GameOptions& options);
 std::string looked_at_start_sentence(bool loaded);
 std::string no_earlier_position_sentence(bool loaded);
 std::string present_position_sentence();
 std::string back_to_the_game_sentence();
+std::string looking_at_sentence(int number, bool loaded);
 std::string looking_back_refusal_sentence(int number, bool loaded);
 
 // What the game tells the player when the engine fails so.

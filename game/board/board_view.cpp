@@ -154,7 +154,10 @@ void dress_board(wxGrid& grid, wxStaticText& line, wxSize room) {
 }
 
 void refresh_board(wxGrid& grid, wxStaticText& line, const std::string& said) {
-  const wxString text = wxString::FromUTF8(board_line_text(said, g.board.side_to_move()));
+  std::string line_text = board_line_text(said, g.board.side_to_move());
+  // Looking back, the grid is not the game: the line says so beside whose turn it is.
+  if (const auto where = looking_at_text(g)) line_text.insert(line_text.find('\n'), " " + *where);
+  const wxString text = wxString::FromUTF8(line_text);
   if (line.GetLabelText() != text) line.SetLabelText(text);
   grid.GetGridWindow()->Refresh(false);
 }

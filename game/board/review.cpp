@@ -89,11 +89,25 @@ std::array<int, 2> shown_last_move(const SharedState& s) {
   return {d->drop ? d->to : d->from, d->to};
 }
 
+namespace {
+
+// The number of the move looked at; 0 at the start.
+int number_looked_at(const SharedState& s, std::size_t ply) {
+  return ply == 0 ? 0 : s.board.position_before(ply - 1).fullmove_number();
+}
+
+}  // namespace
+
+std::optional<std::string> looking_at_text(const SharedState& s) {
+  const std::optional<std::size_t> ply = looked_at(s);
+  if (!ply) return std::nullopt;
+  return looking_at_sentence(number_looked_at(s, *ply), loaded(s));
+}
+
 std::optional<std::string> looking_back_refusal(const SharedState& s) {
   const std::optional<std::size_t> ply = looked_at(s);
   if (!ply) return std::nullopt;
-  const int number = *ply == 0 ? 0 : s.board.position_before(*ply - 1).fullmove_number();
-  return looking_back_refusal_sentence(number, loaded(s));
+  return looking_back_refusal_sentence(number_looked_at(s, *ply), loaded(s));
 }
 
 }  // namespace game

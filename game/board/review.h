@@ -38,8 +38,10 @@ const chess::Board& shown_board(const SharedState& s);
 // opponent's last move.
 std::array<int, 2> shown_last_move(const SharedState& s);
 
-// Why the player cannot move, drop or place now: the position looked at is
-// not the game's. Nothing in the present.
+// Where the player is looking ("You are looking at move 12."), shown under
+// the board; and why the player cannot move, drop or place now. Nothing in
+// the present.
+std::optional<std::string> looking_at_text(const SharedState& s);
 std::optional<std::string> looking_back_refusal(const SharedState& s);
 
 }  // namespace game

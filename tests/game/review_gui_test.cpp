@@ -54,6 +54,9 @@ TEST_F(LookingBack, StepsBackReadTheOldPositionAndReturn) {
   EXPECT_EQ(press(XK_Left, CTRL, 1), Texts{"Move 2, white: knight from g1 to f3."});
   EXPECT_EQ(press(XK_Left, CTRL, 1), Texts{"Move 1, black: pawn from e7 to e5."});
   EXPECT_TRUE(grid_shows(old));
+  // The line under the board shows it is not the game.
+  EXPECT_EQ(win->spoken_line->GetLabelText(),
+            "It is white's turn. You are looking at move 1.\nMove 1, black: pawn from e7 to e5.");
   // The cursor and S read the squares of the position looked at.
   EXPECT_EQ(press(XK_Up, {}, 1), Texts{"g1: white knight"});
   EXPECT_EQ(press(XK_s, {}, 1), Texts{"g1: white knight"});
@@ -67,6 +70,7 @@ TEST_F(LookingBack, StepsBackReadTheOldPositionAndReturn) {
   EXPECT_TRUE(grid_shows(chess::Board()));
   EXPECT_EQ(press(XK_End, CTRL, 1), Texts{"Back to the game."});
   EXPECT_TRUE(grid_agrees());
+  EXPECT_EQ(win->spoken_line->GetLabelText(), "It is white's turn.\nBack to the game.");
   EXPECT_EQ(press(XK_s, {}, 1), Texts{"g1"});
   EXPECT_EQ(press(XK_Right, CTRL, 1), Texts{"This is the present position."});
 }

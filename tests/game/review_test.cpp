@@ -266,6 +266,24 @@ TEST(Review, NoMoveWhileLookingBackAndTheGameGoesOn) {
   EXPECT_EQ(game.key(step_forward), (Texts{"Move 13, black: pawn from d7 to d6.", "This is the present position."}));
 }
 
+// Online the friend's move arrives while the player looks back: it is told and
+// played, and the view stays.
+TEST(Review, TheFriendsMoveArrivesWhileThePlayerLooksBack) {
+  Game game(Variant::Standard, START, "standard", true, DropRule::Placement, "online");
+  game.play_all({"e2e4", "f e7e5", "g1f3"});
+  game.key(step_back);
+  game.key(step_back);
+  ASSERT_EQ(looked_at(game.s), 1u);
+  const std::string shown = shown_board(game.s).fen();
+  game.out.clear();
+  game.play("f b8c6");
+  EXPECT_EQ(game.out.said, Texts{"It is your turn."});
+  EXPECT_EQ(game.s.move_stack.back(), "black knight from b8 to c6");
+  EXPECT_EQ(shown_board(game.s).fen(), shown);
+  EXPECT_EQ(game.key(to_present), Texts{"Back to the game."});
+  EXPECT_EQ(shown_board(game.s).fen(), "r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3");
+}
+
 TEST(Review, ANewGameALoadedGameAndATakebackEndTheLookingBack) {
   Game game(Variant::Standard, START, "standard");
   game.play_all({"e2e4", "c e7e5", "g1f3", "c b8c6"});
