@@ -85,6 +85,12 @@ class Mywin : public wxFrame {
   void enter_key(wxCommandEvent& event);  // what Enter does, for the help list
   // The help list ("?", F1): Enter on an entry runs its command.
   void help(wxCommandEvent& event);
+  // Escape: the game menu (game/board/game_menu.cpp), and the commands it
+  // offers beside the board's own: Ctrl+Z takes back, a draw offered, resigning.
+  void game_menu(wxCommandEvent& event);
+  void take_back_move(wxCommandEvent& event);
+  void offer_draw(wxCommandEvent& event);
+  void resign_game(wxCommandEvent& event);
   // Puts the board cursor on a square: g.x, g.y and the grid cursor; the
   // square is announced as for any cursor move.
   void set_cursor(int file, int rank);

@@ -43,6 +43,8 @@ const Command COMMANDS[] = {
     {wxACCEL_NORMAL, 's', &Mywin::squarename, "Say the square and its piece."},
     {wxACCEL_NORMAL, 'c', &Mywin::squarecolor, "Say the colour of the square."},
     {wxACCEL_NORMAL, 'q', &Mywin::back, "Leave the game."},
+    {wxACCEL_NORMAL, WXK_ESCAPE, &Mywin::game_menu, "Open the game menu."},
+    {wxACCEL_CTRL, 'z', &Mywin::take_back_move, "Take back your last move."},
     {wxACCEL_NORMAL, 'r', &Mywin::repeat, "Repeat the last thing said."},
     {wxACCEL_NORMAL, 'm', &Mywin::move, "Say the legal moves of your piece here."},
     {wxACCEL_NORMAL, 'l', &Mywin::lmove, "Say the opponent's last move."},
@@ -139,6 +141,8 @@ std::string key_name(int flags, int key) {
       return name + "Home";
     case WXK_END:
       return name + "End";
+    case WXK_ESCAPE:
+      return name + "Escape";
     default:
       break;
   }

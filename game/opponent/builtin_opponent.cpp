@@ -1,5 +1,6 @@
 #include "game/opponent/builtin_opponent.h"
 
+#include "game/opponent/draw_offer.h"
 #include "tables/tables.h"
 
 namespace game {
@@ -36,6 +37,10 @@ std::chrono::steady_clock::time_point BuiltinOpponent::found_at() {
 void BuiltinOpponent::set_waker(std::function<void()> wake) {
   std::lock_guard lock(mutex_);
   wake_ = std::move(wake);
+}
+
+std::optional<EngineScore> BuiltinOpponent::draw_score(const chess::Board& board, chess::Color computer) {
+  return builtin_score(board, computer);
 }
 
 std::optional<OpponentReply> BuiltinOpponent::poll() {

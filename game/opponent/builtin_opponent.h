@@ -23,6 +23,8 @@ class BuiltinOpponent : public Opponent {
   std::optional<OpponentReply> poll() override;
   void stop() override;
   void set_waker(std::function<void()> wake) override;
+  // Its own short search of the board.
+  std::optional<EngineScore> draw_score(const chess::Board& board, chess::Color computer) override;
   // When the search ended with the latest move found (for a benchmark).
   std::chrono::steady_clock::time_point found_at();
 

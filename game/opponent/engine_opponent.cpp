@@ -19,6 +19,10 @@ class EngineOpponent : public Opponent {
   }
   void stop() override { engine_->stop(); }
   void set_waker(std::function<void()> wake) override { engine_->set_answer_waker(std::move(wake)); }
+  // The score the engine printed in its latest search.
+  std::optional<EngineScore> draw_score(const chess::Board&, chess::Color computer) override {
+    return engine_->last_score(computer);
+  }
 
  private:
   std::unique_ptr<UciEngine> engine_;

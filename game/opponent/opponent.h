@@ -8,6 +8,7 @@
 #include <string>
 
 #include "chess/board.h"
+#include "game/opponent/uci_dialogue.h"
 
 namespace game {
 
@@ -35,6 +36,9 @@ class Opponent {
   // the window need not wait for its next tick. It must only hand the news
   // on (post an event); poll stays the one way to take the answer.
   virtual void set_waker(std::function<void()> wake) = 0;
+  // How the computer, playing `computer`, sees the board, for its answer to
+  // an offer of a draw; nothing when it has no score to give.
+  virtual std::optional<EngineScore> draw_score(const chess::Board& board, chess::Color computer) = 0;
 };
 
 }  // namespace game

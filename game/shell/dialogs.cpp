@@ -95,6 +95,8 @@ chess::Piece cpiece::GetValue() {
 
 helpdialog::helpdialog(const wxArrayString& lines) : ChoiceDialog("Commands of this screen.", lines) {}
 
+gamemenudialog::gamemenudialog(const wxArrayString& entries) : ChoiceDialog("Game menu.", entries) {}
+
 optiondialog::optiondialog(const wxString& question, const wxArrayString& values, int current)
     : ChoiceDialog(question, values) {
   if (current >= 0 && current < bmenu->ItemCount()) {

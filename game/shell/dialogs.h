@@ -60,6 +60,12 @@ class helpdialog : public ChoiceDialog {
 
 // One option's values, the current one focused; the answer is the focused
 // index once the dialog ends with code 1 (Escape ends it otherwise).
+// The game menu of the board: Enter on an entry gives 1, Escape closes it.
+class gamemenudialog : public ChoiceDialog {
+ public:
+  explicit gamemenudialog(const wxArrayString& entries);
+};
+
 class optiondialog : public ChoiceDialog {
  public:
   optiondialog(const wxString& question, const wxArrayString& values, int current);

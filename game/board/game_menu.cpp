@@ -1,0 +1,83 @@
+// The game menu (Escape on the board) and the commands it alone offers or
+// shares with a key: taking back, offering a draw, resigning.
+#include <iterator>
+
+#include "game/board/announcements.h"
+#include "game/board/effects.h"
+#include "game/board/resignation.h"
+#include "game/board/review.h"
+#include "game/board/takeback.h"
+#include "game/game.h"
+#include "game/opponent/draw_offer.h"
+#include "game/shell/dialogs.h"
+#include "game/shell/state.h"
+#include "game/shell/voiced_controls.h"
+
+namespace game {
+
+namespace {
+
+struct MenuEntry {
+  const char* text;
+  void (Mywin::*handler)(wxCommandEvent&);
+};
+
+const MenuEntry GAME_MENU[] = {
+    {"Take back my last move.", &Mywin::take_back_move},
+    {"Offer a draw.", &Mywin::offer_draw},
+    {"Resign.", &Mywin::resign_game},
+    {"Save the game.", &Mywin::savegame},
+    {"Export the move list.", &Mywin::exm},
+    {"Help.", &Mywin::help},
+    {"Leave the game.", &Mywin::back},
+};
+
+}  // namespace
+
+void Mywin::game_menu(wxCommandEvent& event) {
+  wxArrayString entries;
+  for (const MenuEntry& entry : GAME_MENU) entries.Add(wxString::FromUTF8(entry.text));
+  int chosen = -1;
+  {
+    gamemenudialog dialog(entries);
+    if (dialog.ShowModal() == 1) chosen = dialog.bmenu->FocusedItem();
+  }
+  // The menu has closed: the entry runs on the board, if the game is still there.
+  if (chosen < 0 || chosen >= int(std::size(GAME_MENU)) || grid == nullptr) return;
+  (this->*GAME_MENU[chosen].handler)(event);
+}
+
+void Mywin::take_back_move(wxCommandEvent&) {
+  const bool computer_thinking = g.mode == "offline" && g.board.side_to_move() != g.player_colour();
+  LiveEffects out;
+  stop_looking_back(g);  // the takeback acts on the game: the player is back in it
+  if (!take_back(g, out)) return;
+  // The search in progress was for a position that is gone: a fresh
+  // opponent has nothing in hand.
+  if (computer_thinking && !start_opponent()) {
+    end_game();
+    return;
+  }
+  sync_grid();
+}
+
+void Mywin::offer_draw(wxCommandEvent&) {
+  if (!opponent) return;
+  LiveEffects out;
+  const std::optional<EngineScore> score = opponent->draw_score(g.board, ~g.player_colour());
+  if (answer_draw_offer(g.board, score) == DrawAnswer::Declined) {
+    out.speak(computer_declines_draw_sentence());
+    return;
+  }
+  out.speak(draw_by_agreement_sentence());
+  end_game();
+}
+
+void Mywin::resign_game(wxCommandEvent&) {
+  if (message_box(wxString::FromUTF8(resign_question()), "Confirmation.", wxYES_NO, this) != wxYES) return;
+  LiveEffects out;
+  resign(g, out);
+  end_game();
+}
+
+}  // namespace game
