@@ -73,6 +73,12 @@ TEST_F(LookingBack, StepsBackReadTheOldPositionAndReturn) {
   EXPECT_EQ(win->spoken_line->GetLabelText(), "It is white's turn.\nBack to the game.");
   EXPECT_EQ(press(XK_s, {}, 1), Texts{"g1"});
   EXPECT_EQ(press(XK_Right, CTRL, 1), Texts{"This is the present position."});
+
+  // Taking back acts on the game: the player is back in it, whatever it takes back.
+  EXPECT_EQ(press(XK_Left, CTRL, 1), Texts{"Move 2, white: knight from g1 to f3."});
+  EXPECT_EQ(press(XK_z, CTRL, 1), Texts{"There is no move to take back."});
+  EXPECT_TRUE(grid_agrees());
+  EXPECT_EQ(press(XK_s, {}, 1), Texts{"g1"});
 }
 
 }  // namespace
