@@ -94,8 +94,14 @@ class Mywin : public wxFrame {
   // Puts the board cursor on a square: g.x, g.y and the grid cursor; the
   // square is announced as for any cursor move.
   void set_cursor(int file, int rank);
-  // Every cell shows what the position holds.
+  // Every cell shows what the position shown holds (game/board/review.h).
   void sync_grid();
+  // Looking back through the game (game/board/review_commands.cpp):
+  // Ctrl+Left, Ctrl+Right, Ctrl+Home and Ctrl+End.
+  void look_back(wxCommandEvent& event);
+  void look_forward(wxCommandEvent& event);
+  void look_at_start(wxCommandEvent& event);
+  void look_at_present(wxCommandEvent& event);
   // Leaves the board for the main menu (the game is over or abandoned).
   void end_game();
 

@@ -5,6 +5,7 @@
 #include "game/board/announcements.h"
 #include "game/board/effects.h"
 #include "game/board/resignation.h"
+#include "game/board/review.h"
 #include "game/board/takeback.h"
 #include "game/game.h"
 #include "game/online/friend_offers.h"
@@ -57,7 +58,12 @@ void Mywin::take_back_move(wxCommandEvent&) {
   }
   const bool computer_thinking = g.mode == "offline" && g.board.side_to_move() != g.player_colour();
   LiveEffects out;
-  if (!take_back(g, out)) return;
+  // The takeback acts on the game: the player is back in it, also when nothing can be taken back.
+  stop_looking_back(g);
+  if (!take_back(g, out)) {
+    sync_grid();
+    return;
+  }
   // The search in progress was for a position that is gone: a fresh
   // opponent has nothing in hand.
   if (computer_thinking && !start_opponent()) {
