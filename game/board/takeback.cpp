@@ -1,6 +1,7 @@
 #include "game/board/takeback.h"
 
 #include "game/board/announcements.h"
+#include "game/board/review.h"
 
 namespace game {
 
@@ -111,6 +112,8 @@ bool take_back_to(SharedState& s, std::size_t point, bool friends_turn, Effects&
                                                       : taken_back_sentence(*told, s.options));
   }
   restore(s, index);
+  // The takeback acts on the game: a player looking back is back in it.
+  stop_looking_back(s);
   for (const std::string& sentence : sentences) out.speak(sentence);
   return true;
 }

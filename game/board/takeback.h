@@ -48,7 +48,8 @@ std::optional<std::size_t> players_last_turn(const SharedState& s);
 // Takes the game back to the start of the turn (the player's, or with
 // `friends_turn` the friend's) whose board had `point` moves, with every turn
 // after it, and says each move that went ("Your move ... has been taken
-// back.", "Your friend's move ... has been taken back."), in order. False,
+// back.", "Your friend's move ... has been taken back."), in order; a player
+// looking back through the game is back in it. False,
 // with nothing changed or said, when no such turn is kept (which
 // keeps_turn_start tells beforehand).
 bool keeps_turn_start(const SharedState& s, std::size_t point, bool friends_turn);

@@ -11,6 +11,7 @@
 #include "game/board/announcements.h"
 #include "game/board/move_entry.h"
 #include "game/board/resignation.h"
+#include "game/board/review.h"
 #include "game/online/receive_buffer.h"
 #include "game/online/server_lines.h"
 #include "game/shell/game_start.h"
@@ -217,6 +218,8 @@ TEST(OnlineTakeback, AgreedBringsBothGamesBackToTheTurnsStart) {
     const std::string asker_was = game_text(asker.s), other_was = game_text(other.s);
     match.play_all(c.turn);
     if (::testing::Test::HasFatalFailure()) return;
+    to_start(other.s, other.out);  // the friend is looking back through the game meanwhile
+    ASSERT_TRUE(looked_at(other.s));
     asker.out.clear(), other.out.clear();
 
     other.agree = true;
@@ -235,6 +238,7 @@ TEST(OnlineTakeback, AgreedBringsBothGamesBackToTheTurnsStart) {
     EXPECT_EQ(game_text(asker.s), asker_was);
     EXPECT_EQ(game_text(other.s), other_was);
     EXPECT_FALSE(other.offers.stale_until_done) << "the friend takes the asker's lines again";
+    EXPECT_FALSE(looked_at(other.s)) << "the takeback brings the friend back to the game";
 
     // The game goes on from there, and the same turn can be asked back again.
     match.play_all(c.turn);
