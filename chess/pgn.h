@@ -27,10 +27,10 @@ std::optional<std::string> tag_value(const Tags& tags, std::string_view name);
 
 struct Step {
   enum Kind { Move, Placement } kind = Move;
-  chess::Move move;                // Move: the move as the rules library gives it
-  Piece piece = NO_PIECE;          // Placement: the piece put and its square
+  chess::Move move;        // Move: the move as the rules library gives it
+  Piece piece = NO_PIECE;  // Placement: the piece put and its square
   Square square = SQ_NONE;
-  std::string comment;             // written after the step; empty for none
+  std::string comment;  // written after the step; empty for none
   static Step of(chess::Move m, std::string comment = {}) { return {Move, m, NO_PIECE, SQ_NONE, std::move(comment)}; }
   static Step placed(Piece p, Square s, std::string comment = {}) {
     return {Placement, chess::Move(), p, s, std::move(comment)};
@@ -39,9 +39,9 @@ struct Step {
 };
 
 struct Game {
-  Position start;            // with its variant and Chess960 flag
+  Position start;  // with its variant and Chess960 flag
   std::vector<Step> steps;
-  std::string comment;       // before the first step; empty for none
+  std::string comment;  // before the first step; empty for none
   // The tags the writer writes (the Seven Tag Roster's values, Termination,
   // TimeControl and any others), and every tag the reader read. The writer
   // sets Variant, SetUp and FEN itself from `start`, and Result from `result`.
@@ -90,17 +90,17 @@ std::string write_game(const Game& game, std::string* why = nullptr);
 
 // Why a game could not be read: where and what.
 struct Failure {
-  int move_number = 0;   // the full move number where it failed; 0 in the tags
-  Color side = WHITE;    // the side to move there
-  std::string token;     // the move or text refused; empty when none
-  std::string reason;    // in words
+  int move_number = 0;  // the full move number where it failed; 0 in the tags
+  Color side = WHITE;   // the side to move there
+  std::string token;    // the move or text refused; empty when none
+  std::string reason;   // in words
 };
 
 struct ReadGame {
-  std::size_t index = 0;       // 0 for the file's first game
+  std::size_t index = 0;           // 0 for the file's first game
   std::size_t begin = 0, end = 0;  // its bytes in the text
-  Game game;                   // on failure: the tags and steps read before it
-  Board board;                 // the position after the last step read
+  Game game;                       // on failure: the tags and steps read before it
+  Board board;                     // the position after the last step read
   std::optional<Failure> failure;
 };
 

@@ -10,8 +10,8 @@ bool is_digit(char c) { return c >= '0' && c <= '9'; }
 // Characters that go on a symbol after its first: SAN's and tag names', the
 // drop's @, the results' / and the marks ! and ? written onto a move.
 bool is_symbol_char(char c) {
-  return is_alnum(c) || c == '_' || c == '+' || c == '#' || c == '=' || c == ':' || c == '-' || c == '/' ||
-         c == '@' || c == '~' || c == '!' || c == '?';
+  return is_alnum(c) || c == '_' || c == '+' || c == '#' || c == '=' || c == ':' || c == '-' || c == '/' || c == '@' ||
+         c == '~' || c == '!' || c == '?';
 }
 
 bool all_digits(std::string_view s) {
@@ -84,12 +84,25 @@ Token Lexer::lex() {
 
   const char c = text_[pos_++];
   switch (c) {
-    case '[': t.kind = Token::TagOpen; return t;
-    case ']': t.kind = Token::TagClose; return t;
-    case '(': t.kind = Token::VariationOpen; return t;
-    case ')': t.kind = Token::VariationClose; return t;
-    case '.': t.kind = Token::Period; return t;
-    case '*': t.kind = Token::Result; t.text.assign(1, '*'); return t;
+    case '[':
+      t.kind = Token::TagOpen;
+      return t;
+    case ']':
+      t.kind = Token::TagClose;
+      return t;
+    case '(':
+      t.kind = Token::VariationOpen;
+      return t;
+    case ')':
+      t.kind = Token::VariationClose;
+      return t;
+    case '.':
+      t.kind = Token::Period;
+      return t;
+    case '*':
+      t.kind = Token::Result;
+      t.text.assign(1, '*');
+      return t;
     case ';': {  // a comment to the end of the line
       const std::size_t eol = text_.find('\n', pos_);
       const std::size_t stop = eol == std::string_view::npos ? text_.size() : eol;
@@ -162,8 +175,8 @@ Token Lexer::lex() {
     while (pos_ < text_.size() && is_symbol_char(text_[pos_])) ++pos_;
     t.text = std::string(text_.substr(t.begin, pos_ - t.begin));
     t.kind = (t.text == "1-0" || t.text == "0-1" || t.text == "1/2-1/2") ? Token::Result
-             : all_digits(t.text)                                       ? Token::Integer
-                                                                        : Token::Symbol;
+             : all_digits(t.text)                                        ? Token::Integer
+                                                                         : Token::Symbol;
     return t;
   }
   t.kind = Token::Bad;

@@ -71,10 +71,13 @@ void scan_movetext(Lexer& lex, Scanned& game, Sink& sink) {
     }
     if (depth > 0) continue;
     switch (t.kind) {
-      case Token::Comment: sink.comment(std::move(t.text)); break;
+      case Token::Comment:
+        sink.comment(std::move(t.text));
+        break;
       case Token::Integer:
       case Token::Period:
-      case Token::Nag: break;
+      case Token::Nag:
+        break;
       case Token::Result:
         game.any = true;
         game.result = t.text;

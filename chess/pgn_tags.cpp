@@ -48,7 +48,8 @@ std::optional<long long> clock_in_comment(std::string_view comment) {
   long long parts[3] = {0, 0, 0};
   for (int i = 0; i < 3; ++i) {
     std::size_t n = 0;
-    while (n < t.size() && n < 6 && std::isdigit(static_cast<unsigned char>(t[n]))) parts[i] = parts[i] * 10 + (t[n++] - '0');
+    while (n < t.size() && n < 6 && std::isdigit(static_cast<unsigned char>(t[n])))
+      parts[i] = parts[i] * 10 + (t[n++] - '0');
     if (n == 0) return std::nullopt;
     t.remove_prefix(n);
     if (i < 2) {
@@ -74,9 +75,12 @@ std::optional<long long> clock_in_comment(std::string_view comment) {
 std::string result_text(Outcome outcome) {
   if (!outcome.over()) return "*";
   switch (outcome.winner) {
-    case Winner::White: return "1-0";
-    case Winner::Black: return "0-1";
-    default: return "1/2-1/2";
+    case Winner::White:
+      return "1-0";
+    case Winner::Black:
+      return "0-1";
+    default:
+      return "1/2-1/2";
   }
 }
 
@@ -129,8 +133,9 @@ std::optional<NamedVariant> variant_named(std::string_view name, std::string* wh
     if (same_words(name, n.name)) return NamedVariant{n.variant, n.chess960};
   if (why) {
     if (same_words(name, "Antichess"))
-      *why = std::string(name) + " is not played here: its stalemate goes to the stalemated side, suicide's to the side "
-                                 "with fewer pieces";
+      *why = std::string(name) +
+             " is not played here: its stalemate goes to the stalemated side, suicide's to the side "
+             "with fewer pieces";
     else
       *why = "the variant " + std::string(name) + " is not one this game plays";
   }

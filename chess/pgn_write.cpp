@@ -24,9 +24,9 @@ constexpr std::array<RosterTag, 6> ROSTER = {{
     {"Black", "?"},
 }};
 // Tags the writer places itself; given ones of these names go there or not at all.
-constexpr std::array<std::string_view, 12> PLACED_TAGS = {"Event",       "Site",    "Date",  "Round",
-                                                          "White",       "Black",   "Result", "Termination",
-                                                          "Variant",     "SetUp",   "FEN",   "TimeControl"};
+constexpr std::array<std::string_view, 12> PLACED_TAGS = {"Event",   "Site",  "Date",   "Round",
+                                                          "White",   "Black", "Result", "Termination",
+                                                          "Variant", "SetUp", "FEN",    "TimeControl"};
 
 bool is_placed_tag(std::string_view name) {
   for (std::string_view n : PLACED_TAGS)
