@@ -39,7 +39,7 @@ struct Step {
 };
 
 struct Game {
-  Position start;  // with its variant and Chess960 flag
+  Position start = Position::start(Variant::Standard);  // with its variant and Chess960 flag
   std::vector<Step> steps;
   std::string comment;  // before the first step; empty for none
   // The tags the writer writes (the Seven Tag Roster's values, Termination,
@@ -75,6 +75,11 @@ struct NamedVariant {
 };
 std::optional<NamedVariant> variant_named(std::string_view name, std::string* why = nullptr);
 
+// The game played out on a board from its start, for play to go on from
+// its end with the whole history (repetitions count the positions before);
+// nothing, with the reason in *why, at a step the position cannot take.
+std::optional<Board> replay(const Game& game, std::string* why = nullptr);
+
 // --- writing
 
 // The game in PGN's export form: tags one a line (the roster in order, then
@@ -97,10 +102,10 @@ struct Failure {
 };
 
 struct ReadGame {
-  std::size_t index = 0;           // 0 for the file's first game
-  std::size_t begin = 0, end = 0;  // its bytes in the text
-  Game game;                       // on failure: the tags and steps read before it
-  Board board;                     // the position after the last step read
+  std::size_t index = 0;                               // 0 for the file's first game
+  std::size_t begin = 0, end = 0;                      // its bytes in the text
+  Game game;                                           // on failure: the tags and steps read before it
+  Position last = Position::start(Variant::Standard);  // the position after the last step read
   std::optional<Failure> failure;
 };
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "chess/board.h"
+#include "chess/position.h"
 
 namespace chess::pgn {
 
@@ -14,10 +14,10 @@ namespace chess::pgn {
 // elsewhere onto the board alone. False, with nothing changed and the reason
 // in *why, when the square is taken, the piece is a king, a pawn would stand
 // on the first or last rank, or the pocket does not hold it.
-bool place(Board& board, Piece piece, Square square, std::string* why = nullptr);
+bool place(Position& pos, Piece piece, Square square, std::string* why = nullptr);
 
 // "placed N@c3: <FEN after it>".
-std::string placement_comment(Piece piece, Square square, const Board& after);
+std::string placement_comment(Piece piece, Square square, const Position& after);
 
 struct PlacementText {
   Piece piece = NO_PIECE;

@@ -139,7 +139,7 @@ class GameReader : public Sink {
     std::optional<Position> start = start_of(tags, &why);
     if (!start) return fail(why, "");
     out_.game.start = *start;
-    out_.board = Board(*start);
+    out_.last = *start;
     started_ = true;
   }
 
@@ -154,10 +154,10 @@ class GameReader : public Sink {
   void move(const Token& token) override {
     if (out_.failure) return;
     std::string why;
-    const std::optional<Move> m = read_recorded_move(out_.board.position(), token.text, &why);
+    const std::optional<Move> m = read_recorded_move(out_.last, token.text, &why);
     if (!m) return fail(why, token.text);
     out_.game.steps.push_back(Step::of(*m));
-    out_.board.push(*m);
+    out_.last.play(*m);
   }
 
   void error(const std::string& reason, const std::string& token) override {
@@ -167,16 +167,16 @@ class GameReader : public Sink {
  private:
   void placement(const PlacementText& p, const std::string& text) {
     std::string why;
-    Board after = out_.board;
+    Position after = out_.last;
     if (!place(after, p.piece, p.square, &why)) return fail(why, text);
     if (after.fen() != p.fen) return fail("the position after the placement is not the one its comment gives", text);
-    out_.board = std::move(after);
+    out_.last = after;
     out_.game.steps.push_back(Step::placed(p.piece, p.square));
   }
 
   void fail(const std::string& reason, const std::string& token) {
-    const int number = started_ ? out_.board.position().fullmove_number() : 0;
-    out_.failure = Failure{number, out_.board.side_to_move(), token, reason};
+    const int number = started_ ? out_.last.fullmove_number() : 0;
+    out_.failure = Failure{number, out_.last.side_to_move(), token, reason};
   }
 
   ReadGame& out_;

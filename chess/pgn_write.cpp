@@ -1,9 +1,12 @@
 #include <array>
 
+#include "chess/movegen.h"
+
 #include "chess/pgn.h"
 #include "chess/pgn_lexer.h"
 #include "chess/pgn_placement.h"
 #include "chess/san.h"
+#include "chess/uci.h"
 
 namespace chess::pgn {
 
@@ -112,34 +115,34 @@ std::string write_game(const Game& game, std::string* why) {
   std::string result = is_result(game.result) ? game.result : "*";
   std::string movetext;
   Lines lines(movetext);
-  Board board(game.start);
+  Position pos = game.start;
   if (!game.comment.empty()) lines.comment(game.comment);
   bool number_due = true;  // a black move after a comment gets its number again
   for (const Step& step : game.steps) {
     std::string reason;
     if (step.kind == Step::Placement) {
-      if (!place(board, step.piece, step.square, &reason)) {
+      if (!place(pos, step.piece, step.square, &reason)) {
         lines.comment("the record stops here: " + reason);
         if (why) *why = reason;
         result = "*";
         break;
       }
-      lines.comment(placement_comment(step.piece, step.square, board));
+      lines.comment(placement_comment(step.piece, step.square, pos));
     } else {
-      if (!board.is_legal(step.move)) {
-        reason = "the move " + board.uci(step.move) + " is not allowed here";
+      if (!is_legal(pos, step.move)) {
+        reason = "the move " + move_to_uci(pos, step.move) + " is not allowed here";
         lines.comment("the record stops here: " + reason);
         if (why) *why = reason;
         result = "*";
         break;
       }
-      const int number = board.position().fullmove_number();
-      if (board.side_to_move() == WHITE)
+      const int number = pos.fullmove_number();
+      if (pos.side_to_move() == WHITE)
         lines.word(std::to_string(number) + ".");
       else if (number_due)
         lines.word(std::to_string(number) + "...");
-      lines.word(to_san(board.position(), step.move));
-      board.push(step.move);
+      lines.word(to_san(pos, step.move));
+      pos.play(step.move);
       number_due = false;
     }
     if (!step.comment.empty()) lines.comment(step.comment);

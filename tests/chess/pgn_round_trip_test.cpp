@@ -9,7 +9,6 @@
 
 #include "chess/movegen.h"
 #include "chess/pgn.h"
-#include "chess/pgn_placement.h"
 #include "chess/variant_rules.h"
 
 using namespace chess;
@@ -18,7 +17,8 @@ using namespace chess::pgn;
 namespace {
 
 // A placement the game's own crazyhouse rule would let the side to move make:
-// a pocket piece on an empty square, giving the opponent no check.
+// a pocket piece on an empty square (a pawn off the first and last ranks),
+// giving the opponent no check.
 std::optional<Step> random_placement(const Board& board, std::mt19937& rng) {
   const Color us = board.side_to_move();
   for (int attempt = 0; attempt < 20; ++attempt) {
@@ -26,7 +26,7 @@ std::optional<Step> random_placement(const Board& board, std::mt19937& rng) {
     if (board.position().pocket_count(us, t) == 0) continue;
     const Square s = Square(rng() % 64);
     Board after = board;
-    if (!place(after, make_piece(us, t), s)) continue;
+    if ((t == PAWN && (rank_of(s) == 0 || rank_of(s) == 7)) || !after.drop_at(s, make_piece(us, t))) continue;
     const Square their_king = after.position().king_square(~us);
     if (their_king != SQ_NONE && after.attackers_to(their_king, us)) continue;
     if (!after.is_consistent() || after.legal_move_count() == 0) continue;
@@ -46,7 +46,7 @@ Played random_game(const Position& start, std::mt19937& rng) {
   for (int ply = 0; ply < 160 && !p.end.outcome().over(); ++ply) {
     if (rules::has_drops(start.variant()) && rng() % 3 == 0)
       if (std::optional<Step> placed = random_placement(p.end, rng)) {
-        place(p.end, placed->piece, placed->square);
+        p.end.drop_at(placed->square, placed->piece);
         p.game.steps.push_back(*placed);
       }
     const MoveList moves = p.end.legal_moves();
@@ -96,8 +96,12 @@ TEST(PgnRoundTrip, RandomGamesOfEveryVariantReadBackAsWritten) {
       EXPECT_EQ(back[0].game.start.fen(), start.fen());
       EXPECT_EQ(back[0].game.start.is_chess960(), start.is_chess960());
       EXPECT_EQ(back[0].game.steps, played.game.steps) << text;
-      EXPECT_EQ(back[0].board.fen(), played.end.fen()) << text;
+      EXPECT_EQ(back[0].last.fen(), played.end.fen()) << text;
       EXPECT_EQ(back[0].game.result, played.game.result);
+      const std::optional<Board> again = replay(back[0].game);
+      ASSERT_TRUE(again);
+      EXPECT_EQ(again->fen(), played.end.fen());
+      EXPECT_EQ(again->is_repetition(), played.end.is_repetition());
       for (const Step& s : played.game.steps) {
         placements += s.kind == Step::Placement;
         drops += s.kind == Step::Move && s.move.is_drop();
@@ -124,9 +128,9 @@ TEST(PgnRoundTrip, ManyGamesInOneTextReadBackInOrder) {
   for (std::size_t i = 0; i < back.size(); ++i) {
     EXPECT_EQ(back[i].index, i);
     EXPECT_FALSE(back[i].failure) << failure_text(back[i]);
-    EXPECT_EQ(back[i].board.fen(), played[i].end.fen());
+    EXPECT_EQ(back[i].last.fen(), played[i].end.fen());
     EXPECT_EQ(tag_value(back[i].game.tags, "Round"), std::to_string(i + 1));
-    EXPECT_EQ(read_games(text.substr(back[i].begin, back[i].end - back[i].begin)).at(0).board.fen(),
+    EXPECT_EQ(read_games(text.substr(back[i].begin, back[i].end - back[i].begin)).at(0).last.fen(),
               played[i].end.fen());
   }
 }

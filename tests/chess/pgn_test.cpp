@@ -10,7 +10,6 @@
 #include <sstream>
 
 #include "chess/pgn_lexer.h"
-#include "chess/pgn_placement.h"
 #include "test_boards.h"
 
 using namespace chess;
@@ -119,12 +118,12 @@ TEST(PgnWriter, WritesAPlacementAsTheCommentOfThePositionAfterIt) {
     b.push(g.steps.back().move);
   }
   // White puts the pawn it took on e3 before its move; black one on c6.
-  ASSERT_TRUE(place(b, make_piece(WHITE, PAWN), parse_square("e3")));
+  ASSERT_TRUE(b.drop_at(parse_square("e3"), make_piece(WHITE, PAWN)));
   const std::string white_placed = b.fen();
   g.steps.push_back(Step::placed(make_piece(WHITE, PAWN), parse_square("e3"), "first"));
   g.steps.push_back(Step::of(uci(b, "b1c3")));
   b.push(g.steps.back().move);
-  ASSERT_TRUE(place(b, make_piece(BLACK, PAWN), parse_square("c6")));
+  ASSERT_TRUE(b.drop_at(parse_square("c6"), make_piece(BLACK, PAWN)));
   g.steps.push_back(Step::placed(make_piece(BLACK, PAWN), parse_square("c6")));
   g.steps.push_back(Step::of(uci(b, "d5a5")));
   b.push(g.steps.back().move);
@@ -137,7 +136,8 @@ TEST(PgnWriter, WritesAPlacementAsTheCommentOfThePositionAfterIt) {
   const ReadGame back = read_one(text);
   ASSERT_FALSE(back.failure) << failure_text(back);
   EXPECT_EQ(back.game.steps, g.steps);
-  EXPECT_EQ(back.board.fen(), b.fen());
+  EXPECT_EQ(back.last.fen(), b.fen());
+  EXPECT_EQ(replay(back.game)->fen(), b.fen());
 }
 
 TEST(PgnWriter, StopsAtAStepThePositionCannotTake) {
@@ -178,7 +178,7 @@ TEST(PgnReader, KeepsCommentsAndClocksAndSkipsVariationsAndNags) {
   EXPECT_EQ(clock_in_comment(g.game.steps[0].comment), 298000);
   EXPECT_EQ(g.game.steps[1].comment, "");
   EXPECT_EQ(g.game.steps[2].comment, "to the end of the line");
-  EXPECT_EQ(g.board.fen(), "r1bqkbnr/1ppp1ppp/p1n5/1B2p3/4P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 0 4");
+  EXPECT_EQ(g.last.fen(), "r1bqkbnr/1ppp1ppp/p1n5/1B2p3/4P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 0 4");
   EXPECT_EQ(g.game.result, "1/2-1/2");
 }
 
@@ -270,7 +270,7 @@ TEST(PgnReader, ReadsAServersExportWithClocksEvaluationsAndVariations) {
   const ReadGame& g = games[0];
   ASSERT_FALSE(g.failure) << failure_text(g);
   ASSERT_EQ(g.game.steps.size(), 14u);
-  EXPECT_EQ(g.board.outcome(), (Outcome{Winner::Black, EndReason::Checkmate}));
+  EXPECT_EQ(Board(g.last).outcome(), (Outcome{Winner::Black, EndReason::Checkmate}));
   EXPECT_EQ(g.game.result, "0-1");
   EXPECT_EQ(g.game.steps[5].comment, "[%eval 0.9] [%clk 0:02:55] Inaccuracy. Nf6 was best.");
   EXPECT_EQ(clock_in_comment(g.game.steps[13].comment), 164000);
@@ -286,12 +286,12 @@ TEST(PgnReader, ReadsAnOlderAnnotatedFileWithEscapesAndWindowsLineEnds) {
   ASSERT_EQ(games.size(), 2u);
   ASSERT_FALSE(games[0].failure) << failure_text(games[0]);
   EXPECT_EQ(games[0].game.steps.size(), 13u);
-  EXPECT_EQ(games[0].board.outcome(), (Outcome{Winner::White, EndReason::Checkmate}));
+  EXPECT_EQ(Board(games[0].last).outcome(), (Outcome{Winner::White, EndReason::Checkmate}));
   EXPECT_EQ(games[0].game.steps[5].comment, "the old trap");
   EXPECT_EQ(games[0].game.steps[12].comment, "Legall's mate, as it is told in every club.");
   EXPECT_EQ(tag_value(games[0].game.tags, "Black"), "O'Neill, \"Bud\"");
   ASSERT_FALSE(games[1].failure) << failure_text(games[1]);
-  EXPECT_EQ(games[1].board.outcome(), (Outcome{Winner::Black, EndReason::Checkmate}));
+  EXPECT_EQ(Board(games[1].last).outcome(), (Outcome{Winner::Black, EndReason::Checkmate}));
 }
 
 TEST(PgnReader, ReadsEveryVariantByItsNameFromItsOwnStartOrItsFen) {
@@ -302,20 +302,20 @@ TEST(PgnReader, ReadsEveryVariantByItsNameFromItsOwnStartOrItsFen) {
       EXPECT_FALSE(g.failure) << failure_text(g);
     }
   // Crazyhouse: drops of both sides, the pockets kept, a comment to the line's end.
-  EXPECT_EQ(games[0].board.fen(), "rn2kb1r/ppp2ppp/1q6/1P2p3/4N3/1N1b4/PPPPKPPP/R1B4R[QBNP] w kq - 1 13");
+  EXPECT_EQ(games[0].last.fen(), "rn2kb1r/ppp2ppp/1q6/1P2p3/4N3/1N1b4/PPPPKPPP/R1B4R[QBNP] w kq - 1 13");
   EXPECT_EQ(games[0].game.steps.back().comment, "the bishop taken comes back with check");
   // Chess960 by Shredder-FEN and by X-FEN: the same game, castled.
-  EXPECT_TRUE(games[1].board.is_chess960());
-  EXPECT_EQ(games[1].board.fen(), games[2].board.fen());
-  EXPECT_EQ(games[1].board.piece_at(parse_square("g1")), make_piece(WHITE, KING));
-  EXPECT_EQ(games[3].board.outcome(), (Outcome{Winner::White, EndReason::KingExploded}));
-  EXPECT_EQ(games[4].board.outcome(), (Outcome{Winner::White, EndReason::KingOnTheHill}));
-  EXPECT_EQ(games[5].board.outcome(), (Outcome{Winner::White, EndReason::ThreeChecks}));
-  EXPECT_EQ(games[6].board.variant(), Variant::RacingKings);
-  EXPECT_EQ(games[7].board.variant(), Variant::Horde);
+  EXPECT_TRUE(games[1].last.is_chess960());
+  EXPECT_EQ(games[1].last.fen(), games[2].last.fen());
+  EXPECT_EQ(games[1].last.piece_at(parse_square("g1")), make_piece(WHITE, KING));
+  EXPECT_EQ(Board(games[3].last).outcome(), (Outcome{Winner::White, EndReason::KingExploded}));
+  EXPECT_EQ(Board(games[4].last).outcome(), (Outcome{Winner::White, EndReason::KingOnTheHill}));
+  EXPECT_EQ(Board(games[5].last).outcome(), (Outcome{Winner::White, EndReason::ThreeChecks}));
+  EXPECT_EQ(games[6].last.variant(), Variant::RacingKings);
+  EXPECT_EQ(games[7].last.variant(), Variant::Horde);
   ASSERT_TRUE(games[8].failure);
   EXPECT_EQ(games[8].failure->move_number, 0);
-  EXPECT_EQ(games[9].board.variant(), Variant::Suicide);
+  EXPECT_EQ(games[9].last.variant(), Variant::Suicide);
   EXPECT_EQ(games[9].game.steps.size(), 3u);
 }
 
