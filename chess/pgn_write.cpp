@@ -83,27 +83,41 @@ class Lines {
     out_ += w;
     length_ += w.size();
   }
-  // A comment's words, so that it may be broken at its spaces too; a "}"
-  // inside would end it early, so it becomes ")".
+  // A comment's words, so that it may be broken at its spaces too. One that
+  // holds a "}", which would end a {...} comment early, is written as
+  // comments to the end of the line, one a line: read back, they join again.
   void comment(std::string_view text) {
-    std::string words = words_of(text);
-    for (char& c : words)
-      if (c == '}') c = ')';
+    const std::string words = words_of(text);
     if (words.empty()) return;
+    const bool to_line_end = words.find('}') != std::string::npos;
+    if (to_line_end) break_line();
     std::size_t start = 0;
     while (start <= words.size()) {
       std::size_t space = words.find(' ', start);
       if (space == std::string::npos) space = words.size();
       std::string w(words.substr(start, space - start));
-      if (start == 0) w.insert(w.begin(), '{');
-      if (space == words.size()) w += '}';
+      if (to_line_end) {
+        if (length_ == 0 || length_ + 1 + w.size() > MAX_LINE) {
+          break_line();
+          w.insert(w.begin(), ';');
+        }
+      } else {
+        if (start == 0) w.insert(w.begin(), '{');
+        if (space == words.size()) w += '}';
+      }
       word(w);
       start = space + 1;
     }
+    if (to_line_end) break_line();
   }
   void end() { out_ += "\n\n"; }
 
  private:
+  void break_line() {
+    if (length_ == 0) return;
+    out_ += '\n';
+    length_ = 0;
+  }
   std::string& out_;
   std::size_t length_ = 0;
 };

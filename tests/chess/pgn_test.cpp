@@ -140,6 +140,20 @@ TEST(PgnWriter, WritesAPlacementAsTheCommentOfThePositionAfterIt) {
   EXPECT_EQ(replay(back.game)->fen(), b.fen());
 }
 
+TEST(PgnWriter, WritesACommentHoldingABraceToTheEndsOfItsLines) {
+  Game g = game_of(Variant::Standard, {"e2e4", "e7e5"});
+  std::string remark = "a } b";
+  for (int i = 0; i < 30; ++i) remark += " word" + std::to_string(i);
+  g.steps[0].comment = remark;
+  const std::string text = write_game(g);
+  EXPECT_NE(text.find("\n1. e4\n;a } b word0 word1 "), std::string::npos) << text;
+  EXPECT_NE(text.find("\n;word"), std::string::npos) << text;  // broken over two lines
+  EXPECT_NE(text.find("\n1... e5 *\n"), std::string::npos) << text;
+  const ReadGame back = read_one(text);
+  ASSERT_FALSE(back.failure) << failure_text(back);
+  EXPECT_EQ(back.game.steps, g.steps);
+}
+
 TEST(PgnWriter, StopsAtAStepThePositionCannotTake) {
   Game g = game_of(Variant::Standard, {"e2e4"});
   g.steps.push_back(Step::of(Move::make(parse_square("e4"), parse_square("e6"))));
