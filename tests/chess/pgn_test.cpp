@@ -345,13 +345,18 @@ TEST(PgnSummary, ListsTheTagsOfEveryGameWithoutPlayingItsMoves) {
   EXPECT_EQ(tag_value(list[3].tags, "Date"), "1998.??.??");
   EXPECT_FALSE(list[4].failure);  // its illegal move is not looked at
   EXPECT_EQ(list[5].failure, "the variant Shogi is not one this game plays");
-  // Each game's bytes read on their own.
+  // Each game's bytes read on their own give the game read in the whole text.
+  const std::vector<ReadGame> whole = read_games(text);
+  ASSERT_EQ(whole.size(), list.size());
   for (const Summary& s : list) {
     const std::vector<ReadGame> one = read_games(std::string_view(text).substr(s.begin, s.end - s.begin));
     ASSERT_EQ(one.size(), 1u);
     EXPECT_EQ(one[0].game.tags, s.tags);
+    EXPECT_EQ(one[0].game.steps, whole[s.index].game.steps);
+    EXPECT_EQ(one[0].game.result, whole[s.index].game.result);
+    EXPECT_EQ(one[0].failure.has_value(), whole[s.index].failure.has_value());
   }
-  EXPECT_TRUE(read_games(std::string_view(text).substr(list[4].begin, list[4].end - list[4].begin))[0].failure);
+  EXPECT_TRUE(whole[4].failure);
 }
 
 TEST(PgnVariants, NamesAsTheMajorServerWritesThemAndSuicideIsNotAntichess) {
