@@ -1,5 +1,7 @@
 #include "chess/pgn_lexer.h"
 
+#include <utility>
+
 namespace chess::pgn {
 
 namespace {
@@ -13,6 +15,11 @@ bool is_symbol_char(char c) {
   return is_alnum(c) || c == '_' || c == '+' || c == '#' || c == '=' || c == ':' || c == '-' || c == '/' || c == '@' ||
          c == '~' || c == '!' || c == '?';
 }
+
+constexpr std::pair<char, Token::Kind> ONE_CHARACTER_TOKENS[] = {
+    {'[', Token::TagOpen},        {']', Token::TagClose}, {'(', Token::VariationOpen},
+    {')', Token::VariationClose}, {'.', Token::Period},   {'*', Token::Result},
+};
 
 bool all_digits(std::string_view s) {
   for (char c : s)
@@ -83,26 +90,13 @@ Token Lexer::lex() {
   t.line_start = back == 0 || text_[back - 1] == '\n';
 
   const char c = text_[pos_++];
+  for (const auto& [ch, kind] : ONE_CHARACTER_TOKENS)
+    if (c == ch) {
+      t.kind = kind;
+      if (kind == Token::Result) t.text.assign(1, c);
+      return t;
+    }
   switch (c) {
-    case '[':
-      t.kind = Token::TagOpen;
-      return t;
-    case ']':
-      t.kind = Token::TagClose;
-      return t;
-    case '(':
-      t.kind = Token::VariationOpen;
-      return t;
-    case ')':
-      t.kind = Token::VariationClose;
-      return t;
-    case '.':
-      t.kind = Token::Period;
-      return t;
-    case '*':
-      t.kind = Token::Result;
-      t.text.assign(1, '*');
-      return t;
     case ';': {  // a comment to the end of the line
       const std::size_t eol = text_.find('\n', pos_);
       const std::size_t stop = eol == std::string_view::npos ? text_.size() : eol;

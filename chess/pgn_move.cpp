@@ -7,21 +7,10 @@ namespace chess::pgn {
 
 namespace {
 
+// The piece a SAN letter names: upper case, never the pawn.
 PieceType upper_piece(char c) {
-  switch (c) {
-    case 'N':
-      return KNIGHT;
-    case 'B':
-      return BISHOP;
-    case 'R':
-      return ROOK;
-    case 'Q':
-      return QUEEN;
-    case 'K':
-      return KING;
-    default:
-      return NO_PIECE_TYPE;
-  }
+  const Piece p = piece_from_letter(c);
+  return p != NO_PIECE && color_of(p) == WHITE && type_of(p) != PAWN ? type_of(p) : NO_PIECE_TYPE;
 }
 
 std::optional<Move> refuse(std::string* why, std::string reason) {

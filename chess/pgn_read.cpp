@@ -164,6 +164,11 @@ class GameReader : public Sink {
     if (!out_.failure) fail(reason, token);
   }
 
+  void finish(Scanned&& scanned) {
+    out_.game.tags = std::move(scanned.tags);
+    if (!scanned.result.empty()) out_.game.result = scanned.result;
+  }
+
  private:
   void placement(const PlacementText& p, const std::string& text) {
     std::string why;
@@ -196,47 +201,37 @@ class SummaryReader : public Sink {
   void error(const std::string& reason, const std::string&) override {
     if (!out_.failure) out_.failure = reason;
   }
+  void finish(Scanned&& scanned) { out_.tags = std::move(scanned.tags); }
 
  private:
   Summary& out_;
 };
 
+// Every game of the text, each scanned by its own Reader into its Item;
+// comments alone between games make none.
+template <class Item, class Reader>
+std::vector<Item> each_game(std::string_view text) {
+  std::vector<Item> games;
+  Lexer lex(text);
+  while (lex.peek().kind != Token::End) {
+    Item item;
+    Reader reader(item);
+    Scanned scanned = scan_game(lex, reader);
+    if (!scanned.any) continue;
+    item.index = games.size();
+    item.begin = scanned.begin;
+    item.end = scanned.end;
+    reader.finish(std::move(scanned));
+    games.push_back(std::move(item));
+  }
+  return games;
+}
+
 }  // namespace
 
-std::vector<ReadGame> read_games(std::string_view text) {
-  std::vector<ReadGame> games;
-  Lexer lex(text);
-  while (lex.peek().kind != Token::End) {
-    ReadGame game;
-    GameReader reader(game);
-    Scanned scanned = scan_game(lex, reader);
-    if (!scanned.any) continue;
-    game.index = games.size();
-    game.begin = scanned.begin;
-    game.end = scanned.end;
-    game.game.tags = std::move(scanned.tags);
-    if (!scanned.result.empty()) game.game.result = scanned.result;
-    games.push_back(std::move(game));
-  }
-  return games;
-}
+std::vector<ReadGame> read_games(std::string_view text) { return each_game<ReadGame, GameReader>(text); }
 
-std::vector<Summary> read_summaries(std::string_view text) {
-  std::vector<Summary> games;
-  Lexer lex(text);
-  while (lex.peek().kind != Token::End) {
-    Summary summary;
-    SummaryReader reader(summary);
-    Scanned scanned = scan_game(lex, reader);
-    if (!scanned.any) continue;
-    summary.index = games.size();
-    summary.begin = scanned.begin;
-    summary.end = scanned.end;
-    summary.tags = std::move(scanned.tags);
-    games.push_back(std::move(summary));
-  }
-  return games;
-}
+std::vector<Summary> read_summaries(std::string_view text) { return each_game<Summary, SummaryReader>(text); }
 
 std::string failure_text(const ReadGame& game) {
   std::string text = "Game " + std::to_string(game.index + 1);
