@@ -3,12 +3,17 @@
 // by the writer into one text of more than 10 MiB. Prints the time to write
 // it, to read every game (moves replayed), to read the tags alone, and the
 // peak memory of the process.
-// Run by hand (never a test): build/bin/pgn_read [games]
+// Run by hand (never a test): build/bin/pgn_read [games] [--save FILE];
+// build/bin/pgn_read --read FILE reads a file alone, in a process of its own,
+// so that its peak memory is the reader's.
 #include <sys/resource.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
 
@@ -52,45 +57,50 @@ long peak_kib() {
   return usage.ru_maxrss;
 }
 
+// Reads the text twice, tags alone then every game; false if a game fails.
+bool read_all(const std::string& text) {
+  Clock::time_point start = Clock::now();
+  const std::vector<pgn::Summary> list = pgn::read_summaries(text);
+  const double summary_s = seconds_since(start);
+  start = Clock::now();
+  std::size_t failed = 0, plies = 0;
+  const std::vector<pgn::ReadGame> read = pgn::read_games(text);
+  for (const pgn::ReadGame& g : read) {
+    failed += g.failure.has_value();
+    plies += g.game.steps.size();
+  }
+  const double read_s = seconds_since(start);
+  std::printf("text: %.1f MiB, %zu games (%zu failed), %zu plies\n", double(text.size()) / (1 << 20), read.size(),
+              failed, plies);
+  std::printf("read every game: %.2f s (%.1f MiB/s, %.2f us a ply)\n", read_s, double(text.size()) / (1 << 20) / read_s,
+              1e6 * read_s / double(plies));
+  std::printf("read the tags alone: %.3f s (%zu games listed)\n", summary_s, list.size());
+  return failed == 0 && list.size() == read.size();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 3 && std::strcmp(argv[1], "--read") == 0) {
+    std::ifstream in(argv[2], std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const long file_kib = peak_kib();
+    const bool ok = read_all(text);
+    std::printf("peak memory: %ld MiB with the file read in, %ld MiB after reading it\n", file_kib / 1024,
+                peak_kib() / 1024);
+    return ok ? 0 : 1;
+  }
   const int games = argc > 1 ? std::atoi(argv[1]) : 10000;
   std::mt19937 rng(1);
-  std::vector<pgn::Game> made;
-  for (int i = 0; i < games; ++i) made.push_back(random_game(i, rng));
-  std::size_t plies = 0;
-  for (const pgn::Game& g : made) plies += g.steps.size();
-
-  Clock::time_point start = Clock::now();
   std::string text;
-  for (const pgn::Game& g : made) text += pgn::write_game(g);
-  const double write_s = seconds_since(start);
-  made.clear();
-  made.shrink_to_fit();
-  const long before_kib = peak_kib();
-
-  start = Clock::now();
-  const std::vector<pgn::Summary> list = pgn::read_summaries(text);
-  const double summary_s = seconds_since(start);
-
-  start = Clock::now();
-  std::size_t failed = 0, read_plies = 0;
-  {
-    const std::vector<pgn::ReadGame> read = pgn::read_games(text);
-    for (const pgn::ReadGame& g : read) {
-      failed += g.failure.has_value();
-      read_plies += g.game.steps.size();
-    }
-    std::printf("games read: %zu (%zu failed), plies %zu of %zu\n", read.size(), failed, read_plies, plies);
+  double write_s = 0;
+  for (int i = 0; i < games; ++i) {
+    const pgn::Game g = random_game(i, rng);
+    const Clock::time_point start = Clock::now();
+    text += pgn::write_game(g);
+    write_s += seconds_since(start);
   }
-  const double read_s = seconds_since(start);
-
-  std::printf("text: %.1f MiB, %d games\n", double(text.size()) / (1 << 20), games);
   std::printf("write: %.2f s\n", write_s);
-  std::printf("read every game: %.2f s (%.1f MiB/s, %.1f us a ply)\n", read_s, double(text.size()) / (1 << 20) / read_s,
-              1e6 * read_s / double(read_plies));
-  std::printf("read the tags alone: %.3f s (%zu games listed)\n", summary_s, list.size());
-  std::printf("peak memory: %ld MiB before reading, %ld MiB after\n", before_kib / 1024, peak_kib() / 1024);
-  return failed == 0 && list.size() == std::size_t(games) ? 0 : 1;
+  if (argc == 4 && std::strcmp(argv[2], "--save") == 0) std::ofstream(argv[3], std::ios::binary) << text;
+  return read_all(text) ? 0 : 1;
 }
