@@ -1,6 +1,5 @@
 #include <array>
 #include <cctype>
-#include <cstdio>
 
 #include "chess/pgn.h"
 
@@ -12,21 +11,19 @@ std::optional<std::string> tag_value(const Tags& tags, std::string_view name) {
   return std::nullopt;
 }
 
+namespace {
+
+// The number in `width` digits, zeros first; question marks when it is unknown (0 or less).
+std::string digits(long long value, int width) {
+  if (value <= 0) return std::string(std::size_t(width), '?');
+  std::string out = std::to_string(value);
+  return out.size() < std::size_t(width) ? std::string(width - out.size(), '0') + out : out;
+}
+
+}  // namespace
+
 std::string date_value(int year, int month, int day) {
-  char text[32];
-  const auto part = [](int value, int width, char* out) {
-    if (value <= 0)
-      for (int i = 0; i < width; ++i) out[i] = '?';
-    else
-      std::snprintf(out, std::size_t(width) + 1, "%0*d", width, value % (width == 4 ? 10000 : 100));
-  };
-  part(year, 4, text);
-  text[4] = '.';
-  part(month, 2, text + 5);
-  text[7] = '.';
-  part(day, 2, text + 8);
-  text[10] = '\0';
-  return text;
+  return digits(year, 4) + "." + digits(month, 2) + "." + digits(day, 2);
 }
 
 std::string time_control_value(int base_seconds, int increment_seconds) {
@@ -35,9 +32,8 @@ std::string time_control_value(int base_seconds, int increment_seconds) {
 
 std::string clock_comment(long long milliseconds) {
   const long long s = milliseconds < 0 ? 0 : milliseconds / 1000;
-  char text[48];
-  std::snprintf(text, sizeof text, "[%%clk %lld:%02lld:%02lld]", s / 3600, s / 60 % 60, s % 60);
-  return text;
+  const auto two = [](long long v) { return v == 0 ? std::string("00") : digits(v, 2); };
+  return "[%clk " + std::to_string(s / 3600) + ":" + two(s / 60 % 60) + ":" + two(s % 60) + "]";
 }
 
 std::optional<long long> clock_in_comment(std::string_view comment) {
