@@ -122,49 +122,7 @@ class Lines {
   std::size_t length_ = 0;
 };
 
-}  // namespace
-
-std::string write_game(const Game& game, std::string* why) {
-  std::string out;
-  std::string result = is_result(game.result) ? game.result : "*";
-  std::string movetext;
-  Lines lines(movetext);
-  Position pos = game.start;
-  if (!game.comment.empty()) lines.comment(game.comment);
-  bool number_due = true;  // a black move after a comment gets its number again
-  for (const Step& step : game.steps) {
-    std::string reason;
-    if (step.kind == Step::Placement) {
-      if (!place(pos, step.piece, step.square, &reason)) {
-        lines.comment("the record stops here: " + reason);
-        if (why) *why = reason;
-        result = "*";
-        break;
-      }
-      lines.comment(placement_comment(step.piece, step.square, pos));
-    } else {
-      if (!is_legal(pos, step.move)) {
-        reason = "the move " + move_to_uci(pos, step.move) + " is not allowed here";
-        lines.comment("the record stops here: " + reason);
-        if (why) *why = reason;
-        result = "*";
-        break;
-      }
-      const int number = pos.fullmove_number();
-      if (pos.side_to_move() == WHITE)
-        lines.word(std::to_string(number) + ".");
-      else if (number_due)
-        lines.word(std::to_string(number) + "...");
-      lines.word(to_san(pos, step.move));
-      pos.play(step.move);
-      number_due = false;
-    }
-    if (!step.comment.empty()) lines.comment(step.comment);
-    number_due = number_due || step.kind == Step::Placement || !words_of(step.comment).empty();
-  }
-  lines.word(result);
-  lines.end();
-
+void write_tags(std::string& out, const Game& game, const std::string& result) {
   for (const RosterTag& t : ROSTER) tag_line(out, t.name, tag_value(game.tags, t.name).value_or(t.unknown));
   tag_line(out, "Result", result);
   if (auto termination = tag_value(game.tags, "Termination")) tag_line(out, "Termination", *termination);
@@ -182,8 +140,53 @@ std::string write_game(const Game& game, std::string* why) {
     if (!earlier) tag_line(out, name, game.tags[i].second);
   }
   out += '\n';
-  out += movetext;
-  return out;
+}
+
+}  // namespace
+
+std::string write_game(const Game& game, std::string* why) {
+  std::string result = is_result(game.result) ? game.result : "*";
+  std::string movetext;
+  Lines lines(movetext);
+  const auto stop = [&](const std::string& reason) {
+    lines.comment("the record stops here: " + reason);
+    if (why) *why = reason;
+    result.assign(1, '*');  // not = "*": GCC 12 warns there wrongly (-Wrestrict)
+  };
+  Position pos = game.start;
+  if (!game.comment.empty()) lines.comment(game.comment);
+  bool number_due = true;  // a black move after a comment gets its number again
+  for (const Step& step : game.steps) {
+    std::string reason;
+    if (step.kind == Step::Placement) {
+      if (!place(pos, step.piece, step.square, &reason)) {
+        stop(reason);
+        break;
+      }
+      lines.comment(placement_comment(step.piece, step.square, pos));
+    } else {
+      if (!is_legal(pos, step.move)) {
+        stop("the move " + move_to_uci(pos, step.move) + " is not allowed here");
+        break;
+      }
+      const int number = pos.fullmove_number();
+      if (pos.side_to_move() == WHITE)
+        lines.word(std::to_string(number) + ".");
+      else if (number_due)
+        lines.word(std::to_string(number) + "...");
+      lines.word(to_san(pos, step.move));
+      pos.play(step.move);
+      number_due = false;
+    }
+    lines.comment(step.comment);
+    number_due = number_due || step.kind == Step::Placement || !words_of(step.comment).empty();
+  }
+  lines.word(result);
+  lines.end();
+
+  std::string out;
+  write_tags(out, game, result);
+  return out + movetext;
 }
 
 }  // namespace chess::pgn
