@@ -43,6 +43,18 @@ const Position& Board::setup_position() const {
 
 std::span<const Move> Board::moves_since_setup() const { return std::span(moves_).subspan(setups_.back()); }
 
+const Position& Board::position_before(std::size_t i) const { return i < previous_.size() ? previous_[i] : pos_; }
+
+// One move played again, as push played it (moves_ holds the playable form).
+Position Board::position_after(std::size_t i) const {
+  Position after = previous_.at(i);
+  if (moves_[i].is_null())
+    after.play_null();
+  else
+    after.play(moves_[i]);
+  return after;
+}
+
 MoveList Board::legal_moves() const {
   MoveList list;
   generate_legal_moves(pos_, list);

@@ -57,6 +57,13 @@ class Board {
   // move), which no engine could replay.
   const Position& setup_position() const;
   std::span<const Move> moves_since_setup() const;
+  // The game's positions, for looking back through it: the one the game's
+  // move i (0 first) was played from, with any edit made before it (the
+  // current position for i = the number of moves), and the one it led to,
+  // before any edit after it. i must not exceed, or for position_after reach,
+  // the number of moves.
+  const Position& position_before(std::size_t i) const;
+  Position position_after(std::size_t i) const;
 
   // --- editing. An edit changes the current position only: the moves before
   // it stay, and repetition still counts the positions they led through.

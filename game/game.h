@@ -98,8 +98,14 @@ class Mywin : public wxFrame {
   // Puts the board cursor on a square: g.x, g.y and the grid cursor; the
   // square is announced as for any cursor move.
   void set_cursor(int file, int rank);
-  // Every cell shows what the position holds.
+  // Every cell shows what the position shown holds (game/board/review.h).
   void sync_grid();
+  // Looking back through the game (game/board/review_commands.cpp):
+  // Ctrl+Left, Ctrl+Right, Ctrl+Home and Ctrl+End.
+  void look_back(wxCommandEvent& event);
+  void look_forward(wxCommandEvent& event);
+  void look_at_start(wxCommandEvent& event);
+  void look_at_present(wxCommandEvent& event);
   // Leaves the board for the main menu (the game is over or abandoned).
   void end_game();
 
@@ -173,6 +179,8 @@ class Mywin : public wxFrame {
   void sendquit(wxCommandEvent& event);
   void chooseonlinemode();
   void okread(wxTimerEvent& event);
+  // The friend's question in a yes/no message box: whether the player agrees.
+  bool friend_asks(const std::string& question);
   void chat(wxCommandEvent& event);
   // A one-line (or multi-line) text prompt; what the field holds when it closes.
   wxString ask(const wxString& msg, const wxString& default_value = "", bool multiline = false);

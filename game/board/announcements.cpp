@@ -1,5 +1,7 @@
 #include "game/board/announcements.h"
 
+#include <cctype>
+
 #include "game/board/square_text.h"
 
 namespace game {
@@ -193,9 +195,12 @@ std::string short_algebraic_phrase(const MoveRecord& r, SquareLetters letters, b
   return text;
 }
 
-std::string sentences_phrase(const MoveRecord& r, SquareLetters letters) {
+namespace {
+
+// The game's own sentences as one phrase, without the mover's colour.
+std::string sentences_phrase_of_piece(const MoveRecord& r, SquareLetters letters) {
   const MoveDescription& d = r.d;
-  const std::string who = std::string(colour_word(d.side)) + " " + piece_name(d.piece);
+  const std::string who = piece_name(d.piece);
   std::string text;
   if (d.drop) {
     text = who + " dropped on " + spoken_square(d.to, letters);
@@ -211,6 +216,12 @@ std::string sentences_phrase(const MoveRecord& r, SquareLetters letters) {
     if (const std::string lost = victims(d, letters); !lost.empty()) text += ", destroying " + lost;
   }
   return text + check_words(r);
+}
+
+}  // namespace
+
+std::string sentences_phrase(const MoveRecord& r, SquareLetters letters) {
+  return std::string(colour_word(r.d.side)) + " " + sentences_phrase_of_piece(r, letters);
 }
 
 std::vector<std::string> sentences_texts(const MoveRecord& r, SquareLetters letters) {
@@ -263,7 +274,10 @@ std::string history_text(std::span<const MoveRecord> records, int full_moves, co
   return text;
 }
 
-std::string taken_back_sentence(const MoveRecord& r, const GameOptions& options) {
+namespace {
+
+// The move of a record as a taking-back sentence says it, without its full stop.
+std::string move_taken_back(const MoveRecord& r, const GameOptions& options) {
   std::string move;
   // Short algebraic up to its first comma: the move itself, without the en
   // passant victim or the explosion's list, which would break the sentence.
@@ -275,12 +289,52 @@ std::string taken_back_sentence(const MoveRecord& r, const GameOptions& options)
                     : move_sentence(r.d, options.square_letters);
   // The sentences end in a full stop, which the middle of this one drops.
   if (!move.empty() && move.back() == '.') move.pop_back();
-  return "Your move " + move + " has been taken back.";
+  return move;
+}
+
+}  // namespace
+
+std::string taken_back_sentence(const MoveRecord& r, const GameOptions& options) {
+  return "Your move " + move_taken_back(r, options) + " has been taken back.";
+}
+
+std::string friends_move_taken_back_sentence(const MoveRecord& r, const GameOptions& options) {
+  return "Your friend's move " + move_taken_back(r, options) + " has been taken back.";
 }
 
 std::string taken_back_sentence() { return "Your last move has been taken back."; }
 
 std::string nothing_to_take_back_sentence() { return "There is no move to take back."; }
+
+std::string looked_at_move_sentence(const MoveRecord& r, const GameOptions& options) {
+  const std::string phrase = options.move_style == MoveStyle::ShortAlgebraic
+                                 ? short_algebraic_phrase(r, options.square_letters)
+                                 : sentences_phrase_of_piece(r, options.square_letters);
+  return "Move " + std::to_string(r.number) + ", " + colour_word(r.d.side) + ": " + phrase + ".";
+}
+
+namespace {
+const char* start_words(bool loaded) {
+  return loaded ? "the position the game was loaded in" : "the start of the game";
+}
+std::string capitalised(std::string text) {
+  if (!text.empty()) text[0] = char(std::toupper(static_cast<unsigned char>(text[0])));
+  return text;
+}
+}  // namespace
+
+std::string looked_at_start_sentence(bool loaded) { return capitalised(start_words(loaded)) + "."; }
+std::string no_earlier_position_sentence(bool loaded) { return std::string("This is ") + start_words(loaded) + "."; }
+std::string present_position_sentence() { return "This is the present position."; }
+std::string back_to_the_game_sentence() { return "Back to the game."; }
+
+std::string looking_at_sentence(int number, bool loaded) {
+  return "You are looking at " + (number > 0 ? "move " + std::to_string(number) : start_words(loaded)) + ".";
+}
+
+std::string looking_back_refusal_sentence(int number, bool loaded) {
+  return looking_at_sentence(number, loaded) + " Press Control End to return to the game.";
+}
 
 const char* failure_sentence(EngineFailure failure) {
   switch (failure) {
@@ -298,6 +352,14 @@ const char* failure_sentence(EngineFailure failure) {
 
 std::string computer_declines_draw_sentence() { return "The computer declines the draw."; }
 std::string draw_by_agreement_sentence() { return "The game is a draw by agreement."; }
+
+std::string takeback_question() { return "Your friend asks to take back their last move. Do you agree?"; }
+std::string takeback_asked_sentence() { return "Your friend has been asked to take back your last move."; }
+std::string friend_disagrees_sentence() { return "Your friend did not agree."; }
+std::string draw_question() { return "Your friend offers a draw. Do you agree?"; }
+std::string draw_offered_sentence() { return "Your offer of a draw has been sent."; }
+std::string friend_declines_draw_sentence() { return "Your friend declines the draw."; }
+std::string question_pending_sentence() { return "Your friend has yet to answer your last question."; }
 std::string resign_question() { return "Do you really want to resign?"; }
 std::string you_resigned_sentence() { return "You resigned. You lose!"; }
 std::string friend_resigned_sentence() { return "Your friend resigned. You win!"; }

@@ -135,6 +135,38 @@ extern const char* const FRIEND_RESIGNED_CUE;  // the friend's: "win.ogg"
 std::string taken_back_sentence(const MoveRecord& r, const GameOptions& options);
 std::string taken_back_sentence();
 std::string nothing_to_take_back_sentence();
+// The same for the friend's move, online: "Your friend's move pawn at e2 to
+// e4 has been taken back."
+std::string friends_move_taken_back_sentence(const MoveRecord& r, const GameOptions& options);
+
+// The questions of an online game: the friend's asking to take back and
+// offering a draw, as the player's message box asks them; what the asker
+// hears on asking and on a refusal; and a question asked while the last one
+// still waits for its answer.
+std::string takeback_question();
+std::string takeback_asked_sentence();
+std::string friend_disagrees_sentence();
+std::string draw_question();
+std::string draw_offered_sentence();
+std::string friend_declines_draw_sentence();
+std::string question_pending_sentence();
+
+// Looking back through the game: a move with its number and side in the
+// chosen style ("Move 12, black: knight takes e4." or "Move 12, black: knight
+// from f6 to e4, capturing a pawn."); the start ("The start of the game.", or
+// for a loaded game "The position the game was loaded in."), and the same
+// again as the end no step goes beyond ("This is the start of the game.");
+// the other end, "This is the present position."; the return, "Back to the
+// game."; where the player is looking ("You are looking at move 12.",
+// `number` 0 for the start) and why no move can be made meanwhile (the same,
+// then "Press Control End to return to the game.").
+std::string looked_at_move_sentence(const MoveRecord& r, const GameOptions& options);
+std::string looked_at_start_sentence(bool loaded);
+std::string no_earlier_position_sentence(bool loaded);
+std::string present_position_sentence();
+std::string back_to_the_game_sentence();
+std::string looking_at_sentence(int number, bool loaded);
+std::string looking_back_refusal_sentence(int number, bool loaded);
 
 // What the game tells the player when the engine fails so.
 const char* failure_sentence(EngineFailure failure);

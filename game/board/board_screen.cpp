@@ -10,6 +10,7 @@
 
 #include "game/board/board_help.h"
 #include "game/board/board_view.h"
+#include "game/board/review.h"
 #include "game/board/square_text.h"
 #include "game/game.h"
 #include "game/online/server_lines.h"
@@ -70,6 +71,10 @@ const Command COMMANDS[] = {
     {wxACCEL_NORMAL, 't', &Mywin::say_clocks, "Say both clocks."},
     {wxACCEL_NORMAL, 'p', &Mywin::recent_moves, "Say the last three moves."},
     {wxACCEL_SHIFT, 'p', &Mywin::whole_game, "Say every move of the game."},
+    {wxACCEL_CTRL, WXK_LEFT, &Mywin::look_back, "Look at the position one move back."},
+    {wxACCEL_CTRL, WXK_RIGHT, &Mywin::look_forward, "Look at the position one move forward."},
+    {wxACCEL_CTRL, WXK_HOME, &Mywin::look_at_start, "Look at the start of the game."},
+    {wxACCEL_CTRL, WXK_END, &Mywin::look_at_present, "Return to the game from looking back."},
     {wxACCEL_SHIFT, '/', &Mywin::help, "List the commands of this screen."},
     {wxACCEL_NORMAL, WXK_F1, &Mywin::help, "List the commands of this screen."},
     // Ctrl+Plus is Ctrl+= with or without Shift on most keyboards, or the keypad's +.
@@ -133,6 +138,10 @@ std::string key_name(int flags, int key) {
       return name + "Right";
     case WXK_RETURN:
       return name + "Enter";
+    case WXK_HOME:
+      return name + "Home";
+    case WXK_END:
+      return name + "End";
     case WXK_ESCAPE:
       return name + "Escape";
     default:
@@ -342,6 +351,7 @@ void Mywin::back(wxCommandEvent&) {
 
 void Mywin::end_game() {
   if (g.clock) g.clock->end();
+  stop_looking_back(g);
   stop_timer();
   stop_opponent();
   changescreen(&Mywin::mainmenu);

@@ -4,6 +4,7 @@
 
 #include <wx/dc.h>
 
+#include "game/board/review.h"
 #include "game/platform/high_contrast.h"
 #include "game/shell/state.h"
 
@@ -89,9 +90,12 @@ class SquarePainter : public wxGridCellRenderer {
     dc.SetPen(*wxTRANSPARENT_PEN);
     dc.SetBrush(wxBrush(colour(light ? palette.light_square : palette.dark_square)));
     dc.DrawRectangle(rect);
+    // Looking back, the picked-up piece belongs to the game, not to the position shown.
+    const chess::Board& shown = shown_board(g);
     const std::optional<chess::Square> held =
-        g.source ? std::optional<chess::Square>(chess::make_square(g.source->file, g.source->rank)) : std::nullopt;
-    const SquareMarks marks = marks_of(g.board, s, chess::make_square(g.x, g.y), held, g.lastmove);
+        g.source && !looked_at(g) ? std::optional<chess::Square>(chess::make_square(g.source->file, g.source->rank))
+                                  : std::nullopt;
+    const SquareMarks marks = marks_of(shown, s, chess::make_square(g.x, g.y), held, shown_last_move(g));
     const MarkGeometry m = mark_geometry(std::min(rect.width, rect.height));
     auto on = [light](const OnSquares& c) { return light ? c.on_light : c.on_dark; };
     if (marks.check) {
@@ -100,7 +104,7 @@ class SquarePainter : public wxGridCellRenderer {
       const int radius = std::min(rect.width, rect.height) / 2 - 2 * m.band - m.ring_width / 2;
       dc.DrawCircle(rect.x + rect.width / 2, rect.y + rect.height / 2, radius);
     }
-    const chess::Piece p = g.board.piece_at(s);
+    const chess::Piece p = shown.piece_at(s);
     if (p != chess::NO_PIECE) draw_piece(dc, rect, p, palette);
     if (marks.last_move) draw_corners(dc, rect, 2 * m.band, m.corner, on(palette.last_move));
     if (marks.picked_up) draw_frame(dc, rect, m.band, m.band, on(palette.picked_up));
@@ -150,7 +154,10 @@ void dress_board(wxGrid& grid, wxStaticText& line, wxSize room) {
 }
 
 void refresh_board(wxGrid& grid, wxStaticText& line, const std::string& said) {
-  const wxString text = wxString::FromUTF8(board_line_text(said, g.board.side_to_move()));
+  std::string line_text = board_line_text(said, g.board.side_to_move());
+  // Looking back, the grid is not the game: the line says so beside whose turn it is.
+  if (const auto where = looking_at_text(g)) line_text.insert(line_text.find('\n'), " " + *where);
+  const wxString text = wxString::FromUTF8(line_text);
   if (line.GetLabelText() != text) line.SetLabelText(text);
   grid.GetGridWindow()->Refresh(false);
 }

@@ -2,6 +2,7 @@
 // announcement of every square the cursor lands on, and Enter.
 #include <wx/grid.h>
 
+#include "game/board/review.h"
 #include "game/board/square_text.h"
 #include "game/game.h"
 #include "game/shell/sound.h"
@@ -26,7 +27,7 @@ void arrow(Mywin& win, int& field, int edge, int delta, wxCommandEvent& event) {
 // The cursor's square as the player hears it: with the chosen letters, cutting
 // off what is being said when the player asked for that.
 void speak_cursor_square() {
-  speak(square_description(g.board, g.x, g.y, g.options.square_letters),
+  speak(square_description(shown_board(g), g.x, g.y, g.options.square_letters),
         g.options.cursor_speech == CursorSpeech::Interrupting);
 }
 
@@ -74,7 +75,9 @@ void Mywin::righta(wxCommandEvent& event) {
     arrow(*this, g.x, 7, +1, event);
 }
 
-void Mywin::squarename(wxCommandEvent&) { speak(square_description(g.board, g.x, g.y, g.options.square_letters)); }
+void Mywin::squarename(wxCommandEvent&) {
+  speak(square_description(shown_board(g), g.x, g.y, g.options.square_letters));
+}
 
 void Mywin::squarecolor(wxCommandEvent&) { speak(g.squares[g.x][g.y]); }
 
@@ -94,9 +97,10 @@ void Mywin::dokey(wxKeyEvent& event) {
 
 void Mywin::sync_grid() {
   if (grid == nullptr) return;
+  const chess::Board& shown = shown_board(g);
   for (int r = 0; r < 8; ++r)
     for (int c = 0; c < 8; ++c) {
-      const chess::Piece p = g.board.piece_at(chess::make_square(r, c));
+      const chess::Piece p = shown.piece_at(chess::make_square(r, c));
       const wxString text = p == chess::NO_PIECE ? wxString() : wxString(chess::piece_letter(p));
       if (grid->GetCellValue(r, c) != text) grid->SetCellValue(r, c, text);
     }

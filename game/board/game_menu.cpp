@@ -5,8 +5,11 @@
 #include "game/board/announcements.h"
 #include "game/board/effects.h"
 #include "game/board/resignation.h"
+#include "game/board/review.h"
 #include "game/board/takeback.h"
 #include "game/game.h"
+#include "game/online/friend_offers.h"
+#include "game/online/online_session.h"
 #include "game/opponent/draw_offer.h"
 #include "game/shell/dialogs.h"
 #include "game/shell/state.h"
@@ -47,9 +50,20 @@ void Mywin::game_menu(wxCommandEvent& event) {
 }
 
 void Mywin::take_back_move(wxCommandEvent&) {
+  // Online the friend is asked; the answer comes through the receive loop.
+  if (g.mode == "online") {
+    LiveEffects out;
+    if (online_) ask_takeback(g, online_->offers, out);
+    return;
+  }
   const bool computer_thinking = g.mode == "offline" && g.board.side_to_move() != g.player_colour();
   LiveEffects out;
-  if (!take_back(g, out)) return;
+  // The takeback acts on the game: the player is back in it, also when nothing can be taken back.
+  stop_looking_back(g);
+  if (!take_back(g, out)) {
+    sync_grid();
+    return;
+  }
   // The search in progress was for a position that is gone: a fresh
   // opponent has nothing in hand.
   if (computer_thinking && !start_opponent()) {
@@ -60,8 +74,12 @@ void Mywin::take_back_move(wxCommandEvent&) {
 }
 
 void Mywin::offer_draw(wxCommandEvent&) {
-  if (!opponent) return;
   LiveEffects out;
+  if (g.mode == "online") {
+    if (online_) offer_draw_to_friend(online_->offers, out);
+    return;
+  }
+  if (!opponent) return;
   const std::optional<EngineScore> score = opponent->draw_score(g.board, ~g.player_colour());
   if (answer_draw_offer(g.board, score) == DrawAnswer::Declined) {
     out.speak(computer_declines_draw_sentence());

@@ -3,6 +3,7 @@
 #include "game/board/announcements.h"
 #include "game/board/captured_pieces.h"
 #include "game/board/game_end.h"
+#include "game/board/review.h"
 #include "game/board/square_text.h"
 #include "game/board/takeback.h"
 #include "game/online/server_lines.h"
@@ -232,6 +233,10 @@ std::optional<Move> player_move(const Board& board, Square from, Square to, bool
 
 EnterResult press_enter(SharedState& s, Effects& out, const PromotionChoice& choose) {
   const Friend f{out, s.mode == "online"};
+  if (auto refusal = looking_back_refusal(s)) {
+    out.speak(*refusal);
+    return EnterResult::Refused;
+  }
   if (s.board.side_to_move() != s.player_colour()) {
     out.speak(NOT_YOUR_TURN);
     return EnterResult::Refused;
@@ -240,6 +245,7 @@ EnterResult press_enter(SharedState& s, Effects& out, const PromotionChoice& cho
 }
 
 std::optional<std::string> drop_refusal(const SharedState& s) {
+  if (auto refusal = looking_back_refusal(s)) return refusal;
   // Under the rule Move the drop is the turn: the player's turn only.
   const bool as_move = s.drop_rule == DropRule::Move;
   if (as_move && s.board.side_to_move() != s.player_colour()) return NOT_YOUR_TURN;

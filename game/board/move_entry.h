@@ -34,7 +34,8 @@ std::optional<chess::Move> player_move(const chess::Board& board, chess::Square 
 
 // One Enter on the cursor square (s.x, s.y): picks up, cancels, refuses or
 // makes the move, on s.board and the rest of `s`, telling the player and,
-// online, the friend. Only the grid is left to the caller.
+// online, the friend; refused while the player looks back through the game.
+// Only the grid is left to the caller.
 EnterResult press_enter(SharedState& s, Effects& out, const PromotionChoice& choose);
 
 // Plays the player's legal move as the second Enter of a move does, for
@@ -45,7 +46,8 @@ EnterResult press_enter(SharedState& s, Effects& out, const PromotionChoice& cho
 EnterResult play_player_move(SharedState& s, Effects& out, chess::Move move, bool promotes,
                              const PromotionChoice& choose);
 
-// Why the player cannot drop a piece now (crazyhouse), or nothing. Under the
+// Why the player cannot drop a piece now (crazyhouse), or nothing: first
+// that the player is looking back through the game. Under the
 // game's drop rule Move (s.drop_rule) the drop is the turn: first "It is not
 // your turn.", and any number of drops, one a turn, may follow each other.
 std::optional<std::string> drop_refusal(const SharedState& s);

@@ -5,6 +5,8 @@
 // answer) is covered without being told.
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <vector>
 
 #include "game/board/effects.h"
@@ -31,5 +33,26 @@ void note_turn_start(SharedState& s, const std::vector<chess::Piece>* pieces_bef
 // chosen style. False, after saying so, when nothing can be taken back. The
 // caller stops the computer's search first; the grid is the caller's.
 bool take_back(SharedState& s, Effects& out);
+
+// Online, the friend's turns are kept as well, where the friend's first line
+// of a turn that changes the game arrives (a capture's remove, a placement or
+// the move), before it is applied: a takeback the friend asks for returns to
+// one of them. Nothing when it is the player's turn.
+void note_friend_turn_start(SharedState& s);
+
+// Online, where the player's latest turn started: the number of moves in the
+// board's history then, which names the point on both sides (each side's
+// history holds the same moves). Nothing when the player has no turn kept.
+std::optional<std::size_t> players_last_turn(const SharedState& s);
+
+// Takes the game back to the start of the turn (the player's, or with
+// `friends_turn` the friend's) whose board had `point` moves, with every turn
+// after it, and says each move that went ("Your move ... has been taken
+// back.", "Your friend's move ... has been taken back."), in order; a player
+// looking back through the game is back in it. False,
+// with nothing changed or said, when no such turn is kept (which
+// keeps_turn_start tells beforehand).
+bool keeps_turn_start(const SharedState& s, std::size_t point, bool friends_turn);
+bool take_back_to(SharedState& s, std::size_t point, bool friends_turn, Effects& out);
 
 }  // namespace game

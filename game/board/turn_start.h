@@ -26,6 +26,9 @@ struct TurnStart {
   std::vector<chess::Piece> pieces, aipieces;
   int droppedpiece = 0;
   std::array<int, 2> lastmove{0, 0};
+  // Online, the friend's turns are kept too (the player never takes them
+  // back alone, but a takeback the friend asks for returns to one).
+  bool friends_turn = false;
 };
 
 }  // namespace game

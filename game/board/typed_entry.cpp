@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "chess/san.h"
+#include "game/board/review.h"
 #include "game/board/typed_move_words.h"
 #include "game/shell/variants.h"
 
@@ -61,6 +62,10 @@ TypedResult enter_typed_move(SharedState& s, Effects& out, const std::string& ty
                              const PieceQuestion& which) {
   const std::string text = trimmed(typed);
   if (text.empty()) return TypedResult::Cancelled;
+  if (auto refusal = looking_back_refusal(s)) {
+    out.speak(*refusal);
+    return TypedResult::Refused;
+  }
   const TypedMove t = read_typed_move(s.board.position(), text);
   if (t.kind == TypedMove::Drop) return typed_drop(s, out, t);
   if (s.board.side_to_move() != s.player_colour()) {

@@ -32,7 +32,7 @@ using PieceQuestion =
 // and, online, the friend. A drop ("N@f3") does what Ctrl+D does on that
 // square with that piece (drop_from_hand, by the game's drop rule), with the
 // same refusals, the cursor staying where it is; every other move needs the
-// player's turn.
+// player's turn. Nothing is read while the player looks back through the game.
 TypedResult enter_typed_move(SharedState& s, Effects& out, const std::string& typed, const PromotionChoice& choose,
                              const PieceQuestion& which);
 

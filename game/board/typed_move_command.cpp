@@ -1,5 +1,6 @@
 // The I key: a move typed in a prompt, played as the board plays any move.
 #include "game/board/clock_turns.h"
+#include "game/board/review.h"
 #include "game/board/typed_entry.h"
 #include "game/board/typed_move_words.h"
 #include "game/game.h"
@@ -22,6 +23,11 @@ std::optional<int> ask_which(const std::string& question, const std::vector<std:
 }  // namespace
 
 void Mywin::type_move(wxCommandEvent&) {
+  // No prompt for a move that could not be made.
+  if (auto refusal = looking_back_refusal(g)) {
+    LiveEffects().speak(*refusal);
+    return;
+  }
   auto* prompt = new MovePrompt(TYPED_MOVE_PROMPT, typed_moves_.entries());
   const int answer = prompt->ShowModal();
   const std::string text = prompt->GetValue().utf8_string();

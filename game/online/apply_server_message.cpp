@@ -2,6 +2,8 @@
 
 #include <variant>
 
+#include "game/board/takeback.h"
+
 namespace game {
 
 namespace {
@@ -22,32 +24,68 @@ bool friend_left_after_the_end(const SharedState& s, const SpeakMessage& m) {
   return m.text == "Your friend has left the game." && s.mode == "online" && s.board.outcome().over();
 }
 
+// `question`: what the screen does when the player is to answer.
+AfterMessage after_offer(OfferReply reply, AfterMessage question) {
+  switch (reply) {
+    case OfferReply::Nothing:
+      break;
+    case OfferReply::AskPlayer:
+      return question;
+    case OfferReply::BoardEdited:
+      return AfterMessage::BoardEdited;
+  }
+  return AfterMessage::Nothing;
+}
+
 }  // namespace
 
-AfterMessage apply_server_message(SharedState& s, FriendMoveState& st, const ServerMessage& m, Effects& out) {
-  return std::visit(Overloaded{
-                        [&](const SpeakMessage& m) {
-                          // The friend's move is told again in the player's own options.
-                          if (friend_left_after_the_end(s, m)) return AfterMessage::Nothing;
-                          if (!retells_friend_moves(s.options) || !is_friend_move_text(s, st, m.text))
-                            out.speak(m.text);
-                          return AfterMessage::Nothing;
-                        },
-                        [&](const PlayMessage& m) {
-                          out.play(m.sound);
-                          return AfterMessage::Nothing;
-                        },
-                        [&](const MoveMessage& m) { return edited(apply_friend_move(s, st, m, out)); },
-                        [&](const RemoveMessage& m) { return edited(apply_removal(s, st, m)); },
-                        [&](const SetMessage& m) { return edited(apply_placement(s, st, m, out)); },
-                        [&](const BoardMessage& m) {
-                          start_guest_game(s, st, m);
-                          return AfterMessage::GameStarted;
-                        },
-                        [&](const JoinedMessage&) { return AfterMessage::Paired; },
-                        [&](const QuitMessage&) { return AfterMessage::Quit; },
-                    },
-                    m);
+AfterMessage apply_server_message(SharedState& s, FriendMoveState& st, OfferState& offers, const ServerMessage& m,
+                                  Effects& out) {
+  // A change of the position from the friend: its turn's start is kept
+  // first, unless the change is of a position since taken back.
+  const auto friends_edit = [&](auto apply) {
+    if (offers.stale_until_done) return AfterMessage::Nothing;
+    note_friend_turn_start(s);
+    return edited(apply());
+  };
+  return std::visit(
+      Overloaded{
+          [&](const SpeakMessage& m) {
+            // Words of moves since taken back (a chat in that moment goes with them).
+            if (offers.stale_until_done) return AfterMessage::Nothing;
+            // The friend's move is told again in the player's own options.
+            if (friend_left_after_the_end(s, m)) return AfterMessage::Nothing;
+            if (!retells_friend_moves(s.options) || !is_friend_move_text(s, st, m.text)) out.speak(m.text);
+            return AfterMessage::Nothing;
+          },
+          [&](const PlayMessage& m) {
+            if (!offers.stale_until_done) out.play(m.sound);
+            return AfterMessage::Nothing;
+          },
+          [&](const MoveMessage& m) { return friends_edit([&] { return apply_friend_move(s, st, m, out); }); },
+          [&](const RemoveMessage& m) { return friends_edit([&] { return apply_removal(s, st, m); }); },
+          [&](const SetMessage& m) { return friends_edit([&] { return apply_placement(s, st, m, out); }); },
+          [&](const BoardMessage& m) {
+            start_guest_game(s, st, m);
+            offers = OfferState{};
+            return AfterMessage::GameStarted;
+          },
+          [&](const JoinedMessage&) { return AfterMessage::Paired; },
+          [&](const QuitMessage&) {
+            // A question still before the player has no game left to answer for.
+            offers = OfferState{};
+            return AfterMessage::Quit;
+          },
+          [&](const TakebackMessage& m) {
+            return after_offer(receive_takeback(s, st, offers, m, out), AfterMessage::TakebackAsked);
+          },
+          [&](const DrawMessage& m) { return after_offer(receive_draw(offers, m, out), AfterMessage::DrawOffered); },
+          [&](const ResignMessage&) { return AfterMessage::Nothing; },
+          [&](const TimeControlMessage&) { return AfterMessage::Nothing; },
+          [&](const ClockMessage&) { return AfterMessage::Nothing; },
+          [&](const TimeUpMessage&) { return AfterMessage::Nothing; },
+      },
+      m);
 }
 
 }  // namespace game

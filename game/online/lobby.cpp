@@ -179,6 +179,7 @@ void Mywin::chooseonlinemode() {
   if (!g.socket || !g.socket->send(board_line(colour == 1, mode, chess960_number, drops))) return connection_lost();
   start_game(g, {"online", colour == 1, mode, *board_for_tag(mode, chess960_number), drops});
   online_->friend_move = FriendMoveState{};
+  online_->offers = OfferState{};
   changescreen(&Mywin::board);
 }
 

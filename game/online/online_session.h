@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "game/online/friend_messages.h"
+#include "game/online/friend_offers.h"
 #include "game/online/receive_buffer.h"
 #include "game/online/tcp_link.h"
 
@@ -26,6 +27,7 @@ struct OnlineSession {
   std::shared_ptr<ConnectAttempt> attempt;
   ReceiveBuffer recv;
   FriendMoveState friend_move;
+  OfferState offers;      // the questions the players ask each other
   bool choosing = false;  // the host is choosing variant and colour
 };
 

@@ -1,11 +1,13 @@
 // The receive loop: every 300 ms, what the server has sent is read and each
 // whole message is checked, then handled where the player is.
+#include "game/board/announcements.h"
 #include "game/board/effects.h"
 #include "game/game.h"
 #include "game/online/apply_server_message.h"
 #include "game/online/online_session.h"
 #include "game/online/server_message.h"
 #include "game/shell/state.h"
+#include "game/shell/voiced_controls.h"
 
 namespace game {
 
@@ -14,6 +16,14 @@ namespace {
 constexpr std::size_t READ_SIZE = 102400;
 
 }  // namespace
+
+bool Mywin::friend_asks(const std::string& question) {
+  const bool agreed =
+      message_box(wxString::FromUTF8(question), "Your friend asks.", wxYES_NO | wxICON_QUESTION, this) == wxYES;
+  // The messages that came while the box was open have been handled: a
+  // "quit" among them leaves no question to answer, a lost connection no session.
+  return agreed;
+}
 
 void Mywin::okread(wxTimerEvent&) {
   if (!online_ || !g.socket) return;
@@ -34,7 +44,7 @@ void Mywin::okread(wxTimerEvent&) {
     if (read.status == MessageStatus::Skipped) continue;
     // A message that fails its checks is dropped, and the rest wait for the next tick.
     if (read.status == MessageStatus::Invalid || !read.message) break;
-    switch (apply_server_message(g, online_->friend_move, *read.message, effects)) {
+    switch (apply_server_message(g, online_->friend_move, online_->offers, *read.message, effects)) {
       case AfterMessage::Nothing:
         break;
       case AfterMessage::BoardEdited:
@@ -49,6 +59,18 @@ void Mywin::okread(wxTimerEvent&) {
       case AfterMessage::Paired:
         chooseonlinemode();
         break;
+      case AfterMessage::TakebackAsked: {
+        const bool agreed = friend_asks(takeback_question());
+        if (!online_) return;
+        if (answer_takeback(g, online_->friend_move, online_->offers, agreed, effects)) sync_grid();
+        break;
+      }
+      case AfterMessage::DrawOffered: {
+        const bool agreed = friend_asks(draw_question());
+        if (!online_) return;
+        if (answer_draw(online_->offers, agreed, effects)) return end_game();
+        break;
+      }
       case AfterMessage::Quit:
         // Messages already here are still handled; nothing more is read.
         stop_timer();

@@ -4,6 +4,8 @@
 // ends in a line feed.
 #pragma once
 
+#include <chrono>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,6 +39,33 @@ std::string board_line(bool host_plays_white, std::string_view tag, std::optiona
 // A kind older clients do not know, so they skip it (the friend hears of the
 // resignation in speak and play lines sent before it).
 std::string resign_line(chess::Color resigned);
+
+// Taking back, online. The player asks to go back to the start of their
+// last turn, named by the number of moves the board's history had then
+// ("send takeback|ask|12\n"), which both sides' histories agree on whatever
+// crosses the question on the wire; the friend answers "send takeback|yes|12\n"
+// (and has gone back there) or "send takeback|no\n"; and the asker, back
+// there too, says "send takeback|done|12\n", after which the friend takes
+// its lines as the game's again (those sent before the answer arrived were
+// of moves taken back). Kinds older clients skip.
+std::string takeback_ask_line(std::size_t point);
+std::string takeback_yes_line(std::size_t point);
+std::string takeback_no_line();
+std::string takeback_done_line(std::size_t point);
+
+// A draw offered ("send draw|offer\n") and the friend's answer
+// ("send draw|yes\n", "send draw|no\n"). Kinds older clients skip.
+std::string draw_offer_line();
+std::string draw_answer_line(bool agreed);
+
+// The clocks, online: the host's time control, sent before the board line
+// ("send timecontrol|300000|3000\n": the initial time and the increment, in
+// milliseconds); the mover's time left, sent before its move line
+// ("send clock|287500\n"); and the side whose own clock reached zero
+// ("send timeup|white\n"). Kinds older clients skip.
+std::string time_control_line(std::chrono::milliseconds initial, std::chrono::milliseconds increment);
+std::string clock_line(std::chrono::milliseconds remaining);
+std::string time_up_line(chess::Color flagged);
 
 // For the server itself: the greeting on connecting, a new game, joining a
 // game by its code, asking for the code again, and leaving the game.

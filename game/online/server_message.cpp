@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "game/clock/time_control.h"
 #include "game/shell/variants.h"
 #include "text/utf8.h"
 
@@ -43,6 +44,18 @@ chess::PieceType drop_letter(std::string_view text) {
 
 ReadResult invalid(std::string why) { return {MessageStatus::Invalid, std::nullopt, std::move(why)}; }
 ReadResult ok(ServerMessage message) { return {MessageStatus::Ok, std::move(message), ""}; }
+
+std::optional<chess::Color> colour_word(std::string_view text) {
+  if (text == "white") return chess::WHITE;
+  if (text == "black") return chess::BLACK;
+  return std::nullopt;
+}
+
+std::optional<std::chrono::milliseconds> milliseconds(std::string_view text, int lowest, int highest) {
+  const std::optional<int> value = small_number(text, highest);
+  if (!value || *value < lowest) return std::nullopt;
+  return std::chrono::milliseconds(*value);
+}
 
 std::string_view trim_line_feeds(std::string_view kind) {
   while (!kind.empty() && kind.front() == '\n') kind.remove_prefix(1);
@@ -120,6 +133,46 @@ ReadResult read_server_message(std::string_view bytes) {
         return invalid("board: not a drop rule");
     }
     return ok(start);
+  }
+  if (kind == "takeback") {
+    if (!fields_ok(1, why)) return invalid(why);
+    if (fields[1] == "no") return ok(TakebackMessage{TakebackStep::No});
+    std::optional<TakebackStep> step;
+    if (fields[1] == "ask") step = TakebackStep::Ask;
+    if (fields[1] == "yes") step = TakebackStep::Yes;
+    if (fields[1] == "done") step = TakebackStep::Done;
+    if (!step) return invalid("takeback: not ask, yes, no or done");
+    if (!fields_ok(2, why)) return invalid(why);
+    const std::optional<int> point = small_number(fields[2], MAX_HISTORY_POINT);
+    if (!point) return invalid("takeback: not a number of moves 0-" + std::to_string(MAX_HISTORY_POINT));
+    return ok(TakebackMessage{*step, std::size_t(*point)});
+  }
+  if (kind == "draw") {
+    if (!fields_ok(1, why)) return invalid(why);
+    if (fields[1] == "offer") return ok(DrawMessage{DrawStep::Offer});
+    if (fields[1] == "yes") return ok(DrawMessage{DrawStep::Yes});
+    if (fields[1] == "no") return ok(DrawMessage{DrawStep::No});
+    return invalid("draw: not offer, yes or no");
+  }
+  if (kind == "resign" || kind == "timeup") {
+    if (!fields_ok(1, why)) return invalid(why);
+    const std::optional<chess::Color> colour = colour_word(fields[1]);
+    if (!colour) return invalid(std::string(kind) + ": not white or black");
+    if (kind == "resign") return ok(ResignMessage{*colour});
+    return ok(TimeUpMessage{*colour});
+  }
+  if (kind == "timecontrol") {
+    if (!fields_ok(2, why)) return invalid(why);
+    const auto initial = milliseconds(fields[1], 1, clock::max_minutes * 60 * 1000);
+    const auto increment = milliseconds(fields[2], 0, clock::max_increment_seconds * 1000);
+    if (!initial || !increment) return invalid("timecontrol: a time out of bounds");
+    return ok(TimeControlMessage{*initial, *increment});
+  }
+  if (kind == "clock") {
+    if (!fields_ok(1, why)) return invalid(why);
+    const auto remaining = milliseconds(fields[1], 0, MAX_CLOCK_MS);
+    if (!remaining) return invalid("clock: not a time left 0-" + std::to_string(MAX_CLOCK_MS) + " ms");
+    return ok(ClockMessage{*remaining});
   }
   if (kind == "joined") return ok(JoinedMessage{});
   if (kind == "quit") return ok(QuitMessage{});

@@ -39,6 +39,17 @@ struct Source {
 // The colour of the player whose flag wantturn is (true: white).
 inline chess::Color player_colour(bool wantturn) { return wantturn ? chess::WHITE : chess::BLACK; }
 
+// The position looked back at: the one the game's first `moves` moves led
+// to. The position the last of them was played from (the start, for none)
+// and that move tell whether the game still holds them: a takeback and new
+// moves may have replaced them.
+struct LookedAt {
+  std::size_t moves = 0;
+  chess::Board board;
+  std::uint64_t played_from = 0;
+  chess::Move move;
+};
+
 struct SharedState {
   chess::Board board;
   std::string gamemode{standard_tag()};                 // variant tag
@@ -61,6 +72,8 @@ struct SharedState {
   // The start of each turn the player has played, the latest last: what
   // taking back restores (game/board/takeback.h).
   std::vector<TurnStart> turn_starts;
+  // Looking back through the game (game/board/review.h); nothing in the present.
+  std::optional<LookedAt> looking_at;
   std::unique_ptr<ServerLink> socket;  // the connection to the game server, online
   // The clocks of the game in play; nothing in a game without a clock.
   std::unique_ptr<clock::ClockInPlay> clock;

@@ -172,6 +172,22 @@ TEST(Editing, KeepsTheHistory) {
   expect_consistent(p);
 }
 
+// The positions a game went through, edits in their place: an edit after a
+// move is in the position before the next move, never in the one the move led to.
+TEST(Editing, PositionsBeforeAndAfterEachMove) {
+  Board b = board("r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R[] w KQkq - 2 3", Variant::Crazyhouse);
+  play(b, {"f3e5"});
+  ASSERT_TRUE(b.add_to_pocket(BLACK, BISHOP));
+  ASSERT_TRUE(b.drop_at(sq("d4"), make_piece(BLACK, BISHOP)));
+  play(b, {"c6e5"});
+  ASSERT_EQ(b.move_stack().size(), 2u);
+  EXPECT_EQ(b.position_before(0).fen(), "r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R[] w KQkq - 2 3");
+  EXPECT_EQ(b.position_after(0).fen(), "r1bqkbnr/pppp1ppp/2n5/4N3/4P3/8/PPPP1PPP/RNBQKB1R[P] b KQkq - 0 3");
+  EXPECT_EQ(b.position_before(1).fen(), "r1bqkbnr/pppp1ppp/2n5/4N3/3bP3/8/PPPP1PPP/RNBQKB1R[P] b KQkq - 0 3");
+  EXPECT_EQ(b.position_after(1).fen(), b.fen());
+  EXPECT_EQ(b.position_before(2).fen(), b.fen());
+}
+
 // The run of moves an engine is told about: where it starts and the moves since, as UCI text.
 std::string run_of_moves(const Board& b) {
   Position p = b.setup_position();

@@ -5,6 +5,7 @@
 #include <X11/keysym.h>
 #include <poll.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <random>
 #include <thread>
@@ -14,6 +15,7 @@
 #include "game/board/captured_pieces.h"
 #include "game/board/game_end.h"
 #include "game/board/move_entry.h"
+#include "game/board/resignation.h"
 #include "game/shell/dialogs.h"
 #include "game/shell/variants.h"
 #include "key_script.h"
@@ -675,4 +677,183 @@ TEST_F(OnlineGame, TheWindowTypesTheFriendWalks) {
   EXPECT_TRUE(heard("You win!"));
   ASSERT_TRUE(ticking_until([this] { return on_main_menu(); }));
   EXPECT_EQ(other->seen.back(), "quit");
+}
+
+namespace {
+
+// The friend's question in a yes/no box, answered `answer`.
+class Asks : public wxExpectModalBase<wxMessageDialog, Asks> {
+ public:
+  Asks(wxString question, int answer) : question_(question), answer_(answer) {}
+
+ protected:
+  int OnInvoked(wxMessageDialog* dialog) const override {
+    EXPECT_EQ(dialog->GetMessage(), question_);
+    EXPECT_EQ(dialog->GetMessageDialogStyle() & wxYES_NO, wxYES_NO);
+    return answer_;
+  }
+
+ private:
+  wxString question_;
+  int answer_;
+};
+
+const char* TAKEBACK_QUESTION = "Your friend asks to take back their last move. Do you agree?";
+const char* DRAW_QUESTION = "Your friend offers a draw. Do you agree?";
+
+bool starts(const std::string& line, const char* prefix) { return line.rfind(prefix, 0) == 0; }
+
+}  // namespace
+
+// The window asks to take back its move: refused, then agreed; then the
+// friend asks to take back its own, and the window agrees. Both sides end
+// on the position the takeback named, and the game goes on from there.
+TEST_F(OnlineGame, TakebackRefusedThenAgreedBothWays) {
+  window_hosts("standard", true);
+  ASSERT_FALSE(HasFailure());
+  const std::string start = g.board.fen();
+  const auto friend_plays = [this](const char* from, const char* to) {
+    for (const std::string& line : two_enters(mate, from, to).sent) other->send(line);
+    return ticking_until([this] { return g.board.fen() == mate.board.fen(); });
+  };
+  enter_at("e2");
+  enter_at("e4");
+  mate.board.push(*mate.board.parse_uci("e2e4"));
+  ASSERT_TRUE(other->await([](const std::string& l) { return starts(l, "move|"); }, [this] { tick(); }));
+  forget();
+  wxCommandEvent e;
+  win->take_back_move(e);
+  ASSERT_TRUE(other->await([](const std::string& l) { return starts(l, "takeback|"); }, [this] { tick(); }));
+  EXPECT_EQ(other->seen.back(), "takeback|ask|0");
+  other->send("send takeback|no\n");
+  ASSERT_TRUE(ticking_until([this] { return heard("Your friend did not agree."); }));
+  EXPECT_EQ(g.board.fen(), mate.board.fen()) << "a refusal changes nothing";
+
+  win->take_back_move(e);
+  ASSERT_TRUE(other->await([](const std::string& l) { return starts(l, "takeback|"); }, [this] { tick(); }));
+  EXPECT_EQ(other->seen.back(), "takeback|ask|0");
+  mate.board.pop();
+  other->send("send takeback|yes|0\n");
+  ASSERT_TRUE(other->await([](const std::string& l) { return starts(l, "takeback|"); }, [this] { tick(); }));
+  EXPECT_EQ(other->seen.back(), "takeback|done|0");
+  EXPECT_EQ(said(), (std::vector<std::string>{"Your friend has been asked to take back your last move.",
+                                              "Your friend did not agree.",
+                                              "Your friend has been asked to take back your last move.",
+                                              "Your move pawn at e2 to e4 has been taken back."}));
+  EXPECT_EQ(g.board.fen(), start);
+  EXPECT_TRUE(g.move_stack.empty());
+  EXPECT_TRUE(grid_agrees());
+
+  // The friend's turn to ask: the window agrees, and the friend's next move counts.
+  enter_at("d2");
+  enter_at("d4");
+  mate.board.push(*mate.board.parse_uci("d2d4"));
+  ASSERT_TRUE(friend_plays("e7", "e5"));
+  forget();
+  other->send("send takeback|ask|1\n");
+  std::optional<std::string> answer;
+  wxTEST_DIALOG(answer = other->await([](const std::string& l) { return starts(l, "takeback|"); }, [this] { tick(); }),
+                Asks(TAKEBACK_QUESTION, wxID_YES));
+  ASSERT_TRUE(answer);
+  EXPECT_EQ(*answer, "takeback|yes|1");
+  mate.board.pop();
+  EXPECT_EQ(g.board.fen(), mate.board.fen());
+  EXPECT_TRUE(grid_agrees());
+  EXPECT_EQ(said(), std::vector<std::string>{"Your friend's move pawn at e7 to e5 has been taken back."});
+  other->send("send takeback|done|1\n");
+  ASSERT_TRUE(friend_plays("d7", "d5"));
+  EXPECT_EQ(g.move_stack.back(), "black pawn from d7 to d5");
+  EXPECT_TRUE(grid_agrees());
+}
+
+// The window offers a draw and the friend declines; the friend offers one
+// and the window agrees: both games end, and the window is back on the menu.
+TEST_F(OnlineGame, ADrawDeclinedThenAgreed) {
+  window_joins("crazyhouse", false);
+  ASSERT_FALSE(HasFailure());
+  for (const std::string& line : two_enters(mate, "e2", "e4").sent) other->send(line);
+  ASSERT_TRUE(ticking_until([this] { return g.board.fen() == mate.board.fen(); }));
+  forget();
+  wxCommandEvent e;
+  win->offer_draw(e);
+  ASSERT_TRUE(other->await([](const std::string& l) { return starts(l, "draw|"); }, [this] { tick(); }));
+  EXPECT_EQ(other->seen.back(), "draw|offer");
+  other->send("send draw|no\n");
+  ASSERT_TRUE(ticking_until([this] { return heard("Your friend declines the draw."); }));
+  EXPECT_TRUE(board_shown(win));
+
+  other->send("send draw|offer\n");
+  std::optional<std::string> answer;
+  wxTEST_DIALOG(answer = other->await([](const std::string& l) { return starts(l, "draw|"); }, [this] { tick(); }),
+                Asks(DRAW_QUESTION, wxID_YES));
+  ASSERT_TRUE(answer);
+  EXPECT_EQ(*answer, "draw|yes");
+  ASSERT_TRUE(other->await([](const std::string& l) { return l == "quit"; }, [this] { tick(); }));
+  ASSERT_TRUE(ticking_until([this] { return on_main_menu(); }));
+  EXPECT_EQ(said(), (std::vector<std::string>{"Your offer of a draw has been sent.", "Your friend declines the draw.",
+                                              "The game is a draw by agreement."}));
+}
+
+// The friend resigns: the window hears the win once and goes back to the
+// menu. Then the window resigns, and the friend is told in its lines.
+TEST_F(OnlineGame, AResignationEitherWay) {
+  window_hosts("atomic", true);
+  ASSERT_FALSE(HasFailure());
+  enter_at("e2");
+  enter_at("e4");
+  ASSERT_TRUE(other->await([](const std::string& l) { return starts(l, "move|"); }, [this] { tick(); }));
+  forget();
+  Recorder lines;
+  resign(mate, lines);
+  for (const std::string& line : lines.sent) other->send(line);
+  ASSERT_TRUE(ticking_until([this] { return on_main_menu(); }));
+  EXPECT_EQ(said(), std::vector<std::string>{"Your friend resigned. You win!"});
+  EXPECT_EQ(cues(), std::vector<std::string>{"win.ogg"});
+
+  other.reset();
+  forget();
+  window_joins("standard", false);
+  ASSERT_FALSE(HasFailure());
+  wxCommandEvent e;
+  wxTEST_DIALOG(win->resign_game(e), wxExpectModal<wxMessageDialog>(wxID_YES).Describe("resign?"));
+  ASSERT_TRUE(other->await([](const std::string& l) { return l == "quit"; }, [this] { tick(); }));
+  const std::vector<std::string> tail(other->seen.end() - 4, other->seen.end());
+  EXPECT_EQ(tail,
+            (std::vector<std::string>{"play|win.ogg", "speak|Your friend resigned. You win!", "resign|black", "quit"}));
+  ASSERT_TRUE(ticking_until([this] { return on_main_menu(); }));
+}
+
+// A friend whose game knows only the older kinds (the scripted friend here
+// speaks them alone, and skips what it does not know without answering):
+// the window's takeback goes unanswered, a second question waits for it,
+// and the game plays on to its end.
+TEST_F(OnlineGame, AFriendThatKnowsOnlyTheOlderKinds) {
+  window_hosts("standard", false);
+  ASSERT_FALSE(HasFailure());
+  const auto friend_plays = [this](const char* from, const char* to) {
+    for (const std::string& line : two_enters(mate, from, to).sent) other->send(line);
+    return ticking_until([this] { return g.board.fen() == mate.board.fen(); });
+  };
+  ASSERT_TRUE(friend_plays("f2", "f3"));
+  enter_at("e7");
+  enter_at("e5");
+  mate.board.push(*mate.board.parse_uci("e7e5"));
+  forget();
+  wxCommandEvent e;
+  win->take_back_move(e);
+  win->offer_draw(e);
+  ASSERT_TRUE(other->await([](const std::string& l) { return starts(l, "takeback|"); }, [this] { tick(); }));
+  ASSERT_TRUE(friend_plays("g2", "g4"));
+  enter_at("d8");
+  enter_at("h4");
+  EXPECT_TRUE(heard("Checkmate!"));
+  EXPECT_TRUE(heard("You win!"));
+  ASSERT_TRUE(ticking_until([this] { return on_main_menu(); }));
+  ASSERT_TRUE(other->await([](const std::string& l) { return l == "quit"; }, [this] { tick(); }));
+  const std::vector<std::string> heard_all = said();
+  ASSERT_GE(heard_all.size(), 2u);
+  EXPECT_EQ(std::vector<std::string>(heard_all.begin(), heard_all.begin() + 2),
+            (std::vector<std::string>{"Your friend has been asked to take back your last move.",
+                                      "Your friend has yet to answer your last question."}));
+  EXPECT_EQ(std::count(other->seen.begin(), other->seen.end(), "draw|offer"), 0) << "one question at a time";
 }

@@ -36,9 +36,9 @@ TEST(Resignation, OnlineTheFriendIsToldAndTheGameLeft) {
 }
 
 // The server relays "send <kind>|..." as "<kind>|...": the friend's reader
-// plays and says the win, and skips the resignation line as any kind it does
-// not know, which is what an older client does with it too.
-TEST(Resignation, TheFriendsReaderPlaysTheWinAndSkipsTheNewKind) {
+// plays and says the win, and reads the resignation line, which an older
+// client skips as a kind it does not know, the win said all the same.
+TEST(Resignation, TheFriendsReaderPlaysTheWinAndReadsTheResignation) {
   SharedState s;
   s.mode = "online";
   s.wantturn = false;
@@ -53,7 +53,9 @@ TEST(Resignation, TheFriendsReaderPlaysTheWinAndSkipsTheNewKind) {
   EXPECT_EQ(std::get<PlayMessage>(*cue.message).sound, "win.ogg");
   EXPECT_EQ(std::get<SpeakMessage>(*words.message).text, "Your friend resigned. You win!");
   EXPECT_EQ(relayed(out.sent[2]), "resign|black");
-  EXPECT_EQ(read_server_message(relayed(out.sent[2])).status, MessageStatus::Skipped);
+  const ReadResult resigned = read_server_message(relayed(out.sent[2]));
+  ASSERT_EQ(resigned.status, MessageStatus::Ok);
+  EXPECT_EQ(std::get<ResignMessage>(*resigned.message).resigned, chess::BLACK);
 }
 
 }  // namespace

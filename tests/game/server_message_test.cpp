@@ -1,6 +1,7 @@
 // Reading one server message: what each kind must hold, and what is refused.
 #include <gtest/gtest.h>
 
+#include "game/online/server_lines.h"
 #include "game/online/server_message.h"
 
 using namespace game;
@@ -72,6 +73,51 @@ TEST(ServerMessage, AcceptsSkipsOrRefusesEachMessage) {
       {"move|@N|f3", MessageStatus::Invalid},
       {"board|black", MessageStatus::Invalid},
       {"board|black|\xFF", MessageStatus::Invalid},
+      {"takeback|ask|0", MessageStatus::Ok},
+      {"takeback|ask|100000", MessageStatus::Ok},
+      {"takeback|ask|100001", MessageStatus::Invalid},
+      {"takeback|ask|012", MessageStatus::Invalid},
+      {"takeback|ask|-1", MessageStatus::Invalid},
+      {"takeback|ask|", MessageStatus::Invalid},
+      {"takeback|ask", MessageStatus::Invalid},
+      {"takeback|yes|12", MessageStatus::Ok},
+      {"takeback|yes", MessageStatus::Invalid},
+      {"takeback|done|12", MessageStatus::Ok},
+      {"takeback|no", MessageStatus::Ok},
+      {"takeback|no|12", MessageStatus::Ok},  // a later field is not read
+      {"takeback|No", MessageStatus::Invalid},
+      {"takeback|maybe|12", MessageStatus::Invalid},
+      {"takeback", MessageStatus::Invalid},
+      {"draw|offer", MessageStatus::Ok},
+      {"draw|yes", MessageStatus::Ok},
+      {"draw|no", MessageStatus::Ok},
+      {"draw|", MessageStatus::Invalid},
+      {"draw|accept", MessageStatus::Invalid},
+      {"draw", MessageStatus::Invalid},
+      {"resign|white", MessageStatus::Ok},
+      {"resign|black", MessageStatus::Ok},
+      {"resign|Black", MessageStatus::Invalid},
+      {"resign|", MessageStatus::Invalid},
+      {"resign", MessageStatus::Invalid},
+      {"timeup|black", MessageStatus::Ok},
+      {"timeup|red", MessageStatus::Invalid},
+      {"timecontrol|300000|3000", MessageStatus::Ok},
+      {"timecontrol|10800000|60000", MessageStatus::Ok},  // the longest the game offers
+      {"timecontrol|10800001|0", MessageStatus::Invalid},
+      {"timecontrol|300000|60001", MessageStatus::Invalid},
+      {"timecontrol|0|3000", MessageStatus::Invalid},  // a clock with no time
+      {"timecontrol|1|0", MessageStatus::Ok},
+      {"timecontrol|300000|", MessageStatus::Invalid},
+      {"timecontrol|300000", MessageStatus::Invalid},
+      {"timecontrol|3e5|0", MessageStatus::Invalid},
+      {"timecontrol| 300000|0", MessageStatus::Invalid},
+      {"clock|0", MessageStatus::Ok},
+      {"clock|86400000", MessageStatus::Ok},
+      {"clock|86400001", MessageStatus::Invalid},
+      {"clock|99999999999999999999", MessageStatus::Invalid},
+      {"clock|-5", MessageStatus::Invalid},
+      {"clock|1.5", MessageStatus::Invalid},
+      {"clock", MessageStatus::Invalid},
       {"joined", MessageStatus::Ok},
       {"quit", MessageStatus::Ok},
       {"quit|now", MessageStatus::Ok},
@@ -123,6 +169,45 @@ TEST(ServerMessage, CarriesTheFieldsAsSent) {
   EXPECT_EQ(drop.to, chess::parse_square("f3"));
   EXPECT_EQ(drop.drop, chess::KNIGHT);
   EXPECT_EQ(move.drop, chess::NO_PIECE_TYPE);
+}
+
+// Each line the game writes of the new kinds reads back as what it says,
+// once the server has relayed it ("send " off, the line feed off).
+TEST(ServerMessage, TheNewKindsReadAsWritten) {
+  using std::chrono::milliseconds;
+  const auto read = [](const std::string& line) {
+    EXPECT_EQ(line.rfind("send ", 0), 0u) << line;
+    const ReadResult r = read_server_message(line.substr(5, line.size() - 6));
+    EXPECT_EQ(r.status, MessageStatus::Ok) << line << ": " << r.why;
+    return r.message.value_or(ServerMessage{QuitMessage{}});
+  };
+  struct Takeback {
+    std::string line;
+    TakebackStep step;
+    std::size_t point;
+  };
+  for (const Takeback& c :
+       {Takeback{takeback_ask_line(0), TakebackStep::Ask, 0},
+        Takeback{takeback_ask_line(MAX_HISTORY_POINT), TakebackStep::Ask, MAX_HISTORY_POINT},
+        Takeback{takeback_yes_line(37), TakebackStep::Yes, 37},
+        Takeback{takeback_done_line(37), TakebackStep::Done, 37}, Takeback{takeback_no_line(), TakebackStep::No, 0}}) {
+    const auto m = std::get<TakebackMessage>(read(c.line));
+    EXPECT_EQ(m.step, c.step) << c.line;
+    EXPECT_EQ(m.point, c.point) << c.line;
+  }
+  EXPECT_EQ(std::get<DrawMessage>(read(draw_offer_line())).step, DrawStep::Offer);
+  EXPECT_EQ(std::get<DrawMessage>(read(draw_answer_line(true))).step, DrawStep::Yes);
+  EXPECT_EQ(std::get<DrawMessage>(read(draw_answer_line(false))).step, DrawStep::No);
+  for (chess::Color c : {chess::WHITE, chess::BLACK}) {
+    EXPECT_EQ(std::get<ResignMessage>(read(resign_line(c))).resigned, c);
+    EXPECT_EQ(std::get<TimeUpMessage>(read(time_up_line(c))).flagged, c);
+  }
+  EXPECT_EQ(time_control_line(milliseconds(300000), milliseconds(3000)), "send timecontrol|300000|3000\n");
+  const auto control = std::get<TimeControlMessage>(read(time_control_line(milliseconds(60000), milliseconds(0))));
+  EXPECT_EQ(control.initial, milliseconds(60000));
+  EXPECT_EQ(control.increment, milliseconds(0));
+  EXPECT_EQ(clock_line(milliseconds(287500)), "send clock|287500\n");
+  EXPECT_EQ(std::get<ClockMessage>(read(clock_line(milliseconds(MAX_CLOCK_MS)))).remaining, milliseconds(MAX_CLOCK_MS));
 }
 
 }  // namespace

@@ -13,35 +13,12 @@
 #include "game/shell/game_start.h"
 #include "game/shell/variants.h"
 #include "effects_recorder.h"
+#include "game_text.h"
 
 using namespace game;
 using namespace chess;
 
 namespace {
-
-// Everything of the game a turn can change, as one text, so that a failed
-// comparison shows the field that differs. The board is seen through its
-// position, its history, the run an engine is told and its repetition count.
-std::string game_text(const SharedState& s) {
-  std::ostringstream t;
-  const Board& b = s.board;
-  t << "fen " << b.fen() << "\nsetup " << b.setup_position().fen() << "\nhistory";
-  for (Move m : b.move_stack()) t << ' ' << m.from() << '-' << m.to() << '/' << int(m.kind());
-  t << "\nsince setup " << b.moves_since_setup().size() << "\nrepeated " << b.is_repetition(2) << b.is_repetition(3)
-    << "\nentries";
-  for (const std::string& e : s.move_stack) t << " [" << e << ']';
-  t << "\nrecords";
-  for (const MoveRecord& r : s.move_records)
-    t << " [" << r.d.move.from() << '-' << r.d.move.to() << ' ' << r.placement << r.check << r.mate << r.from_needed
-      << ' ' << r.number << ' ' << sentences_phrase(r, SquareLetters::Plain) << ']';
-  t << "\nloaded " << s.loaded_entries << "\npieces";
-  for (Piece p : s.pieces) t << ' ' << piece_letter(p);
-  t << "\naipieces";
-  for (Piece p : s.aipieces) t << ' ' << piece_letter(p);
-  t << "\ndropped " << s.droppedpiece << "\nlastmove " << s.lastmove[0] << ',' << s.lastmove[1] << "\nsource "
-    << s.source.has_value();
-  return t.str();
-}
 
 struct Game {
   SharedState s;
@@ -91,8 +68,7 @@ struct Game {
       ASSERT_TRUE(m) << step;
       const Square from = m->from();
       s.source = Source{from, file_of(from), rank_of(from)};
-      ASSERT_NE(play_player_move(s, out, *m, false, [](Piece, Square) { return QUEEN; }), EnterResult::Refused)
-          << step;
+      ASSERT_NE(play_player_move(s, out, *m, false, [](Piece, Square) { return QUEEN; }), EnterResult::Refused) << step;
     }
   }
   void play_all(const std::vector<std::string>& steps) {
@@ -121,32 +97,86 @@ struct Case {
 };
 
 const Case CASES[] = {
-    {"castling, answered by castling", Variant::Standard, "r3k2r/pppq1ppp/2n2n2/2bpp3/2BPP3/2N2N2/PPPQ1PPP/R3K2R w KQkq - 0 1",
-     true, DropRule::Placement, {}, {"e1g1", "c e8c8"}, "Your move king at e1 to g1 has been taken back.",
+    {"castling, answered by castling",
+     Variant::Standard,
+     "r3k2r/pppq1ppp/2n2n2/2bpp3/2BPP3/2N2N2/PPPQ1PPP/R3K2R w KQkq - 0 1",
+     true,
+     DropRule::Placement,
+     {},
+     {"e1g1", "c e8c8"},
+     "Your move king at e1 to g1 has been taken back.",
      "Your move castles king side has been taken back."},
-    {"en passant", Variant::Standard, "4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 2", true, DropRule::Placement, {},
-     {"e5d6", "c e8d7"}, "Your move pawn at e5 to d6 has been taken back.",
+    {"en passant",
+     Variant::Standard,
+     "4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 2",
+     true,
+     DropRule::Placement,
+     {},
+     {"e5d6", "c e8d7"},
+     "Your move pawn at e5 to d6 has been taken back.",
      "Your move pawn takes d6 en passant has been taken back."},
-    {"promotion, not answered yet", Variant::Standard, "8/4P1k1/8/8/8/8/8/4K3 w - - 0 1", true, DropRule::Placement,
-     {}, {"e7e8q"}, "Your move pawn at e7 to e8 has been taken back.",
+    {"promotion, not answered yet",
+     Variant::Standard,
+     "8/4P1k1/8/8/8/8/8/4K3 w - - 0 1",
+     true,
+     DropRule::Placement,
+     {},
+     {"e7e8q"},
+     "Your move pawn at e7 to e8 has been taken back.",
      "Your move pawn e8 promotes to queen has been taken back."},
-    {"black's move and the computer's answer", Variant::Standard, START, false, DropRule::Placement,
-     {"c e2e4"}, {"e7e5", "c g1f3"}, "Your move pawn at e7 to e5 has been taken back.",
+    {"black's move and the computer's answer",
+     Variant::Standard,
+     START,
+     false,
+     DropRule::Placement,
+     {"c e2e4"},
+     {"e7e5", "c g1f3"},
+     "Your move pawn at e7 to e5 has been taken back.",
      "Your move pawn e5 has been taken back."},
-    {"crazyhouse: capture of a promoted queen, and the answer's capture", Variant::Crazyhouse,
-     "4k3/8/8/8/8/6P1/8/Rq~2K2n[] w - - 0 1", true, DropRule::Placement, {}, {"a1b1", "c h1g3"},
-     "Your move rook at a1 to b1 has been taken back.", "Your move rook takes b1 has been taken back."},
-    {"crazyhouse: a placement before the move, the computer's placement and move", Variant::Crazyhouse,
-     "4k3/8/8/8/8/8/8/4K3[PNBnb] w - - 0 1", true, DropRule::Placement, {}, {"put n c3", "e1d1", "c put", "c e8d8"},
-     "Your move king at e1 to d1 has been taken back.", "Your move king d1 has been taken back."},
-    {"crazyhouse: a drop as the move", Variant::Crazyhouse, "4k3/8/8/8/8/8/8/4K3[NPPb] w - - 0 1", true,
-     DropRule::Move, {}, {"put n c3", "c B@c6"}, "Your move knight dropped at c3 has been taken back.",
+    {"crazyhouse: capture of a promoted queen, and the answer's capture",
+     Variant::Crazyhouse,
+     "4k3/8/8/8/8/6P1/8/Rq~2K2n[] w - - 0 1",
+     true,
+     DropRule::Placement,
+     {},
+     {"a1b1", "c h1g3"},
+     "Your move rook at a1 to b1 has been taken back.",
+     "Your move rook takes b1 has been taken back."},
+    {"crazyhouse: a placement before the move, the computer's placement and move",
+     Variant::Crazyhouse,
+     "4k3/8/8/8/8/8/8/4K3[PNBnb] w - - 0 1",
+     true,
+     DropRule::Placement,
+     {},
+     {"put n c3", "e1d1", "c put", "c e8d8"},
+     "Your move king at e1 to d1 has been taken back.",
+     "Your move king d1 has been taken back."},
+    {"crazyhouse: a drop as the move",
+     Variant::Crazyhouse,
+     "4k3/8/8/8/8/8/8/4K3[NPPb] w - - 0 1",
+     true,
+     DropRule::Move,
+     {},
+     {"put n c3", "c B@c6"},
+     "Your move knight dropped at c3 has been taken back.",
      "Your move knight drops on c3 has been taken back."},
-    {"atomic explosion", Variant::Atomic, "4k3/8/8/3pn3/8/8/8/3RK3 w - - 0 1", true, DropRule::Placement, {},
-     {"d1d5", "c e8e7"}, "Your move rook at d1 to d5 has been taken back.",
+    {"atomic explosion",
+     Variant::Atomic,
+     "4k3/8/8/3pn3/8/8/8/3RK3 w - - 0 1",
+     true,
+     DropRule::Placement,
+     {},
+     {"d1d5", "c e8e7"},
+     "Your move rook at d1 to d5 has been taken back.",
      "Your move rook takes d5 has been taken back."},
-    {"three-check: a check and the count", Variant::ThreeCheck, "rnbqkbnr/ppppp1pp/5p2/8/4P3/8/PPPP1PPP/RNBQKBNR w KQkq - 3+3 0 2",
-     true, DropRule::Placement, {}, {"d1h5", "c g7g6"}, "Your move queen at d1 to h5 has been taken back.",
+    {"three-check: a check and the count",
+     Variant::ThreeCheck,
+     "rnbqkbnr/ppppp1pp/5p2/8/4P3/8/PPPP1PPP/RNBQKBNR w KQkq - 3+3 0 2",
+     true,
+     DropRule::Placement,
+     {},
+     {"d1h5", "c g7g6"},
+     "Your move queen at d1 to h5 has been taken back.",
      "Your move queen h5 has been taken back."},
 };
 
@@ -162,8 +192,8 @@ TEST(Takeback, TheWholeTurnComesBackAndTheMoveIsSaid) {
       const std::string before = game_text(game.s);
       game.play_all(c.turn);
       ASSERT_NE(game_text(game.s), before) << "the turn changed nothing";
-      EXPECT_EQ(game.take_back(), std::vector<std::string>{style == MoveStyle::Sentences ? c.in_sentences
-                                                                                         : c.in_short_algebraic});
+      EXPECT_EQ(game.take_back(),
+                std::vector<std::string>{style == MoveStyle::Sentences ? c.in_sentences : c.in_short_algebraic});
       EXPECT_EQ(game_text(game.s), before);
       EXPECT_TRUE(game.s.board.is_consistent());
     }
