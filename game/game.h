@@ -22,6 +22,7 @@ namespace game {
 
 class ListView;
 struct OnlineSession;
+struct AnalysisSession;
 
 // The module's entry: resets the speech memory and the sound slots, then runs
 // main(). Returns when the window is gone; start-up failures leave it as
@@ -108,6 +109,17 @@ class Mywin : public wxFrame {
   void look_at_present(wxCommandEvent& event);
   // Leaves the board for the main menu (the game is over or abandoned).
   void end_game();
+
+  // --- the review of the game, hints and the evaluation
+  // (game/analysis/analysis_commands.cpp): "Review this game." in the game
+  // menu, Ctrl+Down and Ctrl+Up to the next and previous mistake, H and E.
+  void review_game(wxCommandEvent& event);
+  void next_mistake(wxCommandEvent& event);
+  void previous_mistake(wxCommandEvent& event);
+  void hint(wxCommandEvent& event);
+  void evaluation(wxCommandEvent& event);
+  // Ends the review and any hint under way: leaving the board, closing the window.
+  void stop_analysis();
 
   // --- board queries (game/queries/)
   void attacked_by(wxCommandEvent& event);
@@ -230,6 +242,13 @@ class Mywin : public wxFrame {
   wxWindowID connect_timer_id_ = wxID_NONE, online_timer_id_ = wxID_NONE;
   wxWindowID code_id_ = wxID_NONE, quit_id_ = wxID_NONE;
   void bind_online_commands();
+  // The review's worker, its progress bar, and the hint or evaluation asked for.
+  std::unique_ptr<AnalysisSession> analysis_;
+  wxWindowID analysis_news_id_ = wxID_NONE;
+  void bind_analysis_commands();
+  void analysis_news(wxThreadEvent& event);
+  void review_news();
+  void question_news();
   // A text screen of online play: the connecting or a waiting screen.
   void text_screen(const wxString& text, const wxString& name);
   void start_online_timer(wxWindowID id);

@@ -306,11 +306,13 @@ std::string taken_back_sentence() { return "Your last move has been taken back."
 
 std::string nothing_to_take_back_sentence() { return "There is no move to take back."; }
 
+std::string move_phrase(const MoveRecord& r, const GameOptions& options) {
+  return options.move_style == MoveStyle::ShortAlgebraic ? short_algebraic_phrase(r, options.square_letters)
+                                                         : sentences_phrase_of_piece(r, options.square_letters);
+}
+
 std::string looked_at_move_sentence(const MoveRecord& r, const GameOptions& options) {
-  const std::string phrase = options.move_style == MoveStyle::ShortAlgebraic
-                                 ? short_algebraic_phrase(r, options.square_letters)
-                                 : sentences_phrase_of_piece(r, options.square_letters);
-  return "Move " + std::to_string(r.number) + ", " + colour_word(r.d.side) + ": " + phrase + ".";
+  return "Move " + std::to_string(r.number) + ", " + colour_word(r.d.side) + ": " + move_phrase(r, options) + ".";
 }
 
 namespace {

@@ -161,6 +161,9 @@ std::string question_pending_sentence();
 // `number` 0 for the start) and why no move can be made meanwhile (the same,
 // then "Press Control End to return to the game.").
 std::string looked_at_move_sentence(const MoveRecord& r, const GameOptions& options);
+// The move alone in the chosen style, without its side or number: "knight
+// takes e4, check" or "knight from f6 to e4, capturing a pawn, check".
+std::string move_phrase(const MoveRecord& r, const GameOptions& options);
 std::string looked_at_start_sentence(bool loaded);
 std::string no_earlier_position_sentence(bool loaded);
 std::string present_position_sentence();

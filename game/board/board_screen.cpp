@@ -75,6 +75,10 @@ const Command COMMANDS[] = {
     {wxACCEL_CTRL, WXK_RIGHT, &Mywin::look_forward, "Look at the position one move forward."},
     {wxACCEL_CTRL, WXK_HOME, &Mywin::look_at_start, "Look at the start of the game."},
     {wxACCEL_CTRL, WXK_END, &Mywin::look_at_present, "Return to the game from looking back."},
+    {wxACCEL_CTRL, WXK_DOWN, &Mywin::next_mistake, "Go to the next mistake of the reviewed game."},
+    {wxACCEL_CTRL, WXK_UP, &Mywin::previous_mistake, "Go to the previous mistake of the reviewed game."},
+    {wxACCEL_NORMAL, 'h', &Mywin::hint, "Give a hint: the best move here."},
+    {wxACCEL_NORMAL, 'e', &Mywin::evaluation, "Say who is better, and by how much."},
     {wxACCEL_SHIFT, '/', &Mywin::help, "List the commands of this screen."},
     {wxACCEL_NORMAL, WXK_F1, &Mywin::help, "List the commands of this screen."},
     // Ctrl+Plus is Ctrl+= with or without Shift on most keyboards, or the keypad's +.
@@ -354,6 +358,7 @@ void Mywin::end_game() {
   stop_looking_back(g);
   stop_timer();
   stop_opponent();
+  stop_analysis();
   changescreen(&Mywin::mainmenu);
 }
 

@@ -23,6 +23,10 @@ void step_forward(SharedState& s, Effects& out);
 // Ctrl+Home: the start of the game; Ctrl+End: back to the game.
 void to_start(SharedState& s, Effects& out);
 void to_present(SharedState& s, Effects& out);
+// Ctrl+Down and Ctrl+Up, once the game has been reviewed: the next or the
+// previous mistake or blunder of either side, said as a step onto it is;
+// at the end, that there is none more.
+void to_mistake(SharedState& s, bool forward, Effects& out);
 // Ends the looking back without a word: a new or loaded game, leaving the
 // board, taking a move back.
 void stop_looking_back(SharedState& s);

@@ -24,6 +24,8 @@ void start_game(SharedState& s, NewGame game) {
   s.lastmove = {0, 0};
   s.turn_starts.clear();  // nothing of the game before can be taken back
   s.looking_at.reset();   // nor looked at
+  s.analysis.reset();     // nor reviewed
+  s.hints_at.clear();
   s.clock.reset();
   if (game.time_control)
     s.clock = std::make_unique<clock::ClockInPlay>(*game.time_control, *s.time_source, s.player_colour());

@@ -10,6 +10,7 @@
 
 #include "chess/board.h"
 #include "chess/polyglot.h"
+#include "game/analysis/game_analysis.h"
 #include "game/board/move_record.h"
 #include "game/board/turn_start.h"
 #include "game/clock/clock_in_play.h"
@@ -74,6 +75,11 @@ struct SharedState {
   std::vector<TurnStart> turn_starts;
   // Looking back through the game (game/board/review.h); nothing in the present.
   std::optional<LookedAt> looking_at;
+  // The review of the game (game/analysis/game_review.h): the latest finished
+  // analysis, nothing before one; and the number of the game's moves at each
+  // hint the player asked for (H).
+  std::optional<GameAnalysis> analysis;
+  std::vector<std::size_t> hints_at;
   std::unique_ptr<ServerLink> socket;  // the connection to the game server, online
   // The clocks of the game in play; nothing in a game without a clock.
   std::unique_ptr<clock::ClockInPlay> clock;
