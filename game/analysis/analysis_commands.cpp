@@ -121,20 +121,10 @@ void Mywin::previous_mistake(wxCommandEvent&) {
   sync_grid();
 }
 
-namespace {
-
-// What stands in the way of a hint or an evaluation; nothing when it can be given.
-std::optional<std::string> question_refusal(const AnalysisSession* session) {
-  if (g.mode == "online") return hints_online_sentence();
-  if (session && session->question) return still_thinking_sentence();
-  return std::nullopt;
-}
-
-}  // namespace
-
 void Mywin::hint(wxCommandEvent&) {
   LiveEffects out;
-  if (const auto refused = question_refusal(analysis_.get())) return out.speak(*refused);
+  if (const auto refused = question_refusal(g, false)) return out.speak(*refused);
+  if (analysis_ && analysis_->question) return out.speak(still_thinking_sentence());
   if (g.board.side_to_move() != g.player_colour() || g.board.outcome().over()) return out.speak("It is not your turn.");
   if (!analysis_) analysis_ = std::make_unique<AnalysisSession>();
   analysis_->asked = AnalysisSession::Question::Hint;
@@ -146,7 +136,8 @@ void Mywin::hint(wxCommandEvent&) {
 
 void Mywin::evaluation(wxCommandEvent&) {
   LiveEffects out;
-  if (const auto refused = question_refusal(analysis_.get())) return out.speak(*refused);
+  if (const auto refused = question_refusal(g, false)) return out.speak(*refused);
+  if (analysis_ && analysis_->question) return out.speak(still_thinking_sentence());
   if (!analysis_) analysis_ = std::make_unique<AnalysisSession>();
   analysis_->asked = AnalysisSession::Question::Evaluation;
   analysis_->asked_key = shown_board(g).position().key();

@@ -40,6 +40,13 @@ bool hint_before_move(const SharedState& s, std::size_t i) {
 
 int hints_used(const SharedState& s) { return int(s.hints_at.size()); }
 
+std::optional<std::string> question_refusal(const SharedState& s, bool hint) {
+  if (s.mode == "online") return hints_online_sentence();
+  if (hint && (s.board.side_to_move() != s.player_colour() || s.board.outcome().over()))
+    return std::string("It is not your turn.");
+  return std::nullopt;
+}
+
 EngineScore for_player(const SharedState& s, const chess::Board& board, const EngineScore& for_side_to_move) {
   return board.side_to_move() == s.player_colour() ? for_side_to_move : for_side_to_move.for_other_side();
 }

@@ -33,6 +33,11 @@ void record_hint(SharedState& s);
 bool hint_before_move(const SharedState& s, std::size_t i);
 int hints_used(const SharedState& s);
 
+// Why H (`hint`) or E cannot be answered now: online, neither is given; a
+// hint only for the player's own move in a game that goes on. Nothing when
+// the question can be asked.
+std::optional<std::string> question_refusal(const SharedState& s, bool hint);
+
 // The player's side of a score for the side to move of `board`.
 EngineScore for_player(const SharedState& s, const chess::Board& board, const EngineScore& for_side_to_move);
 
