@@ -48,11 +48,12 @@ void run(const char* label, chess::Variant variant, const std::vector<game::Engi
   std::vector<double> each;
   for (std::size_t i = 1; i < done_at.size(); ++i) each.push_back(ms(done_at[i] - done_at[i - 1]));
   std::sort(each.begin(), each.end());
-  std::printf("%-12s %-20s %3zu positions: first after %7.1f ms (engine start and its search), then median %6.1f ms, "
-              "worst %6.1f ms; whole review %6.2f s\n",
-              label, analyser.engine_name().c_str(), positions.size(), ms(done_at.front() - started),
-              each.empty() ? 0.0 : each[each.size() / 2], each.empty() ? 0.0 : each.back(),
-              ms(done_at.back() - started) / 1000);
+  std::printf(
+      "%-12s %-20s %3zu positions: first after %7.1f ms (engine start and its search), then median %6.1f ms, "
+      "worst %6.1f ms; whole review %6.2f s\n",
+      label, analyser.engine_name().c_str(), positions.size(), ms(done_at.front() - started),
+      each.empty() ? 0.0 : each[each.size() / 2], each.empty() ? 0.0 : each.back(),
+      ms(done_at.back() - started) / 1000);
 }
 
 }  // namespace
