@@ -35,6 +35,20 @@ bool reviewed_whole_game(const SharedState& s) {
   return s.analysis->positions.size() == moves + 1 && (moves == 0 || reviewed_move(s, moves - 1));
 }
 
+// The worker's news, handed to the window's event loop.
+std::function<void()> waker_of(wxEvtHandler* window, wxWindowID id) {
+  return [window, id] { wxQueueEvent(window, new wxThreadEvent(wxEVT_THREAD, id)); };
+}
+
+// H or E: a search of the one position, for the window's news to answer.
+void ask_about(AnalysisSession& session, AnalysisSession::Question question, const chess::Board& board,
+               std::function<void()> wake) {
+  session.asked = question;
+  session.asked_key = board.position().key();
+  session.question =
+      std::make_unique<GameAnalyser>(std::vector<chess::Board>{board}, HINT_TIME, installed_engines(), std::move(wake));
+}
+
 }  // namespace
 
 void Mywin::bind_analysis_commands() {
@@ -123,15 +137,10 @@ void Mywin::previous_mistake(wxCommandEvent&) {
 
 void Mywin::hint(wxCommandEvent&) {
   LiveEffects out;
-  if (const auto refused = question_refusal(g, false)) return out.speak(*refused);
+  if (const auto refused = question_refusal(g, true)) return out.speak(*refused);
   if (analysis_ && analysis_->question) return out.speak(still_thinking_sentence());
-  if (g.board.side_to_move() != g.player_colour() || g.board.outcome().over()) return out.speak("It is not your turn.");
   if (!analysis_) analysis_ = std::make_unique<AnalysisSession>();
-  analysis_->asked = AnalysisSession::Question::Hint;
-  analysis_->asked_key = g.board.position().key();
-  analysis_->question = std::make_unique<GameAnalyser>(
-      std::vector<chess::Board>{g.board}, HINT_TIME, installed_engines(),
-      [this] { wxQueueEvent(this, new wxThreadEvent(wxEVT_THREAD, analysis_news_id_)); });
+  ask_about(*analysis_, AnalysisSession::Question::Hint, g.board, waker_of(this, analysis_news_id_));
 }
 
 void Mywin::evaluation(wxCommandEvent&) {
@@ -139,11 +148,7 @@ void Mywin::evaluation(wxCommandEvent&) {
   if (const auto refused = question_refusal(g, false)) return out.speak(*refused);
   if (analysis_ && analysis_->question) return out.speak(still_thinking_sentence());
   if (!analysis_) analysis_ = std::make_unique<AnalysisSession>();
-  analysis_->asked = AnalysisSession::Question::Evaluation;
-  analysis_->asked_key = shown_board(g).position().key();
-  analysis_->question = std::make_unique<GameAnalyser>(
-      std::vector<chess::Board>{shown_board(g)}, HINT_TIME, installed_engines(),
-      [this] { wxQueueEvent(this, new wxThreadEvent(wxEVT_THREAD, analysis_news_id_)); });
+  ask_about(*analysis_, AnalysisSession::Question::Evaluation, shown_board(g), waker_of(this, analysis_news_id_));
 }
 
 void Mywin::stop_analysis() {
