@@ -320,6 +320,11 @@ TEST_P(RealAnalysis, FindsTheHangingQueenAndNamesTheBetterMove) {
   EXPECT_NE(out.said[0].find(" Better was queen from g4 to "), std::string::npos) << out.said[0];
 }
 
+// Debian's engines are Linux programs: under wine the built-in search alone.
+#ifdef _WIN32
+INSTANTIATE_TEST_SUITE_P(Engines, RealAnalysis, ::testing::Values("the built-in search"),
+                         [](const auto&) { return std::string("Builtin"); });
+#else
 INSTANTIATE_TEST_SUITE_P(Engines, RealAnalysis, ::testing::Values("the built-in search", "Stockfish"),
                          [](const auto& info) { return std::string(info.param)[0] == 'S' ? "Stockfish" : "Builtin"; });
 
@@ -336,6 +341,7 @@ TEST(RealAnalysis, EachVariantGetsTheEngineThatPlaysIt) {
   for (const auto& [board, name] : cases) EXPECT_EQ(best_search_for(board, engines)->name(), name);
   EXPECT_EQ(best_search_for(Board(), {})->name(), "the built-in search");
 }
+#endif
 
 TEST(RealAnalysis, AGameOverIsScoredWithoutASearchAndStoppingEndsTheWorker) {
   // Fool's mate: the last position is mate, white to move.
