@@ -69,10 +69,7 @@ TEST_F(Reviewing, FromTheMenuToTheBlunderThenAHintAndTheScore) {
   ASSERT_TRUE(keys.run(std::chrono::seconds(60))) << "stuck at: " << keys.stuck();
   pump_events();
   // First the progress, last the summary; the bar had a step a position and is gone.
-  const Texts heard = said();
-  ASSERT_GE(heard.size(), 2u);
-  EXPECT_EQ(heard.front(), "Analysing move 1 of 3.");
-  EXPECT_EQ(heard.back(), "You made 1 blunder. The computer made none.");
+  EXPECT_EQ(said(), (Texts{"Analysing move 1 of 3.", "You made 1 blunder. The computer made none."}));
   EXPECT_EQ(gauge_range, 7);
   EXPECT_EQ(gauge_name, "Analysis progress.");
   EXPECT_EQ(gauge(), nullptr);
