@@ -62,9 +62,9 @@ void Mywin::review_game(wxCommandEvent&) {
   if (analysis_->review) return out.speak(analysis_->progress->now(analysis_->review->done()));
   if (reviewed_whole_game(g)) return out.speak(review_summary(g));
   analysis_->progress.emplace(g.board);
-  analysis_->review = std::make_unique<GameAnalyser>(positions_of(g.board), ANALYSIS_TIME, installed_engines(), [this] {
-    wxQueueEvent(this, new wxThreadEvent(wxEVT_THREAD, analysis_news_id_));
-  });
+  analysis_->review =
+      std::make_unique<GameAnalyser>(positions_of(g.board), ANALYSIS_TIME, installed_engines(),
+                                     waker_of(this, analysis_news_id_), g.analysis.value_or(GameAnalysis{}));
   if (panel && panel->GetSizer() && grid) {
     auto* gauge = new wxGauge(panel, wxID_ANY, int(analysis_->progress->positions()), wxDefaultPosition, wxDefaultSize,
                               wxGA_HORIZONTAL, wxDefaultValidator, GAUGE_NAME);

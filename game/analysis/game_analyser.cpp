@@ -13,11 +13,12 @@ std::vector<chess::Board> positions_of(const chess::Board& game) {
 }
 
 GameAnalyser::GameAnalyser(std::vector<chess::Board> positions, std::chrono::milliseconds per_position,
-                           std::vector<EngineRecord> engines, std::function<void()> wake)
+                           std::vector<EngineRecord> engines, std::function<void()> wake, GameAnalysis known)
     : total_(positions.size()),
       wake_(std::move(wake)),
-      worker_([this, positions = std::move(positions), per_position, engines = std::move(engines)]() mutable {
-        run(std::move(positions), per_position, std::move(engines));
+      worker_([this, positions = std::move(positions), per_position, engines = std::move(engines),
+               known = std::move(known)]() mutable {
+        run(std::move(positions), per_position, std::move(engines), std::move(known));
       }) {}
 
 GameAnalyser::~GameAnalyser() { stop(); }
@@ -57,20 +58,24 @@ void GameAnalyser::wake() {
 }
 
 void GameAnalyser::run(std::vector<chess::Board> positions, std::chrono::milliseconds per_position,
-                       std::vector<EngineRecord> engines) {
+                       std::vector<EngineRecord> engines, GameAnalysis known) {
   if (positions.empty()) return;
-  std::unique_ptr<PositionSearch> engine = best_search_for(positions.front(), engines);
+  std::unique_ptr<PositionSearch> engine;    // started at the first position not known
   std::unique_ptr<PositionSearch> fallback;  // the built-in search, for a position the engine fails on
-  {
-    std::lock_guard lock(mutex_);
-    engine_name_ = engine->name();
-  }
-  for (const chess::Board& board : positions) {
+  for (std::size_t i = 0; i < positions.size(); ++i) {
     if (stop_) return;
+    const chess::Board& board = positions[i];
     std::optional<PositionVerdict> verdict;
-    if (const std::optional<EngineScore> over = final_score(board)) {
+    if (i < known.positions.size() && known.positions[i].key == board.position().key()) {
+      verdict = known.positions[i];
+    } else if (const std::optional<EngineScore> over = final_score(board)) {
       verdict = PositionVerdict{board.position().key(), *over, std::nullopt};
     } else {
+      if (!engine) {
+        engine = best_search_for(board, engines);
+        std::lock_guard lock(mutex_);
+        engine_name_ = engine->name();
+      }
       verdict = engine->search(board, per_position, stop_);
       if (!verdict && !stop_) {
         if (!fallback) fallback = builtin_search();

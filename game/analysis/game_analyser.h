@@ -31,9 +31,11 @@ class GameAnalyser {
  public:
   // Starts at once. `engines` are the installed engines to choose from
   // (find_installed_engines); `wake` is called on the worker after each
-  // position and at the end (it must only hand the news on).
+  // position and at the end (it must only hand the news on). A position
+  // `known` already holds at the same place is taken from it unsearched: a
+  // game reviewed again after a few more moves is analysed only where new.
   GameAnalyser(std::vector<chess::Board> positions, std::chrono::milliseconds per_position,
-               std::vector<EngineRecord> engines, std::function<void()> wake);
+               std::vector<EngineRecord> engines, std::function<void()> wake, GameAnalysis known = {});
   ~GameAnalyser();  // stops
   GameAnalyser(const GameAnalyser&) = delete;
   GameAnalyser& operator=(const GameAnalyser&) = delete;
@@ -46,12 +48,13 @@ class GameAnalyser {
   bool finished() const;
   // What has been analysed so far, the first positions in order.
   GameAnalysis result() const;
-  // Who analyses: known once the worker has started its engine.
+  // Who analyses: known once the worker has started its engine (empty
+  // while every position was known or over).
   std::string engine_name() const;
 
  private:
   void run(std::vector<chess::Board> positions, std::chrono::milliseconds per_position,
-           std::vector<EngineRecord> engines);
+           std::vector<EngineRecord> engines, GameAnalysis known);
   void wake();
 
   const std::size_t total_;

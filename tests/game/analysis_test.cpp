@@ -274,8 +274,10 @@ TEST(ReviewProgress, SaidEveryTenMovesAndOnRequest) {
 }
 
 // The analysis of a real game, waited for.
-GameAnalysis analysed(const Board& game, const std::vector<EngineRecord>& engines, std::string* engine) {
-  GameAnalyser analyser(positions_of(game), std::chrono::milliseconds(200), engines, [] {});
+GameAnalysis analysed(const Board& game, const std::vector<EngineRecord>& engines, std::string* engine,
+                      GameAnalysis known = {}) {
+  GameAnalyser analyser(
+      positions_of(game), std::chrono::milliseconds(200), engines, [] {}, std::move(known));
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (!analyser.finished() && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -342,6 +344,23 @@ TEST(RealAnalysis, EachVariantGetsTheEngineThatPlaysIt) {
   EXPECT_EQ(best_search_for(Board(), {})->name(), "the built-in search");
 }
 #endif
+
+// Reviewed again, a game keeps what was found of the positions it still has.
+TEST(RealAnalysis, APositionAlreadyKnownIsNotSearchedAgain) {
+  const Board earlier = played({"e2e4", "c7c5"});
+  const GameAnalysis known = analysis_of(earlier, {{cp(1234), "d2d4"}, {cp(-4321), "g1f3"}, {cp(555), "g8f6"}});
+  const Board game = played({"e2e4", "e7e5"});  // the same game up to its last position
+  std::string engine;
+  const GameAnalysis a = analysed(game, {}, &engine, known);
+  ASSERT_EQ(a.positions.size(), 3u);
+  EXPECT_EQ(a.positions[0].score, cp(1234));
+  EXPECT_EQ(a.positions[1].score, cp(-4321));
+  EXPECT_EQ(a.positions[2].key, game.position().key());
+  EXPECT_NE(a.positions[2].score, cp(555));
+  ASSERT_TRUE(a.positions[2].best);
+  EXPECT_TRUE(game.is_legal(*a.positions[2].best));
+  EXPECT_EQ(engine, "the built-in search");
+}
 
 TEST(RealAnalysis, AGameOverIsScoredWithoutASearchAndStoppingEndsTheWorker) {
   // Fool's mate: the last position is mate, white to move.
