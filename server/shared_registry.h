@@ -56,8 +56,14 @@ class SharedRegistry final : public GameRegistry {
   // Reads a note; returns the wire messages to hand to local connections.
   std::vector<Delivery> receive(std::string_view note);
 
-  // Liveness: a node was heard from now.
+  // Liveness: a node was heard from now. This node's own beats, heard back,
+  // say that its link to the others holds: no one is taken for dead on the
+  // strength of a silence that was this node's own.
   void heard(const std::string& node, Clock::time_point now);
+  // Erases again the codes of ended games that could not be erased when they
+  // ended (the store out of reach); called on every beat.
+  void retry_frees();
+  std::size_t unfreed() const { return unfreed_.size(); }
   // Local players whose partner's node has been silent for `timeout`.
   std::vector<PlayerId> orphans(Clock::time_point now, Clock::duration timeout) const;
 
@@ -68,9 +74,20 @@ class SharedRegistry final : public GameRegistry {
   };
   PlayerId stand_in(const std::string& node, PlayerId id);
   void try_code(PlayerId host, int attempt, Opened done);
+  void claim(PlayerId host, int attempt, const std::string& code, Opened done);
+  // The code was taken: it is taken over when every node its game names is dead.
+  void reclaim(PlayerId host, int attempt, const std::string& code, Opened done);
   void look_up(PlayerId guest, std::string code, int attempt, Joined done);
   // The store took the guest into the game: seats it here and tells the host's node.
-  JoinResult seat(PlayerId guest, const std::string& code, const std::string& host_node, PlayerId host_id);
+  JoinResult seat(PlayerId guest, const std::string& code, const std::string& host_node, PlayerId host_id,
+                  std::uint64_t revision);
+  bool dead(const std::string& node, Clock::time_point now) const;
+  // A stored game (its words) whose players are all on dead nodes.
+  bool abandoned(const std::vector<std::string>& game) const;
+  // Erases the code of a game that `mine` (a local player) was in, as long as
+  // the store still holds that game; kept for a retry when out of reach.
+  void free_code(const std::string& code, PlayerId mine, std::uint64_t revision, int attempt);
+  void free_if_ours(const std::string& code, PlayerId mine, int attempt);
   void forget_retired();
   void drop_game(const std::string& code);
 
@@ -84,7 +101,11 @@ class SharedRegistry final : public GameRegistry {
   std::vector<PlayerId> retired_;                               // stand-ins kept for the messages that follow an end
   std::unordered_map<PlayerId, std::string> ended_by_partner_;  // local player -> code
   std::unordered_map<std::string, Clock::time_point> last_heard_;
+  std::unordered_map<std::string, std::uint64_t> revisions_;  // code -> its stored revision, as last written here
+  std::unordered_map<std::string, PlayerId> unfreed_;         // code -> the local player whose ended game it was
   Clock::time_point started_;
+  Clock::time_point self_heard_{};  // this node's last beat heard back
+  Clock::time_point self_since_{};  // since when its beats have come back without a gap
   PlayerId next_remote_ = FIRST_REMOTE_ID;
 };
 

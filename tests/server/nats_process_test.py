@@ -30,9 +30,9 @@ def free_port():
 
 
 class NatsServer:
-    def __init__(self):
-        self.store = tempfile.mkdtemp(prefix="velkaro-nats-")
-        self.port = free_port()
+    def __init__(self, store=None, port=None):
+        self.store = store or tempfile.mkdtemp(prefix="velkaro-nats-")
+        self.port = port or free_port()
         self.process = subprocess.Popen([NATS, "-a", "127.0.0.1", "-p", str(self.port), "-js", "-sd", self.store],
                                         stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
         self.log = queue.Queue()
@@ -45,6 +45,18 @@ class NatsServer:
             except queue.Empty:
                 raise AssertionError(f"nats-server did not start: {seen}")
         self.url = f"nats://127.0.0.1:{self.port}"
+
+    def halt(self):
+        """Stops the NATS server, keeping its store for a restart."""
+        if self.process.poll() is None:
+            self.process.terminate()
+        self.process.wait(timeout=WAIT)
+        self.process.stderr.close()
+
+    def restart(self):
+        """The same server again: same port, same store (the codes it kept)."""
+        self.halt()
+        self.__init__(store=self.store, port=self.port)
 
     def stop(self):
         if self.process.poll() is None:
@@ -257,6 +269,61 @@ class OneCode(Nodes):
         self.nodes[0].wait_log(r"connection \d+ closed: closed by the client")
         self.assertEqual(self.nodes[0].seen[-3:-1], ["connection 1 opened game 100000", "connection 1 left game 100000"])
         self.assert_code_free(1)
+
+    def eventually(self, attempt, done, bound=WAIT * 4):
+        """Repeats `attempt` until `done` holds of its answer or `bound` seconds pass; returns the last answer."""
+        deadline = time.monotonic() + bound
+        while True:
+            got = attempt()
+            if done(got) or time.monotonic() > deadline:
+                return got
+            time.sleep(0.25)
+
+    def new_on(self, node):
+        host = self.client(node)
+        return lambda: (host.line("new"), host.texts()[0])[1]
+
+    def join_on(self, node, code):
+        def attempt():
+            guest = self.client(node)
+            guest.line("join " + code)
+            return guest.texts(2)[0]
+        return attempt
+
+    def kill_with_a_full_game(self):
+        host, guest, code = self.pair(0, 0)
+        self.nodes[0].process.send_signal(signal.SIGKILL)
+        self.nodes[0].process.wait(timeout=WAIT)
+        return code
+
+    def test_code_of_a_full_game_on_a_killed_process_is_taken_again(self):
+        code = self.kill_with_a_full_game()
+        # Busy while the dead process still counts as alive (3 s), then the code is free.
+        got = self.eventually(self.new_on(1), lambda text: "busy" not in text)
+        self.assertEqual(got, f"speak|Your game code is {code}.")
+
+    def test_code_of_a_full_game_on_a_killed_process_is_no_game(self):
+        code = self.kill_with_a_full_game()
+        full = f"speak|Game {code} already has two players."
+        got = self.eventually(self.join_on(2, code), lambda text: text != full)
+        self.assertEqual(got, f"speak|There is no game with code {code}.")
+        self.assert_code_free(1)
+
+    def test_game_ended_while_nats_is_stopped_frees_its_code(self):
+        host, guest, code = self.pair(0, 0)
+        started = time.monotonic()
+        self.nats.halt()
+        # The game goes on within its process and ends while the codes are out of reach.
+        host.line("send move|e2|e4")
+        self.assertEqual(guest.texts(), ["move|e2|e4"])
+        guest.line("quit")
+        self.assertEqual(guest.texts(), ["quit"])
+        self.assertEqual(host.texts(), ["quit"])
+        time.sleep(max(0.0, 10 - (time.monotonic() - started)))
+        self.nats.restart()
+        # Back, the process erases the code it could not: another process may take it.
+        got = self.eventually(self.new_on(1), lambda text: "busy" not in text)
+        self.assertEqual(got, f"speak|Your game code is {code}.")
 
     def test_stopped_while_new_waits(self):
         c = self.client(0)

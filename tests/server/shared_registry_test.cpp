@@ -114,18 +114,84 @@ TEST(SharedRegistry, SilentNodeOrphansItsPartners) {
   }
 }
 
-TEST(SharedRegistry, AHostOnANodeSilentPastTheLimitHasNoGame) {
-  for (bool silent : {false, true}) {
-    Store store;
-    FakeExchange ea{store}, ec{store};
-    SharedRegistry a{ea, "A", [] { return 5u; }};
-    // C has never heard from A: with a limit of a nanosecond A counts as dead
-    // at once, with the usual seconds not yet.
-    const Clock::duration limit = silent ? Clock::duration(1) : std::chrono::seconds(3);
-    SharedRegistry c{ec, "C", [] { return 5u; }, limit};
-    auto code = open_now(a, 1);
-    EXPECT_EQ(join_now(c, 9, code).status, silent ? JoinResult::Status::NoSuchGame : JoinResult::Status::Joined);
-    EXPECT_EQ(ec.now(code).has_value(), !silent);  // a dead host's code is set free
+namespace {
+constexpr auto LIMIT = std::chrono::seconds(3);
+
+// A node C beside games stored by others: C has heard its own beats back for
+// `linked_for` up to now, and node A last `a_silent` ago (B just now).
+struct Survivor {
+  Store store;
+  FakeExchange ec{store};
+  std::vector<std::uint32_t> draws{5, 6};
+  std::size_t drawn = 0;
+  SharedRegistry c{ec, "C", [this] { return draws[drawn++ % draws.size()]; }, LIMIT};
+  Survivor(Clock::duration a_silent, Clock::duration linked_for) {
+    auto now = Clock::now();
+    for (auto t = now - linked_for; t <= now; t += std::chrono::milliseconds(500)) c.heard("C", t);
+    c.heard("A", now - a_silent);
+    c.heard("B", now);
+  }
+  void stored(const std::string& code, const std::string& value) { store.slots[code] = {value, store.next++, true}; }
+};
+}  // namespace
+
+TEST(SharedRegistry, AGameWhosePlayersNodesAreDeadIsFreed) {
+  using S = JoinResult::Status;
+  const struct {
+    const char* game;
+    Clock::duration a_silent, linked_for;
+    S joining;
+    bool freed;
+  } cases[] = {
+      {"A 1", std::chrono::seconds(4), std::chrono::seconds(4), S::NoSuchGame, true},
+      {"A 1 A 2", std::chrono::seconds(4), std::chrono::seconds(4), S::NoSuchGame, true},
+      {"A 1 A 2", std::chrono::seconds(1), std::chrono::seconds(4), S::Full, false},
+      {"A 1 B 2", std::chrono::seconds(4), std::chrono::seconds(4), S::Full, false},  // B ends it itself
+      // C's own link was cut until a second ago: the silence may be its own.
+      {"A 1 A 2", std::chrono::seconds(4), std::chrono::seconds(1), S::Full, false},
+      {"A 1", std::chrono::seconds(4), std::chrono::seconds(1), S::Joined, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.game);
+    Survivor n(c.a_silent, c.linked_for);
+    n.stored("100005", c.game);
+    EXPECT_EQ(join_now(n.c, 9, "100005").status, c.joining);
+    EXPECT_EQ(!n.ec.now("100005"), c.freed);
+    // Opening a game draws 100005 first: it gets it only if it was free.
+    Survivor m(c.a_silent, c.linked_for);
+    m.stored("100005", c.game);
+    EXPECT_EQ(open_now(m.c, 1), c.freed ? "100005" : "100006");
+    EXPECT_EQ(m.ec.now("100005")->value, c.freed ? "C 1" : c.game);
+  }
+}
+
+TEST(SharedRegistry, AGameEndedWhileTheStoreIsOutOfReachIsFreedOnceBack) {
+  const struct {
+    const char* name;
+    std::optional<std::string> meanwhile;  // what another node made of the code during the outage
+    std::optional<std::string> after;
+  } cases[] = {
+      {"still the ended game", std::nullopt, std::nullopt},
+      {"taken again by another node", "C 7", "C 7"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TwoNodes n;
+    n.next_code = 1;
+    auto code = open_now(n.a, 1);
+    ASSERT_EQ(join_now(n.a, 2, code).status, JoinResult::Status::Joined);
+    n.ea.unreachable = true;
+    EXPECT_EQ(n.a.end(2), std::optional<PlayerId>(1));
+    EXPECT_EQ(n.a.unfreed(), 1u);
+    n.a.retry_frees();  // still out of reach: kept for the next beat
+    EXPECT_EQ(n.a.unfreed(), 1u);
+    ASSERT_TRUE(n.ea.now(code));
+    if (c.meanwhile) n.store.slots[code] = {*c.meanwhile, n.store.next++, true};
+    n.ea.unreachable = false;
+    n.a.retry_frees();
+    EXPECT_EQ(n.a.unfreed(), 0u);
+    auto held = n.ea.now(code);
+    EXPECT_EQ(held ? std::optional(held->value) : std::nullopt, c.after);
   }
 }
 
