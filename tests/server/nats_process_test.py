@@ -109,6 +109,26 @@ class Nodes(unittest.TestCase):
         self.assertEqual(guest.texts(), ["speak|You have joined the game. Your friend chooses the variant and the colours."])
         return host, guest, code
 
+    def eventually(self, attempt, done, bound=WAIT * 4):
+        """Repeats `attempt` until `done` holds of its answer or `bound` seconds pass; returns the last answer."""
+        deadline = time.monotonic() + bound
+        while True:
+            got = attempt()
+            if done(got) or time.monotonic() > deadline:
+                return got
+            time.sleep(0.25)
+
+    def new_on(self, node):
+        host = self.client(node)
+        return lambda: (host.line("new"), host.texts()[0])[1]
+
+    def join_on(self, node, code):
+        def attempt():
+            guest = self.client(node)
+            guest.line("join " + code)
+            return guest.texts(2)[0]
+        return attempt
+
 
 class Pool(Nodes):
     def test_game_across_processes_relayed_in_order(self):
@@ -270,26 +290,6 @@ class OneCode(Nodes):
         self.assertEqual(self.nodes[0].seen[-3:-1], ["connection 1 opened game 100000", "connection 1 left game 100000"])
         self.assert_code_free(1)
 
-    def eventually(self, attempt, done, bound=WAIT * 4):
-        """Repeats `attempt` until `done` holds of its answer or `bound` seconds pass; returns the last answer."""
-        deadline = time.monotonic() + bound
-        while True:
-            got = attempt()
-            if done(got) or time.monotonic() > deadline:
-                return got
-            time.sleep(0.25)
-
-    def new_on(self, node):
-        host = self.client(node)
-        return lambda: (host.line("new"), host.texts()[0])[1]
-
-    def join_on(self, node, code):
-        def attempt():
-            guest = self.client(node)
-            guest.line("join " + code)
-            return guest.texts(2)[0]
-        return attempt
-
     def kill_with_a_full_game(self):
         host, guest, code = self.pair(0, 0)
         self.nodes[0].process.send_signal(signal.SIGKILL)
@@ -309,22 +309,6 @@ class OneCode(Nodes):
         self.assertEqual(got, f"speak|There is no game with code {code}.")
         self.assert_code_free(1)
 
-    def test_game_ended_while_nats_is_stopped_frees_its_code(self):
-        host, guest, code = self.pair(0, 0)
-        started = time.monotonic()
-        self.nats.halt()
-        # The game goes on within its process and ends while the codes are out of reach.
-        host.line("send move|e2|e4")
-        self.assertEqual(guest.texts(), ["move|e2|e4"])
-        guest.line("quit")
-        self.assertEqual(guest.texts(), ["quit"])
-        self.assertEqual(host.texts(), ["quit"])
-        time.sleep(max(0.0, 10 - (time.monotonic() - started)))
-        self.nats.restart()
-        # Back, the process erases the code it could not: another process may take it.
-        got = self.eventually(self.new_on(1), lambda text: "busy" not in text)
-        self.assertEqual(got, f"speak|Your game code is {code}.")
-
     def test_stopped_while_new_waits(self):
         c = self.client(0)
         c.line("new")
@@ -335,6 +319,38 @@ class OneCode(Nodes):
             messages += c.texts()
         self.assertEqual(messages[-2:], ["speak|The server is shutting down.", "quit"])
         self.assert_code_free(1)
+
+
+@unittest.skipUnless(NATS, "nats-server is not installed (scripts/install-deps.sh test installs it)")
+class Outage(Nodes):
+    """Two codes only, 100000 and 100001: both are free only if neither game left its code behind."""
+    env = {"VELKARO_SERVER_CODE_SPAN": "2"}
+
+    def test_games_ended_while_nats_is_stopped_free_their_codes(self):
+        host, guest, _ = self.pair(0, 0)
+        far_host, far_guest, _ = self.pair(1, 2)
+        started = time.monotonic()
+        self.nats.halt()
+        # The game within one process goes on and ends while the codes are out of reach...
+        host.line("send move|e2|e4")
+        self.assertEqual(guest.texts(), ["move|e2|e4"])
+        guest.line("quit")
+        self.assertEqual(guest.texts(), ["quit"])
+        self.assertEqual(host.texts(), ["quit"])
+        # ...and the one across processes ends when each hears nothing of the other.
+        for c in (far_host, far_guest):
+            c.sock.settimeout(WAIT * 2)
+            self.assertEqual(c.texts(2), LEFT)
+        time.sleep(max(0.0, 10 - (time.monotonic() - started)))
+        self.nats.restart()
+        # Back, the processes erase the codes they could not: both may be taken again.
+        codes = set()
+        for node in (0, 1):
+            got = self.eventually(self.new_on(node), lambda text: "busy" not in text)
+            m = re.fullmatch(r"speak\|Your game code is (\d+)\.", got)
+            self.assertIsNotNone(m, got)
+            codes.add(m.group(1))
+        self.assertEqual(codes, {"100000", "100001"})
 
 
 @unittest.skipUnless(NATS, "nats-server is not installed")
