@@ -5,6 +5,8 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace server {
 
@@ -27,6 +29,9 @@ struct Found {
   bool reached = true;
 };
 
+// Every key the store holds with its entry, or nothing when it could not be read whole.
+using Listing = std::optional<std::vector<std::pair<std::string, StoreEntry>>>;
+
 // The store's answers come later, through callbacks on the caller's thread:
 // a round trip to the store must not hold up the other connections.
 class Exchange {
@@ -43,6 +48,7 @@ class Exchange {
   // Erases the key only if it is still at `revision`: a process that was cut
   // off for a while never erases a code someone has taken since.
   virtual void erase(const std::string& key, std::uint64_t revision, std::function<void(Put)> done) = 0;
+  virtual void list(std::function<void(Listing)> done) = 0;
   // Sends a note to another node; notes from one node to another keep their order.
   virtual void publish(const std::string& node, const std::string& note) = 0;
 };
@@ -56,6 +62,7 @@ class BlockingStore {
   virtual Found get(const std::string& key) = 0;
   virtual Written update(const std::string& key, const std::string& value, std::uint64_t revision) = 0;
   virtual Put erase(const std::string& key, std::uint64_t revision) = 0;
+  virtual Listing list() = 0;
   // Does not wait: notes are queued by the client.
   virtual void publish(const std::string& node, const std::string& note) = 0;
 };

@@ -157,6 +157,33 @@ Put NatsExchange::erase(const std::string& key, std::uint64_t revision) {
   return code == JSStreamWrongLastSequenceErr ? Put::Taken : Put::Failed;
 }
 
+Listing NatsExchange::list() {
+  if (!linked()) return std::nullopt;
+  // A watcher hands over every key's last value, then an empty entry.
+  kvWatchOptions options;
+  kvWatchOptions_Init(&options);
+  options.IgnoreDeletes = true;
+  kvWatcher* watcher = nullptr;
+  if (kvStore_WatchAll(&watcher, h_->kv, &options) != NATS_OK) return std::nullopt;
+  std::vector<std::pair<std::string, StoreEntry>> out;
+  bool whole = false;
+  for (;;) {
+    kvEntry* entry = nullptr;
+    if (kvWatcher_Next(&entry, watcher, 5000) != NATS_OK) break;
+    if (!entry) {
+      whole = true;
+      break;
+    }
+    out.emplace_back(kvEntry_Key(entry), StoreEntry{std::string(static_cast<const char*>(kvEntry_Value(entry)),
+                                                                static_cast<std::size_t>(kvEntry_ValueLen(entry))),
+                                                    kvEntry_Revision(entry)});
+    kvEntry_Destroy(entry);
+  }
+  kvWatcher_Destroy(watcher);
+  if (!whole) return std::nullopt;
+  return out;
+}
+
 void NatsExchange::publish(const std::string& node, const std::string& note) {
   natsConnection_Publish(h_->connection, note_subject(node).c_str(), note.data(), static_cast<int>(note.size()));
 }

@@ -29,6 +29,7 @@ class NatsExchange final : public BlockingStore {
   Found get(const std::string& key) override;
   Written update(const std::string& key, const std::string& value, std::uint64_t revision) override;
   Put erase(const std::string& key, std::uint64_t revision) override;
+  Listing list() override;
   void publish(const std::string& node, const std::string& note) override;
   // Tells every node this one is alive.
   void beat();

@@ -53,4 +53,8 @@ void OffLoopExchange::erase(const std::string& key, std::uint64_t revision, std:
   ask<Put>([this, key, revision] { return store_.erase(key, revision); }, std::move(done));
 }
 
+void OffLoopExchange::list(std::function<void(Listing)> done) {
+  ask<Listing>([this] { return store_.list(); }, std::move(done));
+}
+
 }  // namespace server

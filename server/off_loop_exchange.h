@@ -28,6 +28,7 @@ class OffLoopExchange final : public Exchange {
   void update(const std::string& key, const std::string& value, std::uint64_t revision,
               std::function<void(Written)> done) override;
   void erase(const std::string& key, std::uint64_t revision, std::function<void(Put)> done) override;
+  void list(std::function<void(Listing)> done) override;
   void publish(const std::string& node, const std::string& note) override { store_.publish(node, note); }
 
  private:

@@ -1,6 +1,7 @@
 #include "server/shared_registry.h"
 
 #include <charconv>
+#include <memory>
 #include <sstream>
 #include <utility>
 
@@ -112,8 +113,8 @@ void SharedRegistry::look_up(PlayerId guest, std::string code, int attempt, Join
   });
 }
 
-JoinResult SharedRegistry::seat(PlayerId guest, const std::string& code, const std::string& host_node,
-                                PlayerId host_id, std::uint64_t revision) {
+JoinResult SharedRegistry::seat(PlayerId guest, const std::string& code, const std::string& host_node, PlayerId host_id,
+                                std::uint64_t revision) {
   if (host_node == node_) {
     // The host may have left while the store answered; its end erases the
     // key after this update, so the store holds no game either.
@@ -226,13 +227,16 @@ void SharedRegistry::heard(const std::string& node, Clock::time_point now) {
   self_heard_ = now;
 }
 
+bool SharedRegistry::link_steady(Clock::time_point now) const {
+  return self_heard_ != Clock::time_point{} && now - self_heard_ <= silence_limit_ / 2 &&
+         now - self_since_ >= silence_limit_;
+}
+
 bool SharedRegistry::dead(const std::string& node, Clock::time_point now) const {
-  if (node == node_) return false;
-  bool linked = self_heard_ != Clock::time_point{} && now - self_heard_ <= silence_limit_ / 2 &&
-                now - self_since_ >= silence_limit_;
-  if (!linked) return false;
+  if (node == node_ || !link_steady(now)) return false;
+  // A node not heard of for all that time (or forgotten as dead) is dead.
   auto heard = last_heard_.find(node);
-  return now - (heard == last_heard_.end() ? started_ : heard->second) >= silence_limit_;
+  return heard == last_heard_.end() || now - heard->second >= silence_limit_;
 }
 
 bool SharedRegistry::abandoned(const std::vector<std::string>& game) const {
@@ -268,6 +272,52 @@ void SharedRegistry::free_if_ours(const std::string& code, PlayerId mine, int at
     bool ours = false;
     for (std::size_t i = 0; i + 1 < w.size(); i += 2) ours = ours || (w[i] == node_ && id_of(w[i + 1]) == mine);
     if (ours) free_code(code, mine, found.entry->revision, attempt);
+  });
+}
+
+void SharedRegistry::tend(Clock::time_point now) {
+  retry_frees();
+  // A dead node is forgotten: one heard of again is met as new.
+  for (auto it = last_heard_.begin(); it != last_heard_.end();) {
+    if (dead(it->first, now)) {
+      sweep_due_ = true;
+      it = last_heard_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  if (!sweep_due_ || sweeping_ || !link_steady(now)) return;
+  for (const auto& [node, at] : last_heard_)
+    if (node < node_) {
+      sweep_due_ = false;  // the sweep is that node's
+      return;
+    }
+  sweep_due_ = false;
+  sweep();
+}
+
+void SharedRegistry::sweep() {
+  sweeping_ = true;
+  exchange_.list([this](Listing all) {
+    sweeping_ = false;
+    if (!all) {
+      sweep_due_ = true;
+      return;
+    }
+    auto freed = std::make_shared<std::size_t>(0);
+    auto left = std::make_shared<std::size_t>(1);  // the erases asked for, and this loop
+    auto tell = [this, freed, left] {
+      if (--*left == 0 && *freed > 0 && swept_) swept_(*freed);
+    };
+    for (const auto& [code, entry] : *all) {
+      if (!abandoned(words(entry.value))) continue;
+      ++*left;
+      exchange_.erase(code, entry.revision, [freed, tell](Put put) {
+        if (put == Put::Done) ++*freed;
+        tell();
+      });
+    }
+    tell();
   });
 }
 

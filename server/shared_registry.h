@@ -28,11 +28,7 @@ class SharedRegistry final : public GameRegistry {
   // A node not heard from for `silence_limit` is taken for dead.
   SharedRegistry(Exchange& exchange, std::string node, CodeSource source = secure_code_number,
                  Clock::duration silence_limit = std::chrono::seconds(3))
-      : exchange_(exchange),
-        node_(std::move(node)),
-        source_(std::move(source)),
-        silence_limit_(silence_limit),
-        started_(Clock::now()) {}
+      : exchange_(exchange), node_(std::move(node)), source_(std::move(source)), silence_limit_(silence_limit) {}
 
   // The answer comes once the store has answered; it finds the game as the
   // registry has it by then (the host may have left meanwhile).
@@ -60,9 +56,13 @@ class SharedRegistry final : public GameRegistry {
   // say that its link to the others holds: no one is taken for dead on the
   // strength of a silence that was this node's own.
   void heard(const std::string& node, Clock::time_point now);
-  // Erases again the codes of ended games that could not be erased when they
-  // ended (the store out of reach); called on every beat.
-  void retry_frees();
+  // The work of every beat: erases again the codes of games that ended while
+  // the store was out of reach; and once some node has died (and once after
+  // start, for nodes that died before), the living node with the lowest name
+  // sweeps the store of the codes whose players were all on dead nodes.
+  void tend(Clock::time_point now);
+  // Told how many codes each sweep freed, when it freed any.
+  void on_swept(std::function<void(std::size_t)> told) { swept_ = std::move(told); }
   std::size_t unfreed() const { return unfreed_.size(); }
   // Local players whose partner's node has been silent for `timeout`.
   std::vector<PlayerId> orphans(Clock::time_point now, Clock::duration timeout) const;
@@ -81,6 +81,8 @@ class SharedRegistry final : public GameRegistry {
   // The store took the guest into the game: seats it here and tells the host's node.
   JoinResult seat(PlayerId guest, const std::string& code, const std::string& host_node, PlayerId host_id,
                   std::uint64_t revision);
+  // This node's own beats have come back, without a gap, for the silence limit.
+  bool link_steady(Clock::time_point now) const;
   bool dead(const std::string& node, Clock::time_point now) const;
   // A stored game (its words) whose players are all on dead nodes.
   bool abandoned(const std::vector<std::string>& game) const;
@@ -88,6 +90,8 @@ class SharedRegistry final : public GameRegistry {
   // the store still holds that game; kept for a retry when out of reach.
   void free_code(const std::string& code, PlayerId mine, std::uint64_t revision, int attempt);
   void free_if_ours(const std::string& code, PlayerId mine, int attempt);
+  void retry_frees();
+  void sweep();
   void forget_retired();
   void drop_game(const std::string& code);
 
@@ -103,9 +107,11 @@ class SharedRegistry final : public GameRegistry {
   std::unordered_map<std::string, Clock::time_point> last_heard_;
   std::unordered_map<std::string, std::uint64_t> revisions_;  // code -> its stored revision, as last written here
   std::unordered_map<std::string, PlayerId> unfreed_;         // code -> the local player whose ended game it was
-  Clock::time_point started_;
-  Clock::time_point self_heard_{};  // this node's last beat heard back
-  Clock::time_point self_since_{};  // since when its beats have come back without a gap
+  Clock::time_point self_heard_{};                            // this node's last beat heard back
+  Clock::time_point self_since_{};                            // since when its beats have come back without a gap
+  bool sweep_due_ = true;                                     // the first sweep, once the link has held
+  bool sweeping_ = false;
+  std::function<void(std::size_t)> swept_;
   PlayerId next_remote_ = FIRST_REMOTE_ID;
 };
 

@@ -72,8 +72,7 @@ class NatsServer {
 std::unique_ptr<NatsExchange> connect(const NatsServer& nats) {
   auto none = [](std::string) {};
   for (int attempt = 0; attempt < 100; ++attempt) {
-    if (auto ex = NatsExchange::connect(nats.url(), "test", none, none, [](std::string, std::string) {}))
-      return ex;
+    if (auto ex = NatsExchange::connect(nats.url(), "test", none, none, [](std::string, std::string) {})) return ex;
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
   return nullptr;
@@ -86,6 +85,9 @@ TEST(NatsExchange, WritesHoldOnlyAtTheRevisionRead) {
   NatsServer nats;
   auto ex = connect(nats);
   ASSERT_TRUE(ex);
+  auto listed = ex->list();
+  ASSERT_TRUE(listed);
+  EXPECT_TRUE(listed->empty());
   auto made = ex->create("100001", "A 1");
   ASSERT_EQ(made.put, Put::Done);
   EXPECT_EQ(ex->create("100001", "B 1").put, Put::Taken);
@@ -108,6 +110,14 @@ TEST(NatsExchange, WritesHoldOnlyAtTheRevisionRead) {
   ASSERT_EQ(again.put, Put::Done);
   EXPECT_EQ(ex->erase("100001", joined.revision), Put::Taken);
   EXPECT_EQ(ex->get("100001").entry->value, "C 5");
+  ASSERT_EQ(ex->create("100003", "D 6").put, Put::Done);
+  ASSERT_EQ(ex->erase("100003", ex->get("100003").entry->revision), Put::Done);  // erased keys are not listed
+  listed = ex->list();
+  ASSERT_TRUE(listed);
+  ASSERT_EQ(listed->size(), 1u);
+  EXPECT_EQ(listed->front().first, "100001");
+  EXPECT_EQ(listed->front().second.value, "C 5");
+  EXPECT_EQ(listed->front().second.revision, again.revision);
 
   nats.stop();
   for (int i = 0; i < 100 && ex->get("100001").reached; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -115,4 +125,5 @@ TEST(NatsExchange, WritesHoldOnlyAtTheRevisionRead) {
   EXPECT_FALSE(found.reached);
   EXPECT_EQ(ex->erase("100001", again.revision), Put::Failed);
   EXPECT_EQ(ex->create("100002", "A 1").put, Put::Failed);
+  EXPECT_FALSE(ex->list());
 }

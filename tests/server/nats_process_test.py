@@ -78,7 +78,7 @@ class Nodes(unittest.TestCase):
         for _ in range(3):
             node = Server("--nats", self.nats.url, env=self.env)
             self.addCleanup(node.stop)
-            node.wait_log(r"sharing games through NATS as node \w+")
+            node.name = node.wait_log(r"sharing games through NATS as node (\w+)").group(1)
             self.nodes.append(node)
         self.clients = []
         self.addCleanup(lambda: [c.close() for c in self.clients])
@@ -117,6 +117,15 @@ class Nodes(unittest.TestCase):
             if done(got) or time.monotonic() > deadline:
                 return got
             time.sleep(0.25)
+
+    def wait_log_within(self, node, pattern, bound):
+        deadline = time.monotonic() + bound
+        while True:
+            try:
+                return node.wait_log(pattern)
+            except AssertionError:
+                if time.monotonic() > deadline:
+                    raise
 
     def new_on(self, node):
         host = self.client(node)
@@ -295,6 +304,13 @@ class OneCode(Nodes):
         self.nodes[0].process.send_signal(signal.SIGKILL)
         self.nodes[0].process.wait(timeout=WAIT)
         return code
+
+    def test_code_of_a_full_game_on_a_killed_process_is_swept(self):
+        code = self.kill_with_a_full_game()
+        # The living process with the lowest name sweeps it, unasked, once the dead one falls silent.
+        sweeper = min(self.nodes[1:], key=lambda node: node.name)
+        self.wait_log_within(sweeper, r"^codes of games on dead processes freed: 1$", WAIT * 3)
+        self.assert_code_free(2)
 
     def test_code_of_a_full_game_on_a_killed_process_is_taken_again(self):
         code = self.kill_with_a_full_game()

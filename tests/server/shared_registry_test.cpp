@@ -124,10 +124,11 @@ struct Survivor {
   FakeExchange ec{store};
   std::vector<std::uint32_t> draws{5, 6};
   std::size_t drawn = 0;
-  SharedRegistry c{ec, "C", [this] { return draws[drawn++ % draws.size()]; }, LIMIT};
-  Survivor(Clock::duration a_silent, Clock::duration linked_for) {
+  SharedRegistry c;
+  Survivor(Clock::duration a_silent, Clock::duration linked_for, const std::string& name = "C")
+      : c{ec, name, [this] { return draws[drawn++ % draws.size()]; }, LIMIT} {
     auto now = Clock::now();
-    for (auto t = now - linked_for; t <= now; t += std::chrono::milliseconds(500)) c.heard("C", t);
+    for (auto t = now - linked_for; t <= now; t += std::chrono::milliseconds(500)) c.heard(name, t);
     c.heard("A", now - a_silent);
     c.heard("B", now);
   }
@@ -165,6 +166,35 @@ TEST(SharedRegistry, AGameWhosePlayersNodesAreDeadIsFreed) {
   }
 }
 
+TEST(SharedRegistry, TheLowestLivingNodeSweepsTheCodesOfDeadNodesOnceOneDies) {
+  const struct {
+    const char *code, *game;
+    bool abandoned;
+  } games[] = {{"100001", "A 1 A 2", true},
+               {"100002", "A 3", true},
+               {"100003", "A 4 B 5", false},
+               {"100004", "B 6 B 7", false},
+               {"100005", "0 8", false}};
+  for (const std::string name : {"0", "C"}) {
+    SCOPED_TRACE(name);
+    const bool sweeper = name == "0";  // B is alive, and comes before C
+    Survivor n(std::chrono::seconds(4), std::chrono::seconds(4), name);
+    for (const auto& g : games) n.stored(g.code, g.game);
+    std::vector<std::size_t> swept;
+    n.c.on_swept([&](std::size_t freed) { swept.push_back(freed); });
+    n.c.tend(Clock::now());
+    EXPECT_EQ(swept, sweeper ? std::vector<std::size_t>{2} : std::vector<std::size_t>{});
+    for (const auto& g : games) EXPECT_EQ(n.ec.now(g.code).has_value(), !(sweeper && g.abandoned)) << g.code;
+    // No one has died since: a code left behind waits for a join or a new game to meet it.
+    n.stored("100001", "A 1 A 2");
+    n.c.tend(Clock::now());
+    EXPECT_TRUE(n.ec.now("100001"));
+    n.c.heard("D", Clock::now() - std::chrono::seconds(4));  // D was alive, and is silent now
+    n.c.tend(Clock::now());
+    EXPECT_EQ(n.ec.now("100001").has_value(), !sweeper);
+  }
+}
+
 TEST(SharedRegistry, AGameEndedWhileTheStoreIsOutOfReachIsFreedOnceBack) {
   const struct {
     const char* name;
@@ -183,12 +213,12 @@ TEST(SharedRegistry, AGameEndedWhileTheStoreIsOutOfReachIsFreedOnceBack) {
     n.ea.unreachable = true;
     EXPECT_EQ(n.a.end(2), std::optional<PlayerId>(1));
     EXPECT_EQ(n.a.unfreed(), 1u);
-    n.a.retry_frees();  // still out of reach: kept for the next beat
+    n.a.tend(Clock::now());  // still out of reach: kept for the next beat
     EXPECT_EQ(n.a.unfreed(), 1u);
     ASSERT_TRUE(n.ea.now(code));
     if (c.meanwhile) n.store.slots[code] = {*c.meanwhile, n.store.next++, true};
     n.ea.unreachable = false;
-    n.a.retry_frees();
+    n.a.tend(Clock::now());
     EXPECT_EQ(n.a.unfreed(), 0u);
     auto held = n.ea.now(code);
     EXPECT_EQ(held ? std::optional(held->value) : std::nullopt, c.after);

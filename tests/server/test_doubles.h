@@ -82,6 +82,15 @@ class FakeExchange final : public Exchange {
       done(Put::Done);
     });
   }
+  void list(std::function<void(Listing)> done) override {
+    run([=, this] {
+      if (unreachable) return done(std::nullopt);
+      std::vector<std::pair<std::string, Entry>> out;
+      for (const auto& [key, slot] : store_.slots)
+        if (slot.present) out.emplace_back(key, Entry{slot.value, slot.revision});
+      done(out);
+    });
+  }
   void publish(const std::string& node, const std::string& note) override { store_.notes.emplace_back(node, note); }
   // What the store holds now, without waiting.
   std::optional<Entry> now(const std::string& key) const {
