@@ -1,7 +1,6 @@
 #include "server/shared_registry.h"
 
 #include <charconv>
-#include <memory>
 #include <sstream>
 #include <utility>
 
@@ -277,6 +276,7 @@ void SharedRegistry::free_if_ours(const std::string& code, PlayerId mine, int at
 
 void SharedRegistry::tend(Clock::time_point now) {
   retry_frees();
+  sweep_some();
   // A dead node is forgotten: one heard of again is met as new.
   for (auto it = last_heard_.begin(); it != last_heard_.end();) {
     if (dead(it->first, now)) {
@@ -304,21 +304,27 @@ void SharedRegistry::sweep() {
       sweep_due_ = true;
       return;
     }
-    auto freed = std::make_shared<std::size_t>(0);
-    auto left = std::make_shared<std::size_t>(1);  // the erases asked for, and this loop
-    auto tell = [this, freed, left] {
-      if (--*left == 0 && *freed > 0 && swept_) swept_(*freed);
-    };
-    for (const auto& [code, entry] : *all) {
-      if (!abandoned(words(entry.value))) continue;
-      ++*left;
-      exchange_.erase(code, entry.revision, [freed, tell](Put put) {
-        if (put == Put::Done) ++*freed;
-        tell();
-      });
-    }
-    tell();
+    for (auto& [code, entry] : *all)
+      if (abandoned(words(entry.value))) to_sweep_.emplace_back(std::move(code), entry.revision);
+    sweep_some();
   });
+}
+
+void SharedRegistry::sweep_some() {
+  // A few at a time: joins and new games are not to wait behind thousands of deletions.
+  for (int i = 0; i < SWEEP_PER_BEAT && !to_sweep_.empty(); ++i) {
+    auto [code, revision] = std::move(to_sweep_.front());
+    to_sweep_.pop_front();
+    ++sweep_in_flight_;
+    exchange_.erase(code, revision, [this](Put put) {
+      if (put == Put::Done) ++sweep_freed_;
+      --sweep_in_flight_;
+      if (to_sweep_.empty() && sweep_in_flight_ == 0 && sweep_freed_ > 0) {
+        if (swept_) swept_(sweep_freed_);
+        sweep_freed_ = 0;
+      }
+    });
+  }
 }
 
 void SharedRegistry::retry_frees() {

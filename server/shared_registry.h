@@ -5,6 +5,7 @@
 #pragma once
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <optional>
 #include <string>
@@ -92,6 +93,7 @@ class SharedRegistry final : public GameRegistry {
   void free_if_ours(const std::string& code, PlayerId mine, int attempt);
   void retry_frees();
   void sweep();
+  void sweep_some();
   void forget_retired();
   void drop_game(const std::string& code);
 
@@ -111,6 +113,10 @@ class SharedRegistry final : public GameRegistry {
   Clock::time_point self_since_{};                            // since when its beats have come back without a gap
   bool sweep_due_ = true;                                     // the first sweep, once the link has held
   bool sweeping_ = false;
+  static constexpr int SWEEP_PER_BEAT = 256;
+  std::deque<std::pair<std::string, std::uint64_t>> to_sweep_;  // abandoned codes and their revisions
+  std::size_t sweep_in_flight_ = 0;
+  std::size_t sweep_freed_ = 0;
   std::function<void(std::size_t)> swept_;
   PlayerId next_remote_ = FIRST_REMOTE_ID;
 };

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace server;
 using namespace server::doubles;
 
@@ -193,6 +195,23 @@ TEST(SharedRegistry, TheLowestLivingNodeSweepsTheCodesOfDeadNodesOnceOneDies) {
     n.c.tend(Clock::now());
     EXPECT_EQ(n.ec.now("100001").has_value(), !sweeper);
   }
+}
+
+TEST(SharedRegistry, ASweepOfManyCodesIsSpreadOverBeats) {
+  Survivor n(std::chrono::seconds(4), std::chrono::seconds(4), "0");
+  for (int i = 0; i < 300; ++i) n.stored(std::to_string(100000 + i), "A " + std::to_string(i));
+  std::vector<std::size_t> swept;
+  n.c.on_swept([&](std::size_t freed) { swept.push_back(freed); });
+  auto left = [&] {
+    return std::count_if(n.store.slots.begin(), n.store.slots.end(), [](auto& s) { return s.second.present; });
+  };
+  n.c.tend(Clock::now());
+  EXPECT_GT(left(), 0);
+  EXPECT_LT(left(), 300);
+  EXPECT_TRUE(swept.empty());
+  n.c.tend(Clock::now());
+  EXPECT_EQ(left(), 0);
+  EXPECT_EQ(swept, std::vector<std::size_t>{300});
 }
 
 TEST(SharedRegistry, AGameEndedWhileTheStoreIsOutOfReachIsFreedOnceBack) {
