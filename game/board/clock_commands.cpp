@@ -9,7 +9,13 @@
 
 namespace game {
 
-void Mywin::say_clocks(wxCommandEvent&) { speak(clocks_sentence(g.clock.get())); }
+namespace {
+
+clock::Opponent opponent_here() { return g.mode == "online" ? clock::Opponent::Friend : clock::Opponent::Computer; }
+
+}  // namespace
+
+void Mywin::say_clocks(wxCommandEvent&) { speak(clocks_sentence(g.clock.get(), opponent_here())); }
 
 int Mywin::board_tick_ms() const { return g.clock ? 100 : 500; }
 
@@ -36,7 +42,8 @@ bool Mywin::clock_after_move() {
 
 void Mywin::end_on_time(const clock::TimeUp& end) {
   LiveEffects out;
-  announce_time_up(end, g.player_colour(), out);
+  announce_time_up(end, g.player_colour(), out, opponent_here());
+  if (g.mode == "online") tell_friend_time_up(end, g.player_colour(), out);
   // A dialog of the player's turn goes with the game; what it would have
   // done is silenced by the turn's outputs (TurnEffects).
   for (wxWindow* top : wxTopLevelWindows)

@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 
+#include "game/online/friend_clock.h"
 #include "game/online/friend_messages.h"
 #include "game/online/friend_offers.h"
 #include "game/online/receive_buffer.h"
@@ -28,6 +29,7 @@ struct OnlineSession {
   ReceiveBuffer recv;
   FriendMoveState friend_move;
   OfferState offers;      // the questions the players ask each other
+  FriendClockState clocks;  // what the friend's lines tell of the clocks
   bool choosing = false;  // the host is choosing variant and colour
 };
 
