@@ -34,4 +34,9 @@ void tell_friend_time_up(const clock::TimeUp& end, chess::Color player, Effects&
   out.send(quit_line());
 }
 
+void end_on_time_told(const clock::TimeUp& end, chess::Color player, bool online, Effects& out) {
+  announce_time_up(end, player, out, online ? clock::Opponent::Friend : clock::Opponent::Computer);
+  if (online) tell_friend_time_up(end, player, out);
+}
+
 }  // namespace game

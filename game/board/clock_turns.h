@@ -34,6 +34,10 @@ void announce_time_up(const clock::TimeUp& end, chess::Color player, Effects& ou
 // game over, no longer says), then the end of the game for the server.
 void tell_friend_time_up(const clock::TimeUp& end, chess::Color player, Effects& out);
 
+// The end on time seen on this side: the player hears it, in the words of a
+// game against the computer or, online, against the friend, who is told too.
+void end_on_time_told(const clock::TimeUp& end, chess::Color player, bool online, Effects& out);
+
 // The outputs of the player's turn, silent once the game has ended on time
 // while one of the turn's dialogs (promotion, drop, typed move) was open:
 // nothing is said of a move after the game's end.

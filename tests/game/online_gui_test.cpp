@@ -152,8 +152,9 @@ struct OnlineGame : BoardScreen {
     EXPECT_EQ(g.mode, "online");
   }
 
-  // The window opens a game, the friend joins it, and the window chooses.
-  void window_hosts(const std::string& tag, bool white) {
+  // The window opens a game, the friend joins it, and the window chooses
+  // (the time control by its entry, "No clock." unless told).
+  void window_hosts(const std::string& tag, bool white, int time_control = 0) {
     open_online_menu();
     choose_online("New Game.");
     ASSERT_TRUE(ticking_until([this] { return waiting(); }));
@@ -174,6 +175,7 @@ struct OnlineGame : BoardScreen {
     wxTEST_DIALOG(
         board_line = other->await([](const std::string& l) { return l.rfind("board|", 0) == 0; }, [this] { tick(); }),
         Pick<modedialog>(tag_index(tag)).Describe("the variant"), Pick<ccolor>(white ? 1 : 0).Describe("the colour"),
+        Pick<timecontroldialog>(time_control).Describe("the time control"),
         // The board may open while the friend's line is on its way.
         wxExpectModal<wxMessageDialog>(wxID_OK).Optional().Describe("the colour message"));
     ASSERT_TRUE(board_line);
