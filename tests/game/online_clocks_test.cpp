@@ -259,6 +259,7 @@ TEST(OnlineClocks, BothSidesShowTheSameClocksAfterEveryMove) {
       }
       expected[mover] += BLITZ.increment;
       match.expect_same_clocks(step);
+      if (::testing::Test::HasFatalFailure()) return;
       ASSERT_EQ(match.white.s.board.fen(), match.black.s.board.fen()) << step;
       // Each side has the mover's time exactly; the other side's clock runs.
       EXPECT_EQ(match.left(match.white, mover), expected[mover]) << step;
