@@ -1008,7 +1008,9 @@ TEST_F(OnlineClocks, TheFriendsFallToldOrClaimed) {
       advance(100ms);
       tick();
     }
-    EXPECT_TRUE(board_shown(win)) << "claimed within the grace";
+    ASSERT_TRUE(g.clock);
+    EXPECT_FALSE(g.clock->ended()) << "claimed within the grace";
+    EXPECT_TRUE(said().empty()) << "claimed within the grace";
     if (friend_tells) {
       const auto fall = mate.clock->tick(mate.board).time_up;
       ASSERT_TRUE(fall);
