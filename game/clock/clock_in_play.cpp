@@ -24,9 +24,7 @@ std::optional<TimeUp> ClockInPlay::fall(const chess::Board& board, chess::Color 
 
 TimeUp ClockInPlay::fallen_elsewhere(const chess::Board& board, chess::Color fallen) { return *fall(board, fallen); }
 
-milliseconds ClockInPlay::left_after_move() const {
-  return clock_.remaining(player_) + clock_.control().increment;
-}
+milliseconds ClockInPlay::left_after_move() const { return clock_.remaining(player_) + clock_.control().increment; }
 
 void ClockInPlay::opponent_moved(std::optional<milliseconds> left) {
   if (ended_) return;

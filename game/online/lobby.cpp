@@ -179,8 +179,7 @@ void Mywin::chooseonlinemode() {
   // The host's drop rule is the game's for both players: the friend is told it.
   const DropRule drops = drop_rule_for(mode, g.options.crazyhouse_drops);
   // The clock goes first: an older friend skips it and reads the board line as ever.
-  const bool sent = g.socket &&
-                    (!control || g.socket->send(time_control_line(control->initial, control->increment))) &&
+  const bool sent = g.socket && (!control || g.socket->send(time_control_line(control->initial, control->increment))) &&
                     g.socket->send(board_line(colour == 1, mode, chess960_number, drops));
   if (!sent) return connection_lost();
   start_game(g, {"online", colour == 1, mode, *board_for_tag(mode, chess960_number), drops, control});

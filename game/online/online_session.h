@@ -28,9 +28,9 @@ struct OnlineSession {
   std::shared_ptr<ConnectAttempt> attempt;
   ReceiveBuffer recv;
   FriendMoveState friend_move;
-  OfferState offers;      // the questions the players ask each other
+  OfferState offers;        // the questions the players ask each other
   FriendClockState clocks;  // what the friend's lines tell of the clocks
-  bool choosing = false;  // the host is choosing variant and colour
+  bool choosing = false;    // the host is choosing variant and colour
 };
 
 }  // namespace game

@@ -195,11 +195,13 @@ class ClockMatch {
   // placement, which is no move, carries none; a game without a clock none.
   void check_clock_lines(Side& mover, bool moved, const std::string& step) {
     const auto& sent = mover.out.sent;
-    const auto clocks = std::count_if(sent.begin(), sent.end(), [](const std::string& l) { return starts(l, "send clock|"); });
+    const auto clocks =
+        std::count_if(sent.begin(), sent.end(), [](const std::string& l) { return starts(l, "send clock|"); });
     const bool on_clock = mover.s.clock != nullptr;
     EXPECT_EQ(clocks, moved && on_clock ? 1 : 0) << step;
     if (clocks != 1) return;
-    const auto line = std::find_if(sent.begin(), sent.end(), [](const std::string& l) { return starts(l, "send clock|"); });
+    const auto line =
+        std::find_if(sent.begin(), sent.end(), [](const std::string& l) { return starts(l, "send clock|"); });
     ASSERT_NE(line + 1, sent.end()) << step;
     EXPECT_TRUE(starts(*(line + 1), "send move|")) << step << ": " << *(line + 1);
     EXPECT_EQ(*line, clock_line(mover.s.clock->left_after_move())) << step;
@@ -351,8 +353,8 @@ TEST(OnlineClocks, AFriendsFallClaimedAfterTheGrace) {
   EXPECT_FALSE(match.white.ended) << "claimed before the grace was over";
   match.run_for(100ms);
   ASSERT_TRUE(match.white.ended) << "not claimed after the grace";
-  EXPECT_EQ(match.white.out.sent, (Said{time_up_line(BLACK), play_line("lose.ogg"),
-                                        speak_line("Your time is up. You lose!"), quit_line()}));
+  EXPECT_EQ(match.white.out.sent,
+            (Said{time_up_line(BLACK), play_line("lose.ogg"), speak_line("Your time is up. You lose!"), quit_line()}));
   match.deliver(match.white, match.black);
   expect_heard(match.white, white_said, white_played, {"Your friend's time is up. You win!"}, {"win.ogg"});
   expect_heard(match.black, black_said, black_played, {"Your time is up. You lose!"}, {"lose.ogg"});
@@ -438,9 +440,9 @@ TEST(OnlineClocks, AnOlderGuestPlaysOnWithoutAClock) {
   EXPECT_FALSE(match.white.ended) << "a fall claimed for a friend without a clock";
   match.play("e7e5");
   EXPECT_FALSE(match.white.s.clock);
-  EXPECT_EQ(std::count(match.white.out.said.begin(), match.white.out.said.end(),
-                       std::string(FRIEND_KEEPS_NO_CLOCK_SENTENCE)),
-            1);
+  EXPECT_EQ(
+      std::count(match.white.out.said.begin(), match.white.out.said.end(), std::string(FRIEND_KEEPS_NO_CLOCK_SENTENCE)),
+      1);
   for (const char* step : {"g1f3", "b8c6", "f1c4"}) match.play(step, 10min);
   EXPECT_EQ(match.white.s.board.fen(), match.black.s.board.fen());
   EXPECT_FALSE(match.white.ended || match.black.ended);

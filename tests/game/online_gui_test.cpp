@@ -919,7 +919,8 @@ struct OnlineClocks : OnlineGame {
     return std::vector<std::string>(all.begin() + std::ptrdiff_t(std::min(from, all.size())), all.end());
   }
   std::vector<std::string> friend_seen_from_timeup() const {
-    auto at = std::find_if(other->seen.begin(), other->seen.end(), [](const std::string& l) { return starts(l, "timeup|"); });
+    auto at =
+        std::find_if(other->seen.begin(), other->seen.end(), [](const std::string& l) { return starts(l, "timeup|"); });
     return std::vector<std::string>(at, other->seen.end());
   }
 };
