@@ -964,6 +964,7 @@ TEST_F(OnlineClocks, TheWindowsOwnFallIsToldToTheFriend) {
   ASSERT_NE(control, other->seen.end()) << "no time control for the friend";
   EXPECT_TRUE(starts(*(control + 1), "board|black|standard"));
   ASSERT_TRUE(g.clock);
+  EXPECT_EQ(boxes.shown.back(), "You are white. Your move. 5 minutes plus 3 seconds a move.");
   friend_keeps_clock();
   forget();
   for (int second = 0; second < 300 && board_shown(win); ++second) {
