@@ -253,7 +253,7 @@ void Mywin::board() {
   const wxString colour = g.wantturn ? "white" : "black";
   const wxString next = players_turn ? "Your move." : g.wantturn ? "Black moves first." : "White moves first.";
   wxString info = "You are " + colour + ". " + next;
-  // Online, the guest learns the host's time control here.
+  // Online, the guest learns the host's time control here (the host hears its choice again).
   if (g.clock && g.mode == "online")
     info += " " + wxString::FromUTF8(clock::time_control_text(g.clock->clock().control()));
   message_box(info, "Game info:", wxOK | wxICON_INFORMATION, this);

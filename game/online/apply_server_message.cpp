@@ -17,9 +17,9 @@ Overloaded(Handlers...) -> Overloaded<Handlers...>;
 
 AfterMessage edited(bool applied) { return applied ? AfterMessage::BoardEdited : AfterMessage::Refused; }
 
-// The server's word when the friend leaves. After a game the rules have
-// ended the friend always leaves, and the news would follow the end's last
-// word ("You win!"), so it is not said then.
+// The server's word when the friend leaves. After a game the rules or the
+// clock have ended the friend always leaves, and the news would follow the
+// end's last word ("You win!"), so it is not said then.
 bool friend_left_after_the_end(const SharedState& s, const SpeakMessage& m) {
   return m.text == "Your friend has left the game." && s.mode == "online" &&
          (s.board.outcome().over() || ended_on_time(s));
