@@ -38,6 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   ReceiveBuffer buffer;
   FriendMoveState st;
   OfferState offers;
+  FriendClockState clocks;
   Silent out;
   for (std::size_t at = 0; at < stream.size(); at += read_size) {
     if (!buffer.append(stream.substr(at, read_size))) return 0;
@@ -46,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
       const ReadResult read = read_server_message(*message);
       if (read.status == MessageStatus::Invalid && read.why.empty()) std::abort();
       if (read.status != MessageStatus::Ok) continue;
-      apply_server_message(s, st, offers, *read.message, out);
+      apply_server_message(s, st, offers, clocks, *read.message, out);
       if (!s.board.is_consistent()) std::abort();
     }
   }

@@ -245,12 +245,18 @@ void Mywin::board() {
       end_game();
       return;
     }
+  } else if (g.clock && timer != nullptr) {
+    timer->Start(board_tick_ms());  // online, the receive loop looks at the clocks as often
   }
 
   const bool players_turn = (g.board.side_to_move() == chess::WHITE) == g.wantturn;
   const wxString colour = g.wantturn ? "white" : "black";
   const wxString next = players_turn ? "Your move." : g.wantturn ? "Black moves first." : "White moves first.";
-  message_box("You are " + colour + ". " + next, "Game info:", wxOK | wxICON_INFORMATION, this);
+  wxString info = "You are " + colour + ". " + next;
+  // Online, the guest learns the host's time control here (the host hears its choice again).
+  if (g.clock && g.mode == "online")
+    info += " " + wxString::FromUTF8(clock::time_control_text(g.clock->clock().control()));
+  message_box(info, "Game info:", wxOK | wxICON_INFORMATION, this);
   if (grid == nullptr) return;  // the window went on to another screen meanwhile
   set_cursor(0, g.wantturn ? 0 : 7);
   if (g.clock) g.clock->start(g.board.side_to_move());

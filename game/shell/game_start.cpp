@@ -25,8 +25,12 @@ void start_game(SharedState& s, NewGame game) {
   s.turn_starts.clear();  // nothing of the game before can be taken back
   s.looking_at.reset();   // nor looked at
   s.clock.reset();
-  if (game.time_control)
+  if (game.time_control) {
     s.clock = std::make_unique<clock::ClockInPlay>(*game.time_control, *s.time_source, s.player_colour());
+    // Online the friend's fall is claimed only once its game has shown it
+    // keeps a clock (friend_clock): an older one has none.
+    if (s.mode == "online") s.clock->set_opponent_grace(std::nullopt);
+  }
 }
 
 }  // namespace game
