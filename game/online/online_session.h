@@ -9,6 +9,7 @@
 
 #include "game/online/friend_messages.h"
 #include "game/online/friend_offers.h"
+#include "game/online/keepalive.h"
 #include "game/online/receive_buffer.h"
 #include "game/online/tcp_link.h"
 
@@ -29,6 +30,7 @@ struct OnlineSession {
   FriendMoveState friend_move;
   OfferState offers;      // the questions the players ask each other
   bool choosing = false;  // the host is choosing variant and colour
+  Keepalive keepalive{keepalive_interval()};
 };
 
 }  // namespace game
