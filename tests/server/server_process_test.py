@@ -346,7 +346,9 @@ class SlowReader(ServerTest):
         chunk = b"send speak|" + b"x" * 8000 + b"\n"
         write_behind(host, chunk * 128 * 8)  # 8 MiB, far more than the socket buffers hold
         # Another game goes on meanwhile, until the stuck reader is cut off.
+        deadline = time.monotonic() + 4 * WAIT
         while not select.select([host.sock], [], [], 0)[0]:
+            self.assertLess(time.monotonic(), deadline, "the reader that takes nothing is never cut off")
             other_host.line("send speak|still here")
             self.assertEqual(other_guest.texts(), ["speak|still here"])
         self.server.wait_log(r"connection 2 closed: too slow to read its messages")
@@ -364,6 +366,29 @@ class SlowReader(ServerTest):
         writer.join(WAIT)
         host.sock.settimeout(WAIT)
         self.assertTrue(host.nothing_pending())
+        self.assertTrue(guest.nothing_pending())
+        self.assertNotIn("too slow", " ".join(self.server.seen))
+
+
+class SmallQueue(ServerTest):
+    args = ("--max-queued", "65536")
+
+    def test_flooder_is_slowed_not_its_partner(self):
+        # The reader looks away for a second while its friend sends 16 MiB,
+        # more than the sockets' buffers hold, with a queue of 64 KiB allowed:
+        # the server stops reading the flooder rather than cutting the reader
+        # off, and the reader then gets every line.
+        host, guest, code = self.pair()
+        count, line = 16384, b"speak|" + b"x" * 1016
+        write_behind(host, (b"send " + line + b"\n") * count)
+        time.sleep(1)
+        got, lines = b"", 0
+        while lines < count:
+            data = guest.sock.recv(1 << 20)
+            self.assertTrue(data, f"the reader was cut off after {lines} lines")
+            got += data
+            lines += data.count(b"\n")
+        self.assertEqual(got, (line + b"\r\n") * count)
         self.assertTrue(guest.nothing_pending())
         self.assertNotIn("too slow", " ".join(self.server.seen))
 
