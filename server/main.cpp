@@ -152,7 +152,8 @@ class Server final : public Outbox {
     }
     auto port = acceptors_.front().local_endpoint().port();
     if (options_.metrics_port && !serve_metrics()) return false;
-    log("listening on port " + std::to_string(port) + " (" + families + ")" + (options_.tls_cert.empty() ? "" : " with TLS") + ", at most " +
+    log("listening on port " + std::to_string(port) + " (" + families + ")" +
+        (options_.tls_cert.empty() ? "" : " with TLS") + ", at most " +
         std::to_string(options_.limits.max_connections) + " connections");
     for (auto& acceptor : acceptors_) accept(acceptor);
     signals_.async_wait([this](std::error_code e, int) {
@@ -227,14 +228,13 @@ class Server final : public Outbox {
     tls_.emplace(asio::ssl::context::tls_server);
     std::error_code ec;
     tls_->set_options(asio::ssl::context::default_workarounds | asio::ssl::context::no_sslv2 |
-                          asio::ssl::context::no_sslv3 | asio::ssl::context::no_tlsv1 |
-                          asio::ssl::context::no_tlsv1_1,
+                          asio::ssl::context::no_sslv3 | asio::ssl::context::no_tlsv1 | asio::ssl::context::no_tlsv1_1,
                       ec);
     if (!ec) tls_->use_certificate_chain_file(options_.tls_cert, ec);
     if (!ec) tls_->use_private_key_file(options_.tls_key, asio::ssl::context::pem, ec);
     if (ec) {
-      std::cerr << "velkaro-server: cannot use the certificate " << options_.tls_cert << " and key "
-                << options_.tls_key << ": " << ec.message() << "\n";
+      std::cerr << "velkaro-server: cannot use the certificate " << options_.tls_cert << " and key " << options_.tls_key
+                << ": " << ec.message() << "\n";
       return false;
     }
     return true;
@@ -330,7 +330,8 @@ class Server final : public Outbox {
     socket.set_option(tcp::no_delay(true), ec);
     keep_alive(socket);
     auto address = remote.address();
-    if (address.is_v6() && address.to_v6().is_v4_mapped()) address = asio::ip::make_address_v4(asio::ip::v4_mapped, address.to_v6());  // a --bind of "::"
+    if (address.is_v6() && address.to_v6().is_v4_mapped())
+      address = asio::ip::make_address_v4(asio::ip::v4_mapped, address.to_v6());  // a --bind of "::"
     auto conn = std::make_shared<Connection>(next_id_++, std::move(socket), options_.max_line_bytes);
     connections_.emplace(conn->id, conn);
     if (!relay_.admit(conn->id, address.to_string())) return;

@@ -62,9 +62,9 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, const
       continue;
     }
     static const std::vector<std::string> known = {
-        "--port",      "--max-connections", "--max-per-address", "--idle-timeout", "--nats",
-        "--max-line",  "--max-queued",      "--beat-ms",         "--silence-ms",   "--line-seconds",
-        "--stall-seconds", "--bind",        "--metrics-port",    "--tls-cert",     "--tls-key"};
+        "--port",         "--max-connections", "--max-per-address", "--idle-timeout", "--nats",          "--max-line",
+        "--max-queued",   "--beat-ms",         "--silence-ms",      "--line-seconds", "--stall-seconds", "--bind",
+        "--metrics-port", "--tls-cert",        "--tls-key"};
     if (std::find(known.begin(), known.end(), name) == known.end()) {
       return refuse(why, "unknown option: " + name);
     }

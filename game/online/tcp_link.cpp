@@ -72,8 +72,7 @@ std::unique_ptr<TcpLink> TcpLink::connect_tls(const std::string& host, unsigned 
   asio::error_code error;
   auto& context = s->context.emplace(asio::ssl::context::tls_client);
   context.set_options(asio::ssl::context::default_workarounds | asio::ssl::context::no_sslv2 |
-                          asio::ssl::context::no_sslv3 | asio::ssl::context::no_tlsv1 |
-                          asio::ssl::context::no_tlsv1_1,
+                          asio::ssl::context::no_sslv3 | asio::ssl::context::no_tlsv1 | asio::ssl::context::no_tlsv1_1,
                       error);
   if (cert_file.empty())
     context.set_default_verify_paths(error);
@@ -92,8 +91,8 @@ std::unique_ptr<TcpLink> TcpLink::connect_tls(const std::string& host, unsigned 
     done = true;
   });
   s->io.restart();
-  s->io.run_for(patience - std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
-                                                                                    started));
+  s->io.run_for(patience -
+                std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started));
   if (!done || error) return nullptr;
   return std::unique_ptr<TcpLink>(new TcpLink(std::move(s)));
 #else

@@ -74,9 +74,9 @@ TEST(Keepalive, OnceEachPeriodAndNoBurstAfterAStall) {
 TEST(Keepalive, IntervalFromTheEnvironment) {
   using namespace std::chrono;
   const std::pair<const char*, milliseconds> cases[] = {
-      {"1", seconds(1)}, {"45", seconds(45)}, {"3600", seconds(3600)}, {"0", seconds(30)},
-      {"3601", seconds(30)}, {"-5", seconds(30)}, {"2s", seconds(30)}, {"", seconds(30)},
-      {"99999999999999999999", seconds(30)}};
+      {"1", seconds(1)},   {"45", seconds(45)},   {"3600", seconds(3600)},
+      {"0", seconds(30)},  {"3601", seconds(30)}, {"-5", seconds(30)},
+      {"2s", seconds(30)}, {"", seconds(30)},     {"99999999999999999999", seconds(30)}};
   for (const auto& [text, interval] : cases) {
     set_env("VELKARO_KEEPALIVE_SECONDS", text);
     EXPECT_EQ(keepalive_interval(), interval) << text;

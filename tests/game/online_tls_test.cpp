@@ -25,9 +25,10 @@ struct ClientTls : testing::Test {
     std::filesystem::create_directories(folder);
     for (const char* name : {"server", "stranger"}) {
       const std::string base = (folder / name).string();
-      const std::string command = "openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=localhost "
-                                  "-addext subjectAltName=IP:127.0.0.1,DNS:localhost -keyout " +
-                                  base + ".key -out " + base + ".pem 2>/dev/null";
+      const std::string command =
+          "openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=localhost "
+          "-addext subjectAltName=IP:127.0.0.1,DNS:localhost -keyout " +
+          base + ".key -out " + base + ".pem 2>/dev/null";
       ASSERT_EQ(std::system(command.c_str()), 0) << command;
     }
   }

@@ -21,5 +21,6 @@ TEST(LogLine, UtcStampToTheMillisecond) {
     // Microseconds are cut, not rounded up into the next second.
     EXPECT_EQ(utc_stamp(c.day + c.into + 999us), c.stamp);
   }
-  EXPECT_EQ(stamped("connection 1 accepted", sys_days{2027y / 1 / 3}), "2027-01-03T00:00:00.000Z connection 1 accepted");
+  EXPECT_EQ(stamped("connection 1 accepted", sys_days{2027y / 1 / 3}),
+            "2027-01-03T00:00:00.000Z connection 1 accepted");
 }

@@ -6,15 +6,16 @@ using namespace server;
 
 TEST(Metrics, TextCountsDisconnectionsByReason) {
   Metrics metrics;
-  for (const char* reason : {"idle", "read failed: Connection reset by peer", "read failed: Broken pipe", "idle",
-                             "closed by the client"})
+  for (const char* reason :
+       {"idle", "read failed: Connection reset by peer", "read failed: Broken pipe", "idle", "closed by the client"})
     metrics.disconnected(reason);
   const auto text = metrics.text({.connections = 3, .games = 1, .lines_relayed = 42});
-  for (const char* sample : {"\nvelkaro_connections 3\n", "\nvelkaro_games 1\n", "\nvelkaro_public_games 0\n",
-                             "\nvelkaro_lines_relayed_total 42\n", "\nvelkaro_disconnections_total{reason=\"idle\"} 2\n",
-                             "\nvelkaro_disconnections_total{reason=\"read failed\"} 2\n",
-                             "\nvelkaro_disconnections_total{reason=\"closed by the client\"} 1\n",
-                             "\nvelkaro_resumes_total 0\n", "\n# TYPE velkaro_disconnections_total counter\n"})
+  for (const char* sample :
+       {"\nvelkaro_connections 3\n", "\nvelkaro_games 1\n", "\nvelkaro_public_games 0\n",
+        "\nvelkaro_lines_relayed_total 42\n", "\nvelkaro_disconnections_total{reason=\"idle\"} 2\n",
+        "\nvelkaro_disconnections_total{reason=\"read failed\"} 2\n",
+        "\nvelkaro_disconnections_total{reason=\"closed by the client\"} 1\n", "\nvelkaro_resumes_total 0\n",
+        "\n# TYPE velkaro_disconnections_total counter\n"})
     EXPECT_NE(text.find(sample), std::string::npos) << sample;
   EXPECT_EQ(text.back(), '\n');
 }
