@@ -20,6 +20,13 @@ void set_env(const char* name, const char* value = nullptr) {
     ::unsetenv(name);
 #endif
 }
+ServerAddress at(const char* host, unsigned short port, bool tls = false) {
+  ServerAddress address;
+  address.host = host;
+  address.port = port;
+  address.tls = tls;
+  return address;
+}
 }  // namespace
 
 TEST(ServerAddress, ReadsHostPortAndTls) {
@@ -28,13 +35,13 @@ TEST(ServerAddress, ReadsHostPortAndTls) {
     std::optional<ServerAddress> address;
   };
   const Case cases[] = {
-      {"example.org", ServerAddress{"example.org", 8005}},
-      {"example.org:9000", ServerAddress{"example.org", 9000}},
-      {"[::1]:9000", ServerAddress{"::1", 9000}},
-      {"::1", ServerAddress{"::1", 8005}},
-      {"tls://example.org", ServerAddress{"example.org", 8005, true}},
-      {"tls://127.0.0.1:8443", ServerAddress{"127.0.0.1", 8443, true}},
-      {"tls://[::1]:8443", ServerAddress{"::1", 8443, true}},
+      {"example.org", at("example.org", 8005)},
+      {"example.org:9000", at("example.org", 9000)},
+      {"[::1]:9000", at("::1", 9000)},
+      {"::1", at("::1", 8005)},
+      {"tls://example.org", at("example.org", 8005, true)},
+      {"tls://127.0.0.1:8443", at("127.0.0.1", 8443, true)},
+      {"tls://[::1]:8443", at("::1", 8443, true)},
       {"tls://", std::nullopt},
       {"tls://:8443", std::nullopt},
       {"tls://host:0", std::nullopt},
@@ -49,9 +56,11 @@ TEST(ServerAddress, ReadsHostPortAndTls) {
 TEST(ServerAddress, CertificateFileOnlyWithTls) {
   set_env("VELKARO_SERVER_CERT", "/tmp/server.pem");
   set_env("VELKARO_SERVER", "tls://127.0.0.1:8443");
-  EXPECT_EQ(configured_server_address(), (ServerAddress{"127.0.0.1", 8443, true, "/tmp/server.pem"}));
+  auto with_file = at("127.0.0.1", 8443, true);
+  with_file.cert_file = "/tmp/server.pem";
+  EXPECT_EQ(configured_server_address(), with_file);
   set_env("VELKARO_SERVER", "127.0.0.1:8443");
-  EXPECT_EQ(configured_server_address(), (ServerAddress{"127.0.0.1", 8443}));
+  EXPECT_EQ(configured_server_address(), (at("127.0.0.1", 8443)));
   set_env("VELKARO_SERVER");
   set_env("VELKARO_SERVER_CERT");
   EXPECT_EQ(configured_server_address(), ServerAddress{});

@@ -78,7 +78,11 @@ TEST_F(ClientTls, TrustedCertificateUnknownOneRefused) {
   // Without a file of its own, the system's store: a self-signed certificate is not in it.
   ::unsetenv("VELKARO_SERVER_CERT");
   ConnectAttempt attempt;
-  make_connection(attempt, ServerAddress{"127.0.0.1", static_cast<unsigned short>(server.port()), true});
+  ServerAddress system_store;
+  system_store.host = "127.0.0.1";
+  system_store.port = static_cast<unsigned short>(server.port());
+  system_store.tls = true;
+  make_connection(attempt, system_store);
   EXPECT_EQ(attempt.show_me, 2);
 }
 
