@@ -96,6 +96,15 @@ void Relay::leave(PlayerId who) {
 }
 
 std::string Relay::game_name(const std::string& code) {
+  // A game ended elsewhere (by a partner on another process) leaves its number
+  // here: now and then the numbers of games none of this process's players is
+  // in are forgotten.
+  if (game_numbers_.size() > 2 * address_.size() + 64) {
+    std::unordered_map<std::string, std::uint64_t> live;
+    for (const auto& [who, address] : address_)
+      if (auto in = games_.code_of(who); in && game_numbers_.contains(*in)) live.emplace(*in, game_numbers_.at(*in));
+    game_numbers_ = std::move(live);
+  }
   auto [it, added] = game_numbers_.try_emplace(code, next_game_number_);
   if (added) ++next_game_number_;
   return "game number " + std::to_string(it->second);
