@@ -310,7 +310,7 @@ class OneCode(Nodes):
         code = self.kill_with_a_full_game()
         # The living process with the lowest name sweeps it, unasked, once the dead one falls silent.
         sweeper = min(self.nodes[1:], key=lambda node: node.name)
-        self.wait_log_within(sweeper, r"^codes of games on dead processes freed: 1$", WAIT * 3)
+        self.wait_log_within(sweeper, r"Z codes of games on dead processes freed: 1$", WAIT * 3)
         self.assert_code_free(2)
 
     def test_code_of_a_full_game_on_a_killed_process_is_taken_again(self):
