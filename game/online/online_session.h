@@ -10,6 +10,7 @@
 #include "game/online/friend_clock.h"
 #include "game/online/friend_messages.h"
 #include "game/online/friend_offers.h"
+#include "game/online/keepalive.h"
 #include "game/online/receive_buffer.h"
 #include "game/online/tcp_link.h"
 
@@ -31,6 +32,7 @@ struct OnlineSession {
   OfferState offers;        // the questions the players ask each other
   FriendClockState clocks;  // what the friend's lines tell of the clocks
   bool choosing = false;    // the host is choosing variant and colour
+  Keepalive keepalive{keepalive_interval()};
 };
 
 }  // namespace game

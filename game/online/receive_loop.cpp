@@ -6,6 +6,7 @@
 #include "game/game.h"
 #include "game/online/apply_server_message.h"
 #include "game/online/online_session.h"
+#include "game/online/server_lines.h"
 #include "game/online/server_message.h"
 #include "game/shell/state.h"
 #include "game/shell/voiced_controls.h"
@@ -32,6 +33,7 @@ void Mywin::okread(wxTimerEvent&) {
   std::string bytes;
   const Received got = g.socket->receive(bytes, READ_SIZE);
   if (got == Received::Closed || g.socket->failed()) return connection_lost();
+  if (session.keepalive.due(Keepalive::Clock::now()) && !g.socket->send(hello_line())) return connection_lost();
   // A peer that sends without ever ending its line is not speaking the protocol.
   if (got == Received::Data && !session.recv.append(bytes)) return connection_lost();
 

@@ -1034,3 +1034,36 @@ TEST_F(OnlineClocks, TheFriendsFallToldOrClaimed) {
     forget();
   }
 }
+
+// A player who thinks for longer than the server's idle limit keeps the game:
+// the window greets the server while connected (here every second, in play
+// every 30 s), and the server, told to close connections silent for 2 s,
+// counts the greeting as the client's word.
+TEST_F(OnlineGame, ALongThinkKeepsTheGame) {
+  server.emplace(std::vector<std::string>{"--idle-timeout", "2"});
+  ASSERT_GT(server->port(), 0);
+  ::setenv("VELKARO_SERVER", server->address().c_str(), 1);
+  ::setenv("VELKARO_KEEPALIVE_SECONDS", "1", 1);
+  window_joins("standard", true);
+  ::unsetenv("VELKARO_KEEPALIVE_SECONDS");
+  ASSERT_FALSE(HasFailure());
+  // The window's turn, thought over for 5 s; the friend's own client greets too.
+  const auto start = std::chrono::steady_clock::now();
+  std::vector<std::string> friend_heard;
+  while (std::chrono::steady_clock::now() - start < std::chrono::seconds(5)) {
+    other->send("chess\n");
+    pump_events_until([&] {
+      tick();
+      return std::chrono::steady_clock::now() - start > std::chrono::milliseconds(500) * (friend_heard.size() + 1);
+    });
+    for (auto& line : other->take_lines()) friend_heard.push_back(line);
+    friend_heard.push_back("(a greeting)");
+  }
+  EXPECT_TRUE(board_shown(win));
+  EXPECT_FALSE(heard("Your friend has left the game."));
+  EXPECT_FALSE(heard("The connection to the server was lost."));
+  EXPECT_EQ(std::count(friend_heard.begin(), friend_heard.end(), "quit"), 0);
+  // The game goes on: the friend's word still reaches the window.
+  other->send("send speak|Still thinking?\n");
+  EXPECT_TRUE(ticking_until([this] { return heard("Still thinking?"); }));
+}

@@ -225,7 +225,7 @@ class Pool(Nodes):
         # Both partners on the living processes are told, whichever side was lost.
         self.assertEqual(guest.texts(2), LEFT)
         self.assertEqual(other_host.texts(2), LEFT)
-        self.nodes[1].wait_log(rf"lost its partner in game {code}")
+        self.nodes[1].wait_log(r"lost its partner in game number \d+$")
         # A game whose host was on the dead process is gone, its code free again.
         late = self.client(2)
         late.line("join " + lone_code)
@@ -296,7 +296,8 @@ class OneCode(Nodes):
         c.line("new")
         c.close()  # before the NATS server has answered
         self.nodes[0].wait_log(r"connection \d+ closed: closed by the client")
-        self.assertEqual(self.nodes[0].seen[-3:-1], ["connection 1 opened game 100000", "connection 1 left game 100000"])
+        self.assertEqual([line.split(" ", 1)[1] for line in self.nodes[0].seen[-3:-1]],
+                         ["connection 1 opened game number 1", "connection 1 left game number 1"])
         self.assert_code_free(1)
 
     def kill_with_a_full_game(self):
@@ -309,7 +310,7 @@ class OneCode(Nodes):
         code = self.kill_with_a_full_game()
         # The living process with the lowest name sweeps it, unasked, once the dead one falls silent.
         sweeper = min(self.nodes[1:], key=lambda node: node.name)
-        self.wait_log_within(sweeper, r"^codes of games on dead processes freed: 1$", WAIT * 3)
+        self.wait_log_within(sweeper, r"Z codes of games on dead processes freed: 1$", WAIT * 3)
         self.assert_code_free(2)
 
     def test_code_of_a_full_game_on_a_killed_process_is_taken_again(self):
