@@ -17,4 +17,13 @@ void announce_time_up(const clock::TimeUp& end, chess::Color player, Effects& ou
   out.speak(clock::time_up_text(end, player, clock::Opponent::Computer));
 }
 
+void note_clock_left(SharedState& s, chess::Color mover) {
+  if (!s.clock) return;
+  for (auto r = s.move_records.rbegin(); r != s.move_records.rend(); ++r)
+    if (!r->placement) {
+      if (r->d.side == mover) r->clock_left = s.clock->clock().remaining(mover);
+      return;
+    }
+}
+
 }  // namespace game

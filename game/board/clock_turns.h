@@ -8,6 +8,7 @@
 #include "game/board/effects.h"
 #include "game/clock/clock_in_play.h"
 #include "game/shell/options.h"
+#include "game/shell/state.h"
 
 namespace game {
 
@@ -25,6 +26,10 @@ void tell_tick(const clock::ClockTick& tick, const GameOptions& options, Effects
 // "Your time is up. You lose!" with lose.ogg, "The computer's time is up.
 // You win!" with win.ogg, or the draw when the other side cannot win.
 void announce_time_up(const clock::TimeUp& end, chess::Color player, Effects& out);
+
+// The mover has moved and its clock has stopped: its last move's record
+// keeps what it has left (the PGN's clock comment). Nothing without a clock.
+void note_clock_left(SharedState& s, chess::Color mover);
 
 // The outputs of the player's turn, silent once the game has ended on time
 // while one of the turn's dialogs (promotion, drop, typed move) was open:

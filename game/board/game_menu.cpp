@@ -30,6 +30,7 @@ const MenuEntry GAME_MENU[] = {
     {"Resign.", &Mywin::resign_game},
     {"Save the game.", &Mywin::savegame},
     {"Export the move list.", &Mywin::exm},
+    {"Export the game as PGN.", &Mywin::export_pgn},
     {"Help.", &Mywin::help},
     {"Leave the game.", &Mywin::back},
 };
