@@ -60,8 +60,11 @@ ChooseFile save_game_at(const fs::path& p, int answer = wxID_OK) {
 ChooseFile export_at(const fs::path& p, int answer = wxID_OK) {
   return ChooseFile("Where would you like to save the file?", TEXTS, SAVE, p.string(), answer);
 }
+// Load Game offers the game's own files and PGN files, both first.
+const wxString GAMES_AND_PGN =
+    "Chess Game or PGN File (*.cg;*.pgn)|*.cg;*.pgn|Chess Game File (*.cg)|*.cg|PGN File (*.pgn)|*.pgn";
 ChooseFile open_game(const fs::path& p, int answer = wxID_OK) {
-  return ChooseFile("Please choose the game to open.", GAMES, OPEN, p.string(), answer);
+  return ChooseFile("Please choose the game to open.", GAMES_AND_PGN, OPEN, p.string(), answer);
 }
 
 // A message box with its text, caption, OK button and information icon.
