@@ -251,8 +251,8 @@ void Mywin::board() {
 
   // A finished game opens to be looked back through: no turn, no clock, no computer.
   if (g.finished) {
-    message_box(wxString::FromUTF8(finished_game_sentence(g.finished->result)), "Game info:",
-                wxOK | wxICON_INFORMATION, this);
+    message_box(wxString::FromUTF8(finished_game_sentence(g.finished->result)), "Game info:", wxOK | wxICON_INFORMATION,
+                this);
     if (grid != nullptr) set_cursor(0, g.wantturn ? 0 : 7);
     return;
   }

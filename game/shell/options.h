@@ -57,7 +57,8 @@ struct GameOptions {
   ClockWarnings clock_warnings = ClockWarnings::Spoken;
   int speech_rate = 0;  // SLOWEST_SPEECH_RATE ... FASTEST_SPEECH_RATE
   std::string voice;    // a name the speech system lists; empty: its default voice
-  std::string player_name{DEFAULT_PLAYER_NAME};  // the player's name in the games exported
+  // The player's name in the games exported.
+  std::string player_name{DEFAULT_PLAYER_NAME};
   bool operator==(const GameOptions&) const = default;
 };
 

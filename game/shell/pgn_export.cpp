@@ -35,7 +35,8 @@ std::string two_digits(int n) { return std::string(1, char('0' + n / 10 % 10)) +
 }  // namespace
 
 std::string engine_player_name(const EngineRecord& engine) {
-  if (engine.name == "standard") return std::string(BUILTIN_ENGINE_NAME) + " (depth " + std::to_string(engine.depth) + ")";
+  if (engine.name == "standard")
+    return std::string(BUILTIN_ENGINE_NAME) + " (depth " + std::to_string(engine.depth) + ")";
   if (engine.skill != "not set" && !engine.skill.empty()) return engine.name + " (skill " + engine.skill + ")";
   return engine.name + " (depth " + std::to_string(engine.depth) + ")";
 }
@@ -93,8 +94,7 @@ pgn::Game game_as_pgn(const SharedState& s, const ExportDay& today) {
 }
 
 std::string pgn_file_name(const ExportDay& today) {
-  return "Velkaro " + std::to_string(today.year) + "-" + two_digits(today.month) + "-" + two_digits(today.day) +
-         ".pgn";
+  return "Velkaro " + std::to_string(today.year) + "-" + two_digits(today.month) + "-" + two_digits(today.day) + ".pgn";
 }
 
 }  // namespace game

@@ -130,13 +130,14 @@ TEST_F(PgnWindow, TwoGamesListedTheChosenLoadedAndExportedByKeys) {
   std::vector<std::string> listed;
   KeyScript keys;
   load_game_keys(keys);
-  keys.then("the list of games", [] { return open_dialog<optiondialog>(); },
-            [&] {
-              auto* list = open_dialog<optiondialog>();
-              if (!list || list->bmenu->ItemCount() != 2) return false;
-              listed = items_of(list->bmenu);
-              return true;
-            });
+  keys.then(
+      "the list of games", [] { return open_dialog<optiondialog>(); },
+      [&] {
+        auto* list = open_dialog<optiondialog>();
+        if (!list || list->bmenu->ItemCount() != 2) return false;
+        listed = items_of(list->bmenu);
+        return true;
+      });
   answer_by_keys<optiondialog>(keys, "the second game", 1);
   keys.then("the board", main_window(), [this] { return board_has_focus(win); });
   export_keys(keys, written);
@@ -164,8 +165,8 @@ TEST_F(PgnWindow, TwoGamesListedTheChosenLoadedAndExportedByKeys) {
                                                    "The game was saved as PGN in " + written.string() + "."}));
   ASSERT_EQ(files.asked.size(), 2u);
   EXPECT_EQ(files.asked[0], OPEN_ASKED);
-  EXPECT_EQ(files.asked[1], "Where would you like to save the game as PGN? | PGN File (*.pgn)|*.pgn | " +
-                                today_file_name());
+  EXPECT_EQ(files.asked[1],
+            "Where would you like to save the game as PGN? | PGN File (*.pgn)|*.pgn | " + today_file_name());
 
   const auto in_file = pgn::read_games(TWO_GAMES);
   ASSERT_EQ(in_file.size(), 2u);
@@ -194,8 +195,9 @@ TEST_F(PgnWindow, AGamePlayedOnTheBoardIsWrittenWithThePlayersName) {
         "Down in the main menu", main_window(),
         [this, i] { return win->menu && win->menu->FocusedItem() == i && wxWindow::FindFocus() == win->menu; },
         XK_Down);
-  name.then("Return on Options.", main_window(),
-            [this] { return win->menu && win->menu->ItemText(win->menu->FocusedItem()) == "Options."; }, XK_Return);
+  name.then(
+      "Return on Options.", main_window(),
+      [this] { return win->menu && win->menu->ItemText(win->menu->FocusedItem()) == "Options."; }, XK_Return);
   // Down to the name's row, after the choice options.
   const int row = int(choice_options().size());
   for (int i = 0; i < row; ++i)
@@ -205,7 +207,9 @@ TEST_F(PgnWindow, AGamePlayedOnTheBoardIsWrittenWithThePlayersName) {
         XK_Down);
   name.then(
       "Return on the name", main_window(),
-      [this, row] { return win->menu && win->menu->FocusedItem() == row && win->menu->ItemText(row) == "Your name: Player"; },
+      [this, row] {
+        return win->menu && win->menu->FocusedItem() == row && win->menu->ItemText(row) == "Your name: Player";
+      },
       XK_Return);
   auto prompt = []() -> wxTopLevelWindow* { return open_dialog<MyDialog>(); };
   auto prompt_holds = [](const char* text) {
@@ -270,8 +274,7 @@ TEST_F(PgnWindow, AFinishedGameOpensToLookBack) {
 // A file that fails says why in a message box, and the main menu stays.
 TEST_F(PgnWindow, AFileThatFailsSaysWhy) {
   const std::pair<std::string, std::string> cases[] = {
-      {"[White \"A\"]\n\n1. e4 e5\n\n[White \"B\"]\n\n1. e4 Nf9 *\n",
-       "Game 2, move 1 for black, Nf9: "},
+      {"[White \"A\"]\n\n1. e4 e5\n\n[White \"B\"]\n\n1. e4 Nf9 *\n", "Game 2, move 1 for black, Nf9: "},
       {"", "This file holds no game."},
   };
   for (const auto& [text, told] : cases) {
