@@ -146,6 +146,12 @@ TEST(PgnExport, OnAClockEachMoveHasItsMoversTime) {
   EXPECT_EQ(in_play->game.time_control, (clock::TimeControl{5min, 3s}));
   EXPECT_EQ(in_play->white_left, 233s);
   EXPECT_EQ(in_play->black_left, 301s);
+  // Its moves keep their clocks: written again, they are the same.
+  SharedState loaded;
+  put_in_play(loaded, std::move(*in_play));
+  ASSERT_TRUE(loaded.clock);
+  EXPECT_EQ(loaded.clock->clock().remaining(WHITE), 233s);
+  EXPECT_EQ(movetext_of(pgn::write_game(game_as_pgn(loaded, DAY))), movetext_of(text));
 }
 
 // A finished game's result and its end; checkmate here, the fool's mate.

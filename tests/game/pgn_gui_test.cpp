@@ -14,6 +14,7 @@
 
 #include "board_fixture.h"
 #include "dialog_keys.h"
+#include "fake_time.h"
 #include "game/shell/pgn_export.h"
 #include "key_script.h"
 
@@ -21,6 +22,7 @@ using namespace game;
 using namespace game_test;
 namespace fs = std::filesystem;
 namespace pgn = chess::pgn;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -249,6 +251,37 @@ TEST_F(PgnWindow, AGamePlayedOnTheBoardIsWrittenWithThePlayersName) {
   EXPECT_EQ(pgn::tag_value(back[0].game.tags, "White"), "Ann");
   EXPECT_EQ(pgn::tag_value(back[0].game.tags, "Black"), "Velkaro (depth 2)");
   EXPECT_EQ(pgn::tag_value(back[0].game.tags, "Termination"), "Unterminated");
+}
+
+// On a clock, the player's move and the computer's answer are written with
+// what each mover had left once it had moved.
+TEST_F(PgnWindow, OnAClockEachMoveIsWrittenWithItsMoversTime) {
+  FakeTime time;
+  struct OwnTime {
+    explicit OwnTime(const clock::TimeSource& t) { g.time_source = &t; }
+    ~OwnTime() {
+      g.clock.reset();
+      g.time_source = &clock::steady_time();
+    }
+  } own_time(time);
+  g.chessengine = {"standard", "not set", 1, ""};  // casual: a quick answer
+  start_game(g, {"offline", true, "standard", chess::Board(), DropRule::Placement, clock::TimeControl{5min, 3s}});
+  boxes.shown.clear();
+  win->changescreen(&Mywin::board);
+  ASSERT_TRUE(pump_events_until([this] { return !boxes.shown.empty(); }));
+  time.advance(10s);
+  enter_move(*g.board.parse_uci("e2e4"), 0);
+  ASSERT_TRUE(pump_events_until([] { return g.board.move_stack().size() == 2; }));
+  const fs::path written = dir / "clock.pgn";
+  files.paths = {written};
+  wxCommandEvent unused;
+  win->export_pgn(unused);
+  const auto back = pgn::read_games(contents(written));
+  ASSERT_EQ(back.size(), 1u);
+  EXPECT_EQ(pgn::tag_value(back[0].game.tags, "TimeControl"), "300+3");
+  ASSERT_EQ(back[0].game.steps.size(), 2u);
+  EXPECT_EQ(back[0].game.steps[0].comment, "[%clk 0:04:53]");
+  EXPECT_EQ(back[0].game.steps[1].comment, "[%clk 0:05:03]");
 }
 
 // A finished game opens at its end to be looked back through, and takes no move.
