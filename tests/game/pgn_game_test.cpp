@@ -17,6 +17,7 @@
 #include "game/shell/pgn_export.h"
 #include "game/shell/pgn_load.h"
 #include "game/shell/settings_file.h"
+#include "game_steps.h"
 #include "online_player.h"
 
 using namespace game;
@@ -29,10 +30,8 @@ namespace {
 const ExportDay DAY{2027, 1, 3};
 const PromotionChoice QUEENS = [](Piece, Square) { return QUEEN; };
 
-// A game played as the board plays it: "e2e4" the player's move, "c e7e5"
-// the computer's, "f e7e5" the friend's line, "put n c3" the player's
-// placement or drop of a captured knight; on a clock each move takes
-// `think` and the mover's clock is kept as the board keeps it.
+// A game played as the board plays it (the steps of play_step); on a clock
+// the mover's clock is kept as the board keeps it after each move.
 struct Played : OnlinePlayer {
   const FakeTime* time = nullptr;
   explicit Played(const std::string& tag, bool white = true, const std::string& mode = "offline",
@@ -45,28 +44,9 @@ struct Played : OnlinePlayer {
   }
   void play(const std::string& step) {
     const Color mover = s.board.side_to_move();
-    if (step.rfind("put ", 0) == 0) {
-      const Square to = parse_square(step.substr(6));
-      s.x = file_of(to), s.y = rank_of(to);
-      auto held = std::find_if(s.pieces.begin(), s.pieces.end(),
-                               [&](Piece p) { return type_of(p) == type_of(piece_from_letter(step[4])); });
-      ASSERT_NE(held, s.pieces.end()) << step;
-      const Piece chosen = *held;
-      s.pieces.erase(held);
-      const DropResult r = drop_from_hand(s, chosen, out);
-      ASSERT_NE(r, DropResult::Refused) << step;
-      if (r == DropResult::Placed) return;
-    } else if (step.rfind("c ", 0) == 0) {
-      const auto m = s.board.parse_uci(step.substr(2));
-      ASSERT_TRUE(m) << step;
-      ASSERT_NE(apply_computer_move(s, *m, out), ComputerMoveResult::Unplayable) << step;
-    } else if (step.rfind("f ", 0) == 0) {
-      ASSERT_TRUE(receive("move|" + step.substr(2, 2) + "|" + step.substr(4, 2))) << step;
-    } else {
-      const auto m = s.board.parse_uci(step);
-      ASSERT_TRUE(m) << step;
-      ASSERT_NE(play_player_move(s, out, *m, false, QUEENS), EnterResult::Refused) << step;
-    }
+    play_step(*this, step);
+    // A placement is no turn: the clocks go on.
+    if (!s.move_records.empty() && s.move_records.back().placement) return;
     if (s.clock && !s.board.outcome().over()) {
       ASSERT_FALSE(s.clock->move_made(s.board)) << "no flag falls in these games";
       note_clock_left(s, mover);

@@ -15,6 +15,7 @@
 #include "board_fixture.h"
 #include "dialog_keys.h"
 #include "fake_time.h"
+#include "file_bytes.h"
 #include "game/shell/pgn_export.h"
 #include "key_script.h"
 
@@ -64,15 +65,6 @@ const char* TWO_GAMES =
     "[Event \"Club\"]\n[White \"Cora\"]\n[Black \"Dan\"]\n[Date \"2027.01.02\"]\n[Result \"*\"]\n\n"
     "1. d4 d5 2. c4 {a gambit} e6 3. Nc3 *\n";
 
-std::string contents(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-void write(const fs::path& p, const std::string& bytes) {
-  std::ofstream out(p, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
-
 std::vector<chess::Move> moves_of(const pgn::Game& game) {
   std::vector<chess::Move> out;
   for (const pgn::Step& step : game.steps)
@@ -94,17 +86,22 @@ struct PgnWindow : BoardScreen {
     const std::vector<std::string> all = said();
     return std::find(all.begin(), all.end(), text) != all.end();
   }
-  // Down to "Load Game." in the main menu and Return.
-  void load_game_keys(KeyScript& keys) {
-    keys.then("the main menu", main_window(), [this] { return menu_ready(); });
-    for (int i = 0; i < 2; ++i)
+  // Down to row `row` of the list shown (the main menu, the options), then
+  // Return once it reads `text`.
+  void down_to(KeyScript& keys, int row, const std::string& text) {
+    for (int i = 0; i < row; ++i)
       keys.then(
-          "Down in the main menu", main_window(),
+          "Down to " + text, main_window(),
           [this, i] { return win->menu && win->menu->FocusedItem() == i && wxWindow::FindFocus() == win->menu; },
           XK_Down);
     keys.then(
-        "Return on Load Game.", main_window(),
-        [this] { return win->menu && win->menu->ItemText(win->menu->FocusedItem()) == "Load Game."; }, XK_Return);
+        "Return on " + text, main_window(),
+        [this, row, text] { return win->menu && win->menu->FocusedItem() == row && win->menu->ItemText(row) == text; },
+        XK_Return);
+  }
+  void load_game_keys(KeyScript& keys) {
+    keys.then("the main menu", main_window(), [this] { return menu_ready(); });
+    down_to(keys, 2, "Load Game.");
   }
   // Ctrl+Shift+E on the board, then the file written.
   void export_keys(KeyScript& keys, const fs::path& file) {
@@ -192,27 +189,10 @@ TEST_F(PgnWindow, TwoGamesListedTheChosenLoadedAndExportedByKeys) {
 TEST_F(PgnWindow, AGamePlayedOnTheBoardIsWrittenWithThePlayersName) {
   KeyScript name;
   name.then("the main menu", main_window(), [this] { return menu_ready(); });
-  for (int i = 0; i < 4; ++i)
-    name.then(
-        "Down in the main menu", main_window(),
-        [this, i] { return win->menu && win->menu->FocusedItem() == i && wxWindow::FindFocus() == win->menu; },
-        XK_Down);
-  name.then(
-      "Return on Options.", main_window(),
-      [this] { return win->menu && win->menu->ItemText(win->menu->FocusedItem()) == "Options."; }, XK_Return);
-  // Down to the name's row, after the choice options.
+  down_to(name, 4, "Options.");
+  // The name's row comes after the choice options.
   const int row = int(choice_options().size());
-  for (int i = 0; i < row; ++i)
-    name.then(
-        "Down in the options", main_window(),
-        [this, i] { return win->menu && win->menu->FocusedItem() == i && wxWindow::FindFocus() == win->menu; },
-        XK_Down);
-  name.then(
-      "Return on the name", main_window(),
-      [this, row] {
-        return win->menu && win->menu->FocusedItem() == row && win->menu->ItemText(row) == "Your name: Player";
-      },
-      XK_Return);
+  down_to(name, row, "Your name: Player");
   auto prompt = []() -> wxTopLevelWindow* { return open_dialog<MyDialog>(); };
   auto prompt_holds = [](const char* text) {
     return [text] {

@@ -10,6 +10,7 @@
 #include <wx/filedlg.h>
 
 #include "fake_time.h"
+#include "file_bytes.h"
 #include "game/game.h"
 #include "game/shell/game_start.h"
 #include "game/shell/saved_game.h"
@@ -84,15 +85,6 @@ class Says : public wxExpectModalBase<wxMessageDialog, Says> {
  private:
   wxString text_, caption_;
 };
-
-std::string contents(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-void write(const fs::path& p, const std::string& bytes) {
-  std::ofstream out(p, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
 
 void play(chess::Board& board, std::initializer_list<const char*> moves) {
   for (const char* text : moves) {
