@@ -282,6 +282,14 @@ TEST_F(PgnWindow, AFinishedGameOpensToLookBack) {
   win->look_back(unused);
   EXPECT_EQ(last_said(), "Move 3, black: knight from g8 to f6.");
   EXPECT_FALSE(grid_agrees()) << "the grid shows the position looked at, not the game's";
+  // Nor can it be resigned or drawn: it has ended.
+  boxes.shown.clear();
+  win->resign_game(unused);
+  EXPECT_EQ(last_said(), "This game is over.");
+  win->offer_draw(unused);
+  EXPECT_EQ(last_said(), "This game is over.");
+  EXPECT_TRUE(boxes.shown.empty());
+  EXPECT_TRUE(board_shown(win));
 }
 
 // A file that fails says why in a message box, and the main menu stays.
