@@ -76,7 +76,7 @@ class Server final : public Outbox {
   }
 
   void heard(const std::string& node) {
-    if (shared_ && node != shared_->node()) shared_->heard(node, Clock::now());
+    if (shared_) shared_->heard(node, Clock::now());  // its own beats too: they show the link holds
   }
 
   // A join let through on another node counts against its address here too.
@@ -126,6 +126,7 @@ class Server final : public Outbox {
     });
     if (shared_) {
       log("sharing games through NATS as node " + shared_->node());
+      shared_->on_swept([this](std::size_t n) { log("codes of games on dead processes freed: " + std::to_string(n)); });
       beat();
     }
     return true;
@@ -289,6 +290,7 @@ class Server final : public Outbox {
 #endif
     for (auto who : shared_->orphans(Clock::now(), std::chrono::milliseconds(options_.silence_ms)))
       relay_.partner_lost(who);
+    shared_->tend(Clock::now());
     beat_.expires_after(std::chrono::milliseconds(options_.beat_ms));
     beat_.async_wait([this](std::error_code e) {
       if (!e && !stopping_) beat();
