@@ -1,6 +1,5 @@
 #include "game/shell/pgn_export.h"
 
-#include <array>
 #include <string_view>
 
 namespace game {

@@ -120,6 +120,24 @@ std::optional<PgnInPlay> pgn_in_play(const pgn::Game& game, DropRule chosen, std
   return out;
 }
 
+std::optional<PgnInPlay> summary_in_play(std::string_view text, const pgn::Summary& summary, DropRule chosen,
+                                         std::string* why) {
+  std::string reason;
+  std::vector<pgn::ReadGame> read = pgn::read_games(text.substr(summary.begin, summary.end - summary.begin));
+  if (read.empty()) {
+    reason = NO_GAME_IN_FILE;
+  } else if (pgn::ReadGame& game = read.front(); game.failure) {
+    game.index = summary.index;
+    reason = pgn::failure_text(game);
+  } else if (std::optional<PgnInPlay> in_play = pgn_in_play(game.game, chosen, &reason)) {
+    return in_play;
+  } else {
+    reason = "The game cannot be played on: " + reason + ".";
+  }
+  if (why) *why = std::move(reason);
+  return std::nullopt;
+}
+
 void put_in_play(SharedState& s, PgnInPlay game) {
   start_game(s, std::move(game.game));
   s.game_start = game.start;

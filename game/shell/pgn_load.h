@@ -3,8 +3,11 @@
 // whole history, so the reading and looking-back keys know every move.
 #pragma once
 
+#include <array>
+#include <chrono>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "chess/pgn.h"
@@ -35,6 +38,16 @@ struct PgnInPlay {
 // is over; it goes on with its clock when its TimeControl is one a new game
 // could have.
 std::optional<PgnInPlay> pgn_in_play(const chess::pgn::Game& game, DropRule chosen, std::string* why = nullptr);
+
+// The game a file's list entry stands for, read from the file's text alone
+// and put in play; nothing, with what the player is told in *why, when it
+// cannot be read (the reader's failure, its game counted in the whole file)
+// or played on.
+std::optional<PgnInPlay> summary_in_play(std::string_view text, const chess::pgn::Summary& summary, DropRule chosen,
+                                         std::string* why);
+
+// What the player is told of a file without a game.
+inline constexpr const char* NO_GAME_IN_FILE = "This file holds no game.";
 
 // Puts the game in s as start_game does, then its history and the rest.
 void put_in_play(SharedState& s, PgnInPlay game);

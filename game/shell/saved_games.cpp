@@ -176,7 +176,7 @@ void Mywin::load_pgn(const std::filesystem::path& file) {
   // The list needs the tags alone; only the game chosen is read whole.
   const std::vector<chess::pgn::Summary> games = chess::pgn::read_summaries(text);
   if (games.empty()) {
-    tell(this, "This file holds no game.", "Error!");
+    tell(this, NO_GAME_IN_FILE, "Error!");
     return;
   }
   std::size_t chosen = 0;
@@ -190,22 +190,9 @@ void Mywin::load_pgn(const std::filesystem::path& file) {
     if (answer != 1 || focused < 0 || focused >= int(games.size())) return;
     chosen = std::size_t(focused);
   }
-  const chess::pgn::Summary& summary = games[chosen];
-  std::vector<chess::pgn::ReadGame> read =
-      chess::pgn::read_games(std::string_view(text).substr(summary.begin, summary.end - summary.begin));
-  if (read.empty()) {
-    tell(this, "This file holds no game.", "Error!");
-    return;
-  }
-  chess::pgn::ReadGame& game = read.front();
-  game.index = summary.index;  // counted in the whole file, as the player chose it
-  if (game.failure) {
-    tell(this, wxString::FromUTF8(chess::pgn::failure_text(game)), "Error!");
-    return;
-  }
-  std::optional<PgnInPlay> in_play = pgn_in_play(game.game, g.options.crazyhouse_drops, &why);
+  std::optional<PgnInPlay> in_play = summary_in_play(text, games[chosen], g.options.crazyhouse_drops, &why);
   if (!in_play) {
-    tell(this, wxString::FromUTF8("The game cannot be played on: " + why + "."), "Error!");
+    tell(this, wxString::FromUTF8(why), "Error!");
     return;
   }
   g.source.reset();

@@ -293,6 +293,25 @@ TEST(PgnLoad, EachGameOfAFileIsAnEntry) {
                                                "Unknown against Cora, 2025.??.??, 1/2-1/2."}));
 }
 
+// The game chosen from the list is read from its own bytes: a good one is
+// put in play, a bad one told with its number in the whole file.
+TEST(PgnLoad, TheChosenGameAloneIsRead) {
+  const std::string file =
+      "[White \"A\"]\n\n1. e4 e5 *\n\n[White \"B\"]\n\n1. d4 Nf9 *\n\n"
+      "[White \"C\"]\n[Variant \"Horde\"]\n\n1. e4 *\n";
+  const std::vector<pgn::Summary> games = pgn::read_summaries(file);
+  ASSERT_EQ(games.size(), 3u);
+  std::string why;
+  const std::optional<PgnInPlay> first = summary_in_play(file, games[0], DropRule::Placement, &why);
+  ASSERT_TRUE(first) << why;
+  EXPECT_EQ(first->game.board.fen(), "rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq - 0 2");
+  EXPECT_FALSE(summary_in_play(file, games[1], DropRule::Placement, &why));
+  EXPECT_EQ(why.rfind("Game 2, move 1 for black, Nf9: ", 0), 0u) << why;
+  // A horde game's white side has no e-pawn on e2 to move from: refused by the reader too.
+  EXPECT_FALSE(summary_in_play(file, games[2], DropRule::Placement, &why));
+  EXPECT_EQ(why.rfind("Game 3, move 1 for white, e4: ", 0), 0u) << why;
+}
+
 // The player's name: typed in a prompt, kept in the settings file.
 TEST(PlayerName, TypedKeptAndRefused) {
   const struct {
