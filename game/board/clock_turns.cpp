@@ -39,4 +39,13 @@ void end_on_time_told(const clock::TimeUp& end, chess::Color player, bool online
   if (online) tell_friend_time_up(end, player, out);
 }
 
+void note_clock_left(SharedState& s, chess::Color mover) {
+  if (!s.clock) return;
+  for (auto r = s.move_records.rbegin(); r != s.move_records.rend(); ++r)
+    if (!r->placement) {
+      if (r->d.side == mover) r->clock_left = s.clock->clock().remaining(mover);
+      return;
+    }
+}
+
 }  // namespace game

@@ -9,6 +9,7 @@
 #include "game/board/effects.h"
 #include "game/clock/clock_in_play.h"
 #include "game/shell/options.h"
+#include "game/shell/state.h"
 
 namespace game {
 
@@ -37,6 +38,10 @@ void tell_friend_time_up(const clock::TimeUp& end, chess::Color player, Effects&
 // The end on time seen on this side: the player hears it, in the words of a
 // game against the computer or, online, against the friend, who is told too.
 void end_on_time_told(const clock::TimeUp& end, chess::Color player, bool online, Effects& out);
+
+// The mover has moved and its clock has stopped: its last move's record
+// keeps what it has left (the PGN's clock comment). Nothing without a clock.
+void note_clock_left(SharedState& s, chess::Color mover);
 
 // The outputs of the player's turn, silent once the game has ended on time
 // while one of the turn's dialogs (promotion, drop, typed move) was open:

@@ -12,6 +12,9 @@ void start_game(SharedState& s, NewGame game) {
   s.wantturn = game.plays_white;
   s.gamemode = std::move(game.tag);
   s.board = std::move(game.board);
+  s.game_start = s.board.move_stack().empty() ? s.board.position() : s.board.position_before(0);
+  s.loaded_tags.clear();
+  s.finished.reset();
   s.source.reset();
   s.move_stack.clear();
   s.move_records.clear();
