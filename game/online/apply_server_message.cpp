@@ -2,6 +2,7 @@
 
 #include <variant>
 
+#include "game/board/clock_turns.h"
 #include "game/board/takeback.h"
 
 namespace game {
@@ -71,7 +72,12 @@ AfterMessage apply_server_message(SharedState& s, FriendMoveState& st, OfferStat
             return after;
           },
           [&](const RemoveMessage& m) { return friends_edit([&] { return apply_removal(s, st, m); }); },
-          [&](const SetMessage& m) { return friends_edit([&] { return apply_placement(s, st, m, out); }); },
+          [&](const SetMessage& m) {
+            const AfterMessage after = friends_edit([&] { return apply_placement(s, st, m, out); });
+            // A promotion's piece completes the friend's move and its record, whose time is the one told.
+            if (after == AfterMessage::BoardEdited) note_clock_left(s, ~s.player_colour());
+            return after;
+          },
           [&](const BoardMessage& m) {
             start_guest_game(s, st, m, clocks.control);
             offers = OfferState{};

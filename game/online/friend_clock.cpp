@@ -24,11 +24,10 @@ void friend_moved_on_clock(SharedState& s, FriendClockState& c, Effects& out) {
     out.speak(FRIEND_KEEPS_NO_CLOCK_SENTENCE);
     return;
   }
-  if (s.board.outcome().over()) {
-    s.clock->end();
-    return;
-  }
   s.clock->opponent_moved(left);
+  // The friend's time after its move, for the game's record (its PGN clock comments).
+  note_clock_left(s, ~s.player_colour());
+  if (s.board.outcome().over()) s.clock->end();
 }
 
 void receive_time_up(SharedState& s, const TimeUpMessage& m, Effects& out) {

@@ -270,6 +270,10 @@ TEST(OnlineClocks, BothSidesShowTheSameClocksAfterEveryMove) {
       EXPECT_EQ(match.left(match.black, mover), expected[mover]) << step;
       EXPECT_EQ(match.white.s.clock->clock().side_to_move(), ~mover) << step;
       EXPECT_EQ(match.black.s.clock->clock().side_to_move(), ~mover) << step;
+      // The receiver's record of the move keeps the time the mover told, for the PGN's clock comments.
+      const SharedState& receiver = mover == WHITE ? match.black.s : match.white.s;
+      ASSERT_FALSE(receiver.move_records.empty()) << step;
+      EXPECT_EQ(receiver.move_records.back().clock_left, expected[mover]) << step;
     }
   }
 }
