@@ -2,6 +2,7 @@
 // screen as a panel and the handlers of all screens.
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,6 +24,7 @@ namespace game {
 class ListView;
 struct OnlineSession;
 struct AnalysisSession;
+struct OptionRow;
 
 // The module's entry: resets the speech memory and the sound slots, then runs
 // main(). Returns when the window is gone; start-up failures leave it as
@@ -61,6 +63,10 @@ class Mywin : public wxFrame {
   void options_screen();
   void choose_option(wxCommandEvent& event);
   void close_options(wxCommandEvent& event);
+  // A row whose value is typed: the text prompt, then the row's new value kept.
+  void type_option(const OptionRow& row, int index);
+  // The option of row `index` has a new value: kept in the settings file, shown in the list.
+  void option_changed(int index);
 
   // --- board screen, cursor, move entry, promotion, drops (game/board/)
   void board();
@@ -150,7 +156,11 @@ class Mywin : public wxFrame {
   // --- saved games and the move list (game/shell/)
   void savegame(wxCommandEvent& event);
   void exm(wxCommandEvent& event);
+  // Ctrl+Shift+E and the game menu: the game written as PGN.
+  void export_pgn(wxCommandEvent& event);
   void loadgame();
+  // A PGN file: its one game, or the game chosen from its list, put in play.
+  void load_pgn(const std::filesystem::path& file);
 
   // --- the computer's turn (game/opponent/)
   void ai();

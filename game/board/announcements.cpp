@@ -338,6 +338,12 @@ std::string looking_back_refusal_sentence(int number, bool loaded) {
   return looking_at_sentence(number, loaded) + " Press Control End to return to the game.";
 }
 
+std::string finished_game_sentence(const std::string& result) {
+  return "This game is over: " + result + ". Control Left looks back through its moves.";
+}
+
+std::string finished_game_refusal_sentence() { return "This game is over."; }
+
 const char* failure_sentence(EngineFailure failure) {
   switch (failure) {
     case EngineFailure::CannotStart:

@@ -170,6 +170,11 @@ std::string present_position_sentence();
 std::string back_to_the_game_sentence();
 std::string looking_at_sentence(int number, bool loaded);
 std::string looking_back_refusal_sentence(int number, bool loaded);
+// A finished game opened to look back through: what the player hears as it
+// opens ("This game is over: 1-0. Control Left looks back through its
+// moves."), and why it takes no move ("This game is over.").
+std::string finished_game_sentence(const std::string& result);
+std::string finished_game_refusal_sentence();
 
 // What the game tells the player when the engine fails so.
 const char* failure_sentence(EngineFailure failure);

@@ -126,6 +126,7 @@ std::optional<std::string> looking_at_text(const SharedState& s) {
 }
 
 std::optional<std::string> looking_back_refusal(const SharedState& s) {
+  if (s.finished) return finished_game_refusal_sentence();
   const std::optional<std::size_t> ply = looked_at(s);
   if (!ply) return std::nullopt;
   return looking_back_refusal_sentence(number_looked_at(s, *ply), loaded(s));

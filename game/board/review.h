@@ -43,8 +43,8 @@ const chess::Board& shown_board(const SharedState& s);
 std::array<int, 2> shown_last_move(const SharedState& s);
 
 // Where the player is looking ("You are looking at move 12."), shown under
-// the board; and why the player cannot move, drop or place now. Nothing in
-// the present.
+// the board; and why the player cannot move, drop or place now (also a
+// finished game, which takes no move). Nothing in the present.
 std::optional<std::string> looking_at_text(const SharedState& s);
 std::optional<std::string> looking_back_refusal(const SharedState& s);
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "chess/board.h"
+#include "chess/pgn.h"
 #include "chess/polyglot.h"
 #include "game/analysis/game_analysis.h"
 #include "game/board/move_record.h"
@@ -51,8 +52,22 @@ struct LookedAt {
   chess::Move move;
 };
 
+// A game that is over but stays on the board (a finished game loaded to look
+// back through): its result and how it ended, as PGN says them.
+struct FinishedGame {
+  std::string result;       // "1-0", "0-1" or "1/2-1/2"
+  std::string termination;  // "Normal", "Time forfeit", ...
+};
+
 struct SharedState {
   chess::Board board;
+  // The position the game started from (or was loaded in), which its moves
+  // and placements in move_records were played from.
+  chess::Position game_start = chess::Position::start(chess::Variant::Standard);
+  // The tags of a game loaded from PGN, which its export writes again; empty otherwise.
+  chess::pgn::Tags loaded_tags;
+  // Nothing while the game goes on.
+  std::optional<FinishedGame> finished;
   std::string gamemode{standard_tag()};                 // variant tag
   std::string mode = "offline";                         // "offline" or "online"
   bool wantturn = true;                                 // the player's colour: true for white

@@ -18,7 +18,7 @@ using namespace game_test;
 namespace {
 
 const std::vector<unsigned long> CTRL = {XK_Control_L};
-constexpr int REVIEW_ENTRY = 5;  // "Review this game." in the game menu
+constexpr int REVIEW_ENTRY = 6;  // "Review this game." in the game menu
 
 struct Reviewing : BoardScreen {
   std::function<bool()> on_board() {
