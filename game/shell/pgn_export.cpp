@@ -1,6 +1,11 @@
 #include "game/shell/pgn_export.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <string_view>
+
+#include "chess/san.h"
+#include "game/analysis/game_review.h"
 
 namespace game {
 
@@ -16,6 +21,51 @@ std::optional<clock::TimeUp> flag_of(const SharedState& s) {
   const std::optional<chess::Color> fallen = s.clock->clock().fallen();
   if (!fallen) return std::nullopt;
   return clock::time_up(s.board, *fallen);
+}
+
+// The review's score after a move as the major servers write it, from
+// white's side: "[%eval 0.35]", "[%eval #-3]"; nothing for a game's end.
+std::string eval_comment(const EngineScore& for_white) {
+  if (for_white.kind == EngineScore::Kind::Mate) {
+    if (for_white.value == 0) return {};
+    return "[%eval #" + std::to_string(for_white.value) + "]";
+  }
+  char pawns[32];
+  std::snprintf(pawns, sizeof pawns, "%s%d.%02d", for_white.value < 0 ? "-" : "", std::abs(for_white.value) / 100,
+                std::abs(for_white.value) % 100);
+  return std::string("[%eval ") + pawns + "]";
+}
+
+const char* verdict_word(Verdict v) {
+  switch (v) {
+    case Verdict::Inaccuracy:
+      return "Inaccuracy.";
+    case Verdict::Mistake:
+      return "Mistake.";
+    case Verdict::Blunder:
+      return "Blunder.";
+    default:
+      return nullptr;
+  }
+}
+
+// What the review and the hints add to the comment of the game's move i:
+// the score, and for a weak move its verdict and the better move in SAN.
+std::string review_comment(const SharedState& s, std::size_t i) {
+  std::string out;
+  const auto join = [&out](const std::string& part) {
+    if (part.empty()) return;
+    out += (out.empty() ? "" : " ") + part;
+  };
+  if (hint_before_move(s, i)) join("Hint used before this move.");
+  const std::optional<MoveAssessment> assessed = reviewed_move(s, i);
+  if (!assessed) return out;
+  join(eval_comment(assessed->after_for_white()));
+  if (const char* word = verdict_word(assessed->verdict)) {
+    join(word);
+    if (assessed->better) join(chess::to_san(s.board.position_before(i), *assessed->better) + " was better.");
+  }
+  return out;
 }
 
 std::string result_of_winner(chess::Winner winner) {
@@ -80,6 +130,11 @@ pgn::Game game_as_pgn(const SharedState& s, const ExportDay& today) {
   } else {
     game.tags.emplace_back("TimeControl", std::string(pgn::NO_CLOCK));
   }
+  // The records' moves are the board's last ones (a game loaded from the
+  // game's own files has moves before them, kept as text only).
+  std::size_t moves_recorded = 0;
+  for (const MoveRecord& r : s.move_records) moves_recorded += r.placement ? 0 : 1;
+  std::size_t move_index = s.board.move_stack().size() - std::min(moves_recorded, s.board.move_stack().size());
   for (const MoveRecord& r : s.move_records) {
     if (r.placement) {
       game.steps.push_back(pgn::Step::placed(r.d.piece, r.d.to));
@@ -87,6 +142,8 @@ pgn::Game game_as_pgn(const SharedState& s, const ExportDay& today) {
     }
     std::string comment;
     if (r.clock_left) comment = pgn::clock_comment(r.clock_left->count());
+    if (const std::string review = review_comment(s, move_index++); !review.empty())
+      comment += (comment.empty() ? "" : " ") + review;
     game.steps.push_back(pgn::Step::of(r.d.move, std::move(comment)));
   }
   return game;

@@ -4,6 +4,7 @@
 // Stockfish as real processes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -15,6 +16,7 @@
 #include "game/board/review.h"
 #include "game/opponent/installed_engines.h"
 #include "game/shell/game_start.h"
+#include "game/shell/pgn_export.h"
 #include "effects_recorder.h"
 
 using namespace game;
@@ -185,6 +187,28 @@ TEST_F(Reviewed, StepsAddTheVerdictInEitherMoveStyle) {
   // The opening move: the engine's own, equal after it.
   key(to_start);
   EXPECT_EQ(key(step_forward), Texts{"Move 1, white: pawn e4. The best move. The position is about equal."});
+}
+
+// The exported game carries the review: the score after every move from
+// white's side, the verdict and the better move of a weak one, and a hint.
+TEST_F(Reviewed, TheExportedGameCarriesTheReviewAndTheHints) {
+  Board before;
+  for (const char* uci : HANGING_QUEEN) {
+    const chess::Move m = *before.parse_uci(uci);
+    s.move_records.push_back(record_move(before, m));
+    before.push(m);
+  }
+  s.hints_at = {2};  // asked before the queen's move
+  std::string pgn = chess::pgn::write_game(game_as_pgn(s, {2027, 1, 3}));
+  std::replace(pgn.begin(), pgn.end(), '\n', ' ');  // the movetext's lines, as one
+  for (const char* part :
+       {"1. e4 {[%eval 0.20]} 1... e5 {[%eval -0.10]}", "2. Qg4 {Hint used before this move. [%eval 0.60]}",
+        "3. Nc3 {[%eval -8.50] Blunder. Qg3 was better.}", "Bxg4 {[%eval -8.70]}"})
+    EXPECT_NE(pgn.find(part), std::string::npos) << part << " in\n" << pgn;
+  // Not reviewed: the moves alone.
+  s.analysis.reset();
+  s.hints_at.clear();
+  EXPECT_EQ(chess::pgn::write_game(game_as_pgn(s, {2027, 1, 3})).find('{'), std::string::npos);
 }
 
 TEST_F(Reviewed, ControlDownAndUpVisitTheMistakesOfEitherSide) {
