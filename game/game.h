@@ -115,6 +115,10 @@ class Mywin : public wxFrame {
   void look_at_present(wxCommandEvent& event);
   // Leaves the board for the main menu (the game is over or abandoned).
   void end_game();
+  // An offline game has ended with `result` ("1-0", "0-1", "1/2-1/2"): the
+  // player is asked whether to review it; yes keeps it on the board as a
+  // finished game and starts the review, no is end_game.
+  void game_over(const std::string& result);
 
   // --- the review of the game, hints and the evaluation
   // (game/analysis/analysis_commands.cpp): "Review this game." in the game

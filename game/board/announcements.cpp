@@ -343,6 +343,7 @@ std::string finished_game_sentence(const std::string& result) {
 }
 
 std::string finished_game_refusal_sentence() { return "This game is over."; }
+std::string review_question() { return "Would you like to review the game?"; }
 
 const char* failure_sentence(EngineFailure failure) {
   switch (failure) {

@@ -175,6 +175,8 @@ std::string looking_back_refusal_sentence(int number, bool loaded);
 // moves."), and why it takes no move ("This game is over.").
 std::string finished_game_sentence(const std::string& result);
 std::string finished_game_refusal_sentence();
+// Asked when a game against the computer has ended.
+std::string review_question();
 
 // What the game tells the player when the engine fails so.
 const char* failure_sentence(EngineFailure failure);

@@ -10,6 +10,7 @@
 
 #include "game/board/announcements.h"
 #include "game/board/board_help.h"
+#include "game/board/announcements.h"
 #include "game/board/board_view.h"
 #include "game/board/review.h"
 #include "game/board/square_text.h"
@@ -17,6 +18,7 @@
 #include "game/online/server_lines.h"
 #include "game/platform/accessible.h"
 #include "game/shell/dialogs.h"
+#include "game/shell/pgn_export.h"
 #include "game/shell/services.h"
 #include "game/shell/settings_file.h"
 #include "game/shell/speech.h"
@@ -366,6 +368,21 @@ void Mywin::back(wxCommandEvent&) {
   if (message_box("Are you sure you wish to quit?", "Confirmation.", wxYES_NO, this) != wxYES) return;
   if (g.mode == "online" && g.socket) g.socket->send(quit_line());
   end_game();
+}
+
+void Mywin::game_over(const std::string& result) {
+  if (g.clock) g.clock->end();
+  if (g.mode != "offline" || grid == nullptr) return end_game();
+  stop_timer();
+  stop_opponent();
+  if (message_box(wxString::FromUTF8(review_question()), "Confirmation.", wxYES_NO, this) != wxYES || grid == nullptr)
+    return end_game();
+  const std::string termination = termination_of(g);
+  g.finished = FinishedGame{result, termination == "Unterminated" ? "Normal" : termination};
+  stop_looking_back(g);
+  sync_grid();
+  wxCommandEvent review;
+  review_game(review);
 }
 
 void Mywin::end_game() {

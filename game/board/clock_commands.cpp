@@ -7,6 +7,7 @@
 #include "game/game.h"
 #include "game/shell/speech.h"
 #include "game/shell/state.h"
+#include "game/shell/pgn_export.h"
 
 namespace game {
 
@@ -46,9 +47,15 @@ void Mywin::end_on_time(const clock::TimeUp& end) {
   end_on_time_told(end, g.player_colour(), g.mode == "online", out);
   // A dialog of the player's turn goes with the game; what it would have
   // done is silenced by the turn's outputs (TurnEffects).
+  bool dialog_closed = false;
   for (wxWindow* top : wxTopLevelWindows)
-    if (auto* dialog = dynamic_cast<wxDialog*>(top); dialog && dialog->IsModal()) dialog->EndModal(wxID_CANCEL);
-  end_game();
+    if (auto* dialog = dynamic_cast<wxDialog*>(top); dialog && dialog->IsModal()) {
+      dialog->EndModal(wxID_CANCEL);
+      dialog_closed = true;
+    }
+  // No new question while a closed dialog's loop still unwinds beneath this one.
+  if (dialog_closed) return end_game();
+  game_over(result_of(g));
 }
 
 }  // namespace game

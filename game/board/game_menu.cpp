@@ -91,15 +91,16 @@ void Mywin::offer_draw(wxCommandEvent&) {
     return;
   }
   out.speak(draw_by_agreement_sentence());
-  end_game();
+  game_over("1/2-1/2");
 }
 
 void Mywin::resign_game(wxCommandEvent&) {
   if (g.finished) return speak(finished_game_refusal_sentence());
   if (message_box(wxString::FromUTF8(resign_question()), "Confirmation.", wxYES_NO, this) != wxYES) return;
   LiveEffects out;
-  resign(g, out);
-  end_game();
+  const chess::Winner winner = resign(g, out);
+  if (g.mode == "online") return end_game();
+  game_over(winner == chess::Winner::White ? "1-0" : "0-1");
 }
 
 }  // namespace game

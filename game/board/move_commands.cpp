@@ -6,6 +6,7 @@
 #include "game/game.h"
 #include "game/shell/dialogs.h"
 #include "game/shell/state.h"
+#include "game/shell/pgn_export.h"
 
 namespace game {
 
@@ -26,7 +27,7 @@ void Mywin::turn_taken(bool game_over) {
   if (!game_over && !clock_after_move()) return;
   note_clock_left(g, mover);
   if (game_over)
-    end_game();
+    this->game_over(result_of(g));
   else if (g.mode == "offline")
     ai();
 }

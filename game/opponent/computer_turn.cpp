@@ -10,6 +10,7 @@
 #include "game/shell/speech.h"
 #include "game/shell/state.h"
 #include "game/shell/voiced_controls.h"
+#include "game/shell/pgn_export.h"
 
 namespace game {
 
@@ -45,7 +46,7 @@ void Mywin::ai() {
     // A placement that leaves the computer without a move ends the game.
     if (const chess::Outcome outcome = g.board.outcome(); outcome.over()) {
       announce_game_end(outcome, g.board.variant(), g.player_colour(), false, out);
-      end_game();
+      game_over(result_of(g));
       return;
     }
   }
@@ -84,7 +85,7 @@ bool Mywin::handle_ai_move(chess::Move move) {
     case ComputerMoveResult::GameOver:
       note_clock_left(g, mover);
       sync_grid();
-      end_game();
+      game_over(result_of(g));
       return false;
     case ComputerMoveResult::Unplayable:
       break;

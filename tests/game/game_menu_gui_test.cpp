@@ -137,7 +137,7 @@ TEST_F(GameMenu, ResigningAsksFirstThenEndsTheGame) {
   EXPECT_EQ(boxes.shown, std::vector<std::string>{"Do you really want to resign?"});
   EXPECT_TRUE(said().empty()) << "No: the game goes on";
 
-  boxes.answers.clear();  // Yes
+  boxes.answers.erase("Do you really want to resign?");  // Yes
   KeyScript again;
   menu_entry(again, 2, on_board());
   again.then("the main menu", nullptr, [this] { return menu_ready(); });
@@ -163,4 +163,31 @@ TEST_F(GameMenu, TheComputerDeclinesADrawEarlyAndTakesItInALevelEnding) {
   ASSERT_TRUE(level.run()) << "stuck at: " << level.stuck();
   EXPECT_TRUE(heard("The game is a draw by agreement."));
   EXPECT_FALSE(heard("The computer declines the draw."));
+}
+
+// At the end of a game the player is asked whether to review it: yes keeps
+// the finished game on the board and starts the review; no (as every other
+// test answers) goes to the main menu.
+TEST_F(GameMenu, AFinishedGameStaysOnTheBoardToBeReviewed) {
+  open(START);
+  enter_move(*g.board.parse_uci("e2e4"), 0);
+  ASSERT_TRUE(computer_answers(2));
+  boxes.answers["Would you like to review the game?"] = wxID_YES;
+  boxes.shown.clear();
+  forget();
+  KeyScript keys;
+  menu_entry(keys, 2, on_board());
+  keys.then("the review begins", nullptr, [this] { return g.finished.has_value() && !said().empty(); });
+  ASSERT_TRUE(keys.run()) << "stuck at: " << keys.stuck();
+  EXPECT_EQ(boxes.shown,
+            (std::vector<std::string>{"Do you really want to resign?", "Would you like to review the game?"}));
+  EXPECT_TRUE(board_shown(win));
+  EXPECT_EQ(g.finished->result, "0-1");
+  EXPECT_EQ(g.finished->termination, "Normal");
+  EXPECT_TRUE(heard("You resigned. You lose!"));
+  EXPECT_TRUE(heard("Analysing move 1 of 1."));
+  enter_at("d2");
+  EXPECT_EQ(last_said(), "This game is over.");
+  win->end_game();
+  pump_events();
 }

@@ -61,7 +61,9 @@ bool pump_events_until(Condition condition) {
 // texts in the order they came.
 class MessageBoxAnswers : public wxModalDialogHook {
  public:
-  MessageBoxAnswers() { Register(); }
+  // The question at a game's end is answered No unless a test says otherwise,
+  // so a game that ends goes back to the main menu.
+  MessageBoxAnswers() : answers{{"Would you like to review the game?", wxID_NO}} { Register(); }
   ~MessageBoxAnswers() override { Unregister(); }
   std::map<wxString, int> answers;  // by message text
   std::vector<std::string> shown;
