@@ -7,17 +7,19 @@
 
 #include "chess/board.h"
 #include "chess/polyglot.h"
+#include "tables/strength.h"
 
 namespace tables {
 
 // The move the computer plays on this board: a legal move for the side to
 // move, or `null_move` when there is none. Full strength, about a second.
 chess::Move best_move(const chess::Board& board, chess::Move null_move);
-// The same at a setting the game offers (1 casual, 2 full; see strength.h).
+// The same at a strength the game offers (a level, or the setting 1 casual,
+// 2 full; see strength.h).
 // In standard chess a move the book knows for the position is played from it,
 // chosen at random by the book's weights. Raising `stop` from another thread
 // ends the search early with the best move found so far.
-chess::Move best_move(const chess::Board& board, chess::Move null_move, int setting,
+chess::Move best_move(const chess::Board& board, chess::Move null_move, const Strength& strength,
                       const chess::polyglot::Book* book = nullptr, const std::atomic<bool>* stop = nullptr);
 
 // How good the board is for the side to move, in centipawns; always above

@@ -5,7 +5,8 @@
 
 namespace game {
 
-BuiltinOpponent::BuiltinOpponent(int setting, const chess::polyglot::Book* book) : setting_(setting), book_(book) {}
+BuiltinOpponent::BuiltinOpponent(tables::Strength strength, const chess::polyglot::Book* book)
+    : strength_(strength), book_(book) {}
 
 BuiltinOpponent::~BuiltinOpponent() { stop(); }
 
@@ -21,7 +22,7 @@ void BuiltinOpponent::request_move(const chess::Board& board) {
 }
 
 void BuiltinOpponent::internalai(chess::Board board, unsigned request) {
-  const chess::Move move = ::tables::best_move(board, chess::Move(), setting_, book_, &stop_search_);
+  const chess::Move move = ::tables::best_move(board, chess::Move(), strength_, book_, &stop_search_);
   std::lock_guard lock(mutex_);
   if (request != request_) return;  // stopped meanwhile: nobody waits for it
   ai_move = move;
