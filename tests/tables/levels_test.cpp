@@ -24,7 +24,7 @@ std::string move_at_level(const std::string& fen, int number, std::uint64_t seed
 // White's queen may take a pawn on a6; the rook on h6 guards it from the far
 // side of the board. Level 1 does not see a rook's move that long, takes
 // the pawn and loses the queen; level 8 leaves the pawn.
-constexpr const char* DISTANT_GUARD = "6k1/5ppp/p6r/8/Q7/8/5PPP/6K1 w - - 0 1";
+constexpr const char* DISTANT_GUARD = "6k1/5pp1/p6r/8/Q7/8/5PPP/6K1 w - - 0 1";
 // The queen on h8 stands on the long diagonal of white's bishop on a1.
 constexpr const char* QUEEN_ACROSS_THE_BOARD = "7q/8/2k5/8/8/8/8/B3K3 w - - 0 1";
 
