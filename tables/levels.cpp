@@ -12,18 +12,19 @@ namespace {
 
 constexpr int WHOLE = 7;  // a line seen to its end
 
-// One row a level. The lower levels differ most in sight and in how far
-// they follow captures; the upper ones in how many positions they look at.
+// One row a level. The lowest levels look two plies ahead and three, and
+// differ most in how far along a line they see (a diagonal less far than a
+// file or rank); the upper ones in how many positions they look at.
 constexpr std::array<Level, LEVEL_COUNT> LEVELS = {{
     // rating, depth, nodes, {straight, diagonal, capture plies}, margin
-    {720, 1, 0, {2, 1, 1}, 20},
-    {920, 1, 0, {3, 2, 2}, 20},
-    {1120, 2, 0, {4, 3, 3}, 15},
-    {1320, 3, 3'000, {5, 4, 4}, 0},
-    {1520, 4, 8'000, {6, 5, 6}, 0},
-    {1720, 6, 20'000, {WHOLE, 6, 8}, 0},
-    {1920, 64, 50'000, {WHOLE, WHOLE, QUIESCENCE_DEPTH}, 0},
-    {2120, MAX_PLY - 8, 0, {WHOLE, WHOLE, QUIESCENCE_DEPTH}, 0},
+    {550, 2, 0, {4, 2, 3}, 15},
+    {735, 2, 0, {4, 3, 3}, 10},
+    {985, 3, 3'000, {4, 3, 3}, 0},
+    {1225, 3, 3'000, {5, 3, 4}, 0},
+    {1370, 3, 3'000, {5, 4, 4}, 0},
+    {1605, 4, 8'000, {6, 5, 6}, 0},
+    {1820, 64, 50'000, {WHOLE, WHOLE, QUIESCENCE_DEPTH}, 0},
+    {1990, MAX_PLY - 8, 0, {WHOLE, WHOLE, QUIESCENCE_DEPTH}, 0},
 }};
 
 }  // namespace

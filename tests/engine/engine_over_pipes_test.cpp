@@ -173,7 +173,7 @@ TEST(EngineProcess, LimitedStrengthPlaysTheLevelNearestTheRating) {
     std::vector<std::string> send;
     std::string refusal;  // the info string expected, or none
     std::string best;     // "bestmove a4a6", or "" for any other move
-    bool shallow;         // only depth 1 searched
+    bool shallow;         // searched no deeper than level 1 looks
   } steps[] = {
       {{"setoption name UCI_LimitStrength value true", "setoption name UCI_Elo value " + std::to_string(lowest + 20)},
        "", "bestmove a4a6", true},
@@ -196,7 +196,7 @@ TEST(EngineProcess, LimitedStrengthPlaysTheLevelNearestTheRating) {
       EXPECT_NE(best, "bestmove a4a6");
     else
       EXPECT_EQ(best, step.best);
-    EXPECT_EQ(deepest == 1, step.shallow) << "searched to depth " << deepest;
+    EXPECT_EQ(deepest <= tables::level(1).depth, step.shallow) << "searched to depth " << deepest;
   }
   engine.send("quit");
   EXPECT_TRUE(engine.ends_within(2000ms));
