@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   if (!again) std::abort();
   if (again->tag != game->tag || again->board.fen() != game->board.fen() ||
       again->board.is_chess960() != game->board.is_chess960() || again->pieces != game->pieces ||
-      again->aipieces != game->aipieces || again->wantturn != game->wantturn)
+      again->aipieces != game->aipieces || again->wantturn != game->wantturn || again->clock != game->clock)
     std::abort();
   // A five-value file is written with an empty move list.
   if (again->move_list.value_or(std::vector<std::string>{}) != game->move_list.value_or(std::vector<std::string>{}))

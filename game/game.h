@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 
 #include "chess/types.h"
 #include "game/board/typed_entry.h"
+#include "game/clock/time_control.h"
 #include "game/opponent/opponent.h"
 
 class wxGrid;
@@ -50,6 +52,8 @@ class Mywin : public wxFrame {
   void am(wxCommandEvent& event);
   wxString get_mode();  // the variant tag chosen
   int choose_color();   // 0 black, 1 white
+  // The time control of a new game; nothing for "No clock.".
+  std::optional<clock::TimeControl> choose_time_control();
   chess::Piece cPiece();
 
   // --- the options screen (game/shell/options_screen.cpp)
@@ -138,7 +142,16 @@ class Mywin : public wxFrame {
 
   // --- the computer's turn (game/opponent/)
   void ai();
+  // The board's timer: the computer's answer, and the clocks' warnings and flag.
   void check_ai(wxTimerEvent& event);
+  // T: both clocks.
+  void say_clocks(wxCommandEvent& event);
+  // The clocks looked at: a warning, a cue, or a flag that has fallen, which
+  // ends the game; true when the game goes on.
+  bool clock_tick();
+  // The side to move has moved: its clock stops, the other starts; false
+  // when its time had run out first, which has ended the game.
+  bool clock_after_move();
   // Carries out the computer's move; false when the game has ended (over,
   // or the move could not be played) and the main menu is on its way.
   bool handle_ai_move(chess::Move move);
@@ -188,6 +201,11 @@ class Mywin : public wxFrame {
   void on_activate(wxActivateEvent& event);
   void on_char_hook(wxKeyEvent& event);
   void stop_timer();
+  // How often the board's timer ticks: often enough, with a clock, to notice
+  // a flag within a tenth of a second.
+  int board_tick_ms() const;
+  // The game has ended on time: the player hears it, the game's dialogs close.
+  void end_on_time(const clock::TimeUp& end);
   // Makes the chosen opponent ready for a new offline game; false, after
   // telling the player why, when an engine cannot play it.
   bool start_opponent();

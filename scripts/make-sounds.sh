@@ -75,6 +75,14 @@ note tap_tone 1850 0.055 sine 0.15
 "${SOX[@]}" "$work/tap_tone.wav" "${RAW[@]}" "$work/tap.wav" lowpass 4000
 finish tap -9
 
+# --- clock: each of the player's last ten seconds. A dry, low wooden tock,
+# unlike the cursor's bright tap: a noise knock over a short 700 Hz note. ---
+"${SOX[@]}" -n "${RAW[@]}" "$work/clk_knock.wav" synth 0.015 brownnoise vol 0.6 \
+    bandpass 900 400h fade t 0.001 0.015 0.012 pad 0 0.055
+note clk_tone 700 0.07 triangle 0.1
+mixdown clock clk_knock clk_tone
+finish clock -6
+
 # --- select: a piece picked up or put down. Short soft click-tone. ---
 "${SOX[@]}" -n "${RAW[@]}" "$work/sel_click.wav" synth 0.012 pinknoise vol 0.35 \
     fade t 0.001 0.012 0.010 pad 0 0.078
@@ -155,6 +163,6 @@ mixdown lose_mix lose1 lose2 lose3
 "${SOX[@]}" "$work/lose_mix.wav" "${RAW[@]}" "$work/lose.wav" lowpass 2500
 finish lose -3
 
-for f in cancel capture capture2 chat lose promotion select tap typing win; do
+for f in cancel capture capture2 chat clock lose promotion select tap typing win; do
     printf '%-10s %6.3f s\n' "$f" "$(soxi -D "$out/$f.ogg")"
 done

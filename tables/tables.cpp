@@ -23,7 +23,7 @@ std::vector<std::uint64_t> history_keys(const Board& board) {
 Move best_move(const Board& board, Move null_move) { return best_move(board, null_move, 2, nullptr); }
 
 Move best_move(const Board& board, Move null_move, const Strength& strength, const polyglot::Book* book,
-               const std::atomic<bool>* stop) {
+               const std::atomic<bool>* stop, std::chrono::milliseconds think_for) {
   const Position& pos = board.position();
   if (board.legal_move_count() == 0) return null_move;
   if (book && pos.variant() == Variant::Standard && !pos.is_chess960()) {
@@ -33,6 +33,7 @@ Move best_move(const Board& board, Move null_move, const Strength& strength, con
   }
   SearchLimits limits = limits_for(strength);
   limits.stop = stop;
+  if (think_for.count() > 0) limits.movetime_ms = think_for.count();
   SearchReport report = search(pos, limits, history_keys(board));
   return report.best.is_null() ? null_move : report.best;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <vector>
 
 #include "chess/board.h"
@@ -18,9 +19,12 @@ chess::Move best_move(const chess::Board& board, chess::Move null_move);
 // 2 full; see strength.h).
 // In standard chess a move the book knows for the position is played from it,
 // chosen at random by the book's weights. Raising `stop` from another thread
-// ends the search early with the best move found so far.
+// ends the search early with the best move found so far. A `think_for`
+// above zero (a game on a clock) takes the place of the strength's own time;
+// its depth and node budget stay the strength's.
 chess::Move best_move(const chess::Board& board, chess::Move null_move, const Strength& strength,
-                      const chess::polyglot::Book* book = nullptr, const std::atomic<bool>* stop = nullptr);
+                      const chess::polyglot::Book* book = nullptr, const std::atomic<bool>* stop = nullptr,
+                      std::chrono::milliseconds think_for = std::chrono::milliseconds(0));
 
 // How good the board is for the side to move, in centipawns; always above
 // -99999. A game already won or lost scores beyond any ordinary position.

@@ -68,6 +68,7 @@ const Command COMMANDS[] = {
     {wxACCEL_ALT, 'n', &Mywin::kn, "Go to the next knight."},
     {wxACCEL_ALT, 'r', &Mywin::ra, "Go to the next rook."},
     {wxACCEL_CTRL, 'e', &Mywin::exm, "Export the move list as text."},
+    {wxACCEL_NORMAL, 't', &Mywin::say_clocks, "Say both clocks."},
     {wxACCEL_NORMAL, 'p', &Mywin::recent_moves, "Say the last three moves."},
     {wxACCEL_SHIFT, 'p', &Mywin::whole_game, "Say every move of the game."},
     {wxACCEL_CTRL, WXK_LEFT, &Mywin::look_back, "Look at the position one move back."},
@@ -239,7 +240,7 @@ void Mywin::board() {
   if (g.mode == "offline") {
     stop_timer();
     timer = new wxTimer(this, board_timer_id_);
-    timer->Start(500);
+    timer->Start(board_tick_ms());
     if (!start_opponent()) {
       end_game();
       return;
@@ -252,6 +253,7 @@ void Mywin::board() {
   message_box("You are " + colour + ". " + next, "Game info:", wxOK | wxICON_INFORMATION, this);
   if (grid == nullptr) return;  // the window went on to another screen meanwhile
   set_cursor(0, g.wantturn ? 0 : 7);
+  if (g.clock) g.clock->start(g.board.side_to_move());
   if (!players_turn && g.mode == "offline") ai();
 }
 
@@ -348,6 +350,7 @@ void Mywin::back(wxCommandEvent&) {
 }
 
 void Mywin::end_game() {
+  if (g.clock) g.clock->end();
   stop_looking_back(g);
   stop_timer();
   stop_opponent();

@@ -1,6 +1,7 @@
 // The player's move, promotion, castling rooks and drops on the board screen.
 #include <wx/grid.h>
 
+#include "game/board/clock_turns.h"
 #include "game/board/move_entry.h"
 #include "game/game.h"
 #include "game/shell/dialogs.h"
@@ -9,7 +10,9 @@
 namespace game {
 
 void Mywin::do_move() {
-  LiveEffects out;
+  if (!clock_tick()) return;
+  LiveEffects live;
+  TurnEffects out(live, g.clock);
   const EnterResult result =
       press_enter(g, out, [this](chess::Piece pawn, chess::Square to) { return handle_player_promotions(pawn, to); });
   if (result == EnterResult::Moved || result == EnterResult::GameOver) turn_taken(result == EnterResult::GameOver);
@@ -17,6 +20,9 @@ void Mywin::do_move() {
 
 void Mywin::turn_taken(bool game_over) {
   sync_grid();
+  // The flag fell while a dialog of the turn was open: the game is over.
+  if (g.clock && g.clock->ended()) return;
+  if (!game_over && !clock_after_move()) return;
   if (game_over)
     end_game();
   else if (g.mode == "offline")
@@ -41,7 +47,9 @@ void Mywin::rewrite_rooks() {
 }
 
 void Mywin::droppiece(wxCommandEvent&) {
-  LiveEffects out;
+  if (!clock_tick()) return;
+  LiveEffects live;
+  TurnEffects out(live, g.clock);
   if (auto refusal = drop_refusal(g)) {
     out.speak(*refusal);
     return;

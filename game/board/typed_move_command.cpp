@@ -1,4 +1,5 @@
 // The I key: a move typed in a prompt, played as the board plays any move.
+#include "game/board/clock_turns.h"
 #include "game/board/review.h"
 #include "game/board/typed_entry.h"
 #include "game/board/typed_move_words.h"
@@ -31,9 +32,10 @@ void Mywin::type_move(wxCommandEvent&) {
   const int answer = prompt->ShowModal();
   const std::string text = prompt->GetValue().utf8_string();
   prompt->Destroy();
-  if (answer != wxID_OK) return;
+  if (answer != wxID_OK || !clock_tick()) return;
   typed_moves_.add(text);
-  LiveEffects out;
+  LiveEffects live;
+  TurnEffects out(live, g.clock);
   const TypedResult result = enter_typed_move(
       g, out, text, [this](chess::Piece pawn, chess::Square to) { return handle_player_promotions(pawn, to); },
       ask_which);

@@ -17,4 +17,10 @@ class SteadyTimeSource final : public TimeSource {
   std::chrono::steady_clock::time_point now() const override { return std::chrono::steady_clock::now(); }
 };
 
+// The one steady clock the game reads.
+inline const SteadyTimeSource& steady_time() {
+  static const SteadyTimeSource time;
+  return time;
+}
+
 }  // namespace game::clock

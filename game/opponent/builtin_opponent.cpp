@@ -1,5 +1,6 @@
 #include "game/opponent/builtin_opponent.h"
 
+#include "game/clock/search_clock.h"
 #include "game/opponent/draw_offer.h"
 #include "tables/tables.h"
 
@@ -10,7 +11,9 @@ BuiltinOpponent::BuiltinOpponent(tables::Strength strength, const chess::polyglo
 
 BuiltinOpponent::~BuiltinOpponent() { stop(); }
 
-void BuiltinOpponent::request_move(const chess::Board& board) {
+void BuiltinOpponent::request_move(const chess::Board& board, const clock::GameClock* clock) {
+  std::chrono::milliseconds budget{0};  // none: the strength's own time
+  if (clock) budget = clock::search_budget(clock->remaining(board.side_to_move()), clock->control().increment);
   stop();
   stop_search_ = false;
   unsigned request;
@@ -18,11 +21,11 @@ void BuiltinOpponent::request_move(const chess::Board& board) {
     std::lock_guard lock(mutex_);
     request = request_;
   }
-  worker_ = std::thread(&BuiltinOpponent::internalai, this, board, request);
+  worker_ = std::thread(&BuiltinOpponent::internalai, this, board, request, budget);
 }
 
-void BuiltinOpponent::internalai(chess::Board board, unsigned request) {
-  const chess::Move move = ::tables::best_move(board, chess::Move(), strength_, book_, &stop_search_);
+void BuiltinOpponent::internalai(chess::Board board, unsigned request, std::chrono::milliseconds budget) {
+  const chess::Move move = ::tables::best_move(board, chess::Move(), strength_, book_, &stop_search_, budget);
   std::lock_guard lock(mutex_);
   if (request != request_) return;  // stopped meanwhile: nobody waits for it
   ai_move = move;

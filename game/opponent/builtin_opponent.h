@@ -20,7 +20,8 @@ class BuiltinOpponent : public Opponent {
   // when given, must outlive the opponent.
   BuiltinOpponent(tables::Strength strength, const chess::polyglot::Book* book);
   ~BuiltinOpponent() override;
-  void request_move(const chess::Board& board) override;
+  // On a clock, the search gives itself search_budget of its time.
+  void request_move(const chess::Board& board, const clock::GameClock* clock = nullptr) override;
   std::optional<OpponentReply> poll() override;
   void stop() override;
   void set_waker(std::function<void()> wake) override;
@@ -31,7 +32,7 @@ class BuiltinOpponent : public Opponent {
 
  private:
   // The worker: searches its board and leaves the move in ai_move.
-  void internalai(chess::Board board, unsigned request);
+  void internalai(chess::Board board, unsigned request, std::chrono::milliseconds budget);
 
   tables::Strength strength_;
   const chess::polyglot::Book* book_;

@@ -49,10 +49,12 @@ void Mywin::ai() {
       return;
     }
   }
-  opponent->request_move(g.board);
+  opponent->request_move(g.board, g.clock ? &g.clock->clock() : nullptr);
 }
 
-void Mywin::check_ai(wxTimerEvent&) { take_opponent_reply(); }
+void Mywin::check_ai(wxTimerEvent&) {
+  if (clock_tick()) take_opponent_reply();
+}
 
 void Mywin::opponent_ready(wxThreadEvent&) { take_opponent_reply(); }
 
@@ -66,10 +68,12 @@ void Mywin::take_opponent_reply() {
     return;
   }
   if (!handle_ai_move(reply->move)) return;
-  if (timer) timer->Start(500);
+  if (timer) timer->Start(board_tick_ms());
 }
 
 bool Mywin::handle_ai_move(chess::Move move) {
+  // A move that comes after the computer's flag has fallen is not played.
+  if (!clock_tick() || !clock_after_move()) return false;
   LiveEffects out;
   switch (apply_computer_move(g, move, out)) {
     case ComputerMoveResult::Moved:

@@ -10,7 +10,9 @@ namespace {
 class EngineOpponent : public Opponent {
  public:
   explicit EngineOpponent(std::unique_ptr<UciEngine> engine) : engine_(std::move(engine)) {}
-  void request_move(const chess::Board& board) override { engine_->request_move(board); }
+  void request_move(const chess::Board& board, const clock::GameClock* clock = nullptr) override {
+    engine_->request_move(board, clock);
+  }
   std::optional<OpponentReply> poll() override {
     const std::optional<EngineAnswer> answer = engine_->poll();
     if (!answer) return std::nullopt;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "chess/board.h"
+#include "game/clock/game_clock.h"
 #include "game/opponent/uci_dialogue.h"
 
 namespace game {
@@ -24,8 +25,9 @@ class Opponent {
  public:
   virtual ~Opponent() = default;
   // Asks for a move in this position; returns at once. A request still
-  // running is dropped: its answer never comes.
-  virtual void request_move(const chess::Board& board) = 0;
+  // running is dropped: its answer never comes. With the game's clock, the
+  // computer plays on it (it is read now: the computer's clock runs).
+  virtual void request_move(const chess::Board& board, const clock::GameClock* clock = nullptr) = 0;
   // The answer to the latest request, once; nothing while it is being thought about.
   virtual std::optional<OpponentReply> poll() = 0;
   // Ends any thinking and releases what the opponent holds (threads,

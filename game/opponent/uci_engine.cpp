@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "chess/text.h"
+#include "game/clock/search_clock.h"
 
 namespace game {
 
@@ -95,10 +96,12 @@ void UciEngine::set_answer_waker(std::function<void()> wake) {
   wake_ = std::move(wake);
 }
 
-void UciEngine::request_move(const chess::Board& board) {
+void UciEngine::request_move(const chess::Board& board, const clock::GameClock* clock) {
   asked_ = board;
   awaiting_ = true;
   asked_at_ = Clock::now();
+  answer_limit_ = options_.silence_limit;
+  if (clock) answer_limit_ += clock->remaining(board.side_to_move());
   bool earlier_unanswered = false;
   {
     std::lock_guard lock(mutex_);
@@ -107,8 +110,8 @@ void UciEngine::request_move(const chess::Board& board) {
     last_score_.reset();
   }
   if (earlier_unanswered && !send("stop")) write_failed_ = "the engine does not read its input";
-  if (!send(position_command(board)) || !send("go depth " + std::to_string(depth_)))
-    write_failed_ = "the engine does not read its input";
+  const std::string go = clock ? clock::uci_go_line(*clock) : "go depth " + std::to_string(depth_);
+  if (!send(position_command(board)) || !send(go)) write_failed_ = "the engine does not read its input";
 }
 
 std::optional<EngineScore> UciEngine::last_score(chess::Color computer) {
@@ -137,7 +140,7 @@ std::optional<EngineAnswer> UciEngine::poll() {
       // Lines without end are no answer either: an engine that keeps
       // printing but gives no move is given up as one silent so long.
       const auto now = Clock::now();
-      if (now - asked_at_ > options_.silence_limit)
+      if (now - asked_at_ > answer_limit_)
         return failed(EngineFailure::Stopped, now - last_line_at_ > options_.silence_limit
                                                   ? "the engine went silent"
                                                   : "the engine printed lines but gave no move");

@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "chess/board.h"
+#include "game/clock/game_clock.h"
 #include "game/opponent/engine_failure.h"
 #include "game/opponent/uci_dialogue.h"
 #include "game/platform/engine_process.h"
@@ -58,10 +59,11 @@ class UciEngine {
   UciEngine(const UciEngine&) = delete;
   UciEngine& operator=(const UciEngine&) = delete;
 
-  // Asks for a move in `board` to the record's depth and returns at once. An
-  // earlier request still unanswered is called off; its answer is never
-  // taken for this one.
-  void request_move(const chess::Board& board);
+  // Asks for a move in `board` to the record's depth, or on the game's clock
+  // (uci_go_line), and returns at once. An earlier request still unanswered
+  // is called off; its answer is never taken for this one. On a clock the
+  // engine may think for all its time and the silence limit besides.
+  void request_move(const chess::Board& board, const clock::GameClock* clock = nullptr);
   // Nothing while the answer is awaited, or when no move was asked for; then,
   // once, the answer.
   std::optional<EngineAnswer> poll();
@@ -94,6 +96,7 @@ class UciEngine {
   chess::Board asked_;     // the board of the latest request
   bool awaiting_ = false;  // a request whose answer poll has not yet given
   Clock::time_point asked_at_;
+  Clock::duration answer_limit_{};  // how long the answer may take: the silence limit, and the clock's time
   std::optional<std::string> write_failed_;
 
   // Shared with the reader thread.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/clock/time_control.h"
 #include "game/platform/accessible.h"
 #include "game/shell/random.h"
 #include "game/shell/state.h"
@@ -28,6 +29,12 @@ wxArrayString variant_labels() {
 wxArrayString pocket_labels() {
   wxArrayString out;
   for (chess::Piece p : g.pieces) out.Add(wxString::FromUTF8(chess::piece_type_name(chess::type_of(p))));
+  return out;
+}
+
+wxArrayString time_control_labels() {
+  wxArrayString out;
+  for (const auto& choice : clock::time_control_choices()) out.Add(wxString::FromUTF8(choice.text));
   return out;
 }
 
@@ -67,6 +74,13 @@ modedialog::modedialog() : ChoiceDialog("Mode Selection.", variant_labels()) {}
 wxString modedialog::GetValue() {
   int focused = bmenu->FocusedItem();
   return bmenu->ItemText(focused < 0 ? 0 : focused);
+}
+
+timecontroldialog::timecontroldialog() : ChoiceDialog("What time control would you like?", time_control_labels()) {}
+
+int timecontroldialog::GetValue() const {
+  const int focused = bmenu->FocusedItem();
+  return focused < 0 ? 0 : focused;
 }
 
 piecedialog::piecedialog(bool caps_, bool king)

@@ -35,6 +35,14 @@ class modedialog : public ChoiceDialog {
   wxString GetValue();  // the focused label, "Standard Chess." ...
 };
 
+// The time control of a new game: "No clock." first, then the controls of
+// game/clock/time_control.h, and "Other time control." last.
+class timecontroldialog : public ChoiceDialog {
+ public:
+  timecontroldialog();
+  int GetValue() const;  // the index of the focused choice in time_control_choices()
+};
+
 class piecedialog : public ChoiceDialog {
  public:
   // With `king`, "King." is offered too (suicide chess promotes to a king).

@@ -24,6 +24,9 @@ void start_game(SharedState& s, NewGame game) {
   s.lastmove = {0, 0};
   s.turn_starts.clear();  // nothing of the game before can be taken back
   s.looking_at.reset();   // nor looked at
+  s.clock.reset();
+  if (game.time_control)
+    s.clock = std::make_unique<clock::ClockInPlay>(*game.time_control, *s.time_source, s.player_colour());
 }
 
 }  // namespace game

@@ -2,6 +2,7 @@
 // the shared state, no wx.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,7 +16,8 @@ struct NewGame {
   bool plays_white = true;
   std::string tag;  // the variant tag
   chess::Board board;
-  DropRule drops = DropRule::Placement;  // the crazyhouse drop rule chosen for the game
+  DropRule drops = DropRule::Placement;              // the crazyhouse drop rule chosen for the game
+  std::optional<clock::TimeControl> time_control{};  // nothing: no clock
 };
 
 // The drop rule a game of the tag follows when `chosen` is asked for: only
@@ -26,7 +28,8 @@ DropRule drop_rule_for(std::string_view tag, DropRule chosen);
 // Puts the new game in s and forgets everything of the game before: the
 // picked-up piece, the move list, both lists of captured pieces, the drop made
 // this turn, the opponent's last move and the turns kept for taking back. The game's drop rule is
-// drop_rule_for(tag, drops).
+// drop_rule_for(tag, drops). With a time control, both clocks are full and
+// stopped (s.time_source's) until the board opens.
 void start_game(SharedState& s, NewGame game);
 
 }  // namespace game

@@ -1,10 +1,12 @@
 // The main menu and the set-up of a new offline game.
+#include "game/clock/time_control_question.h"
 #include "game/game.h"
 #include "game/shell/dialogs.h"
 #include "game/shell/game_start.h"
 #include "game/shell/listview.h"
 #include "game/shell/random.h"
 #include "game/shell/state.h"
+#include "game/shell/speech.h"
 #include "game/shell/variants.h"
 
 namespace game {
@@ -41,7 +43,8 @@ void Mywin::am(wxCommandEvent& event) {
     auto board = board_for_tag(tag);
     // The menu offers only the table's variants.
     if (!board) return;
-    start_game(g, {"offline", white, tag, std::move(*board), g.options.crazyhouse_drops});
+    const std::optional<clock::TimeControl> control = choose_time_control();
+    start_game(g, {"offline", white, tag, std::move(*board), g.options.crazyhouse_drops, control});
     changescreen(&Mywin::board);
   } else if (label == "Load Game.") {
     g.mode = "offline";
@@ -72,6 +75,29 @@ int Mywin::choose_color() {
   int colour = dialog->GetValue();
   dialog->Destroy();
   return colour;
+}
+
+std::optional<clock::TimeControl> Mywin::choose_time_control() {
+  const auto ask = [](const std::string& prompt, const std::string& typed) -> std::optional<std::string> {
+    auto* dialog = new MyDialog(nullptr, wxString::FromUTF8(prompt), false);
+    dialog->SetName(wxString::FromUTF8(prompt));
+    dialog->SetValue(wxString::FromUTF8(typed));
+    const bool answered = dialog->ShowModal() == wxID_OK;
+    const std::string text = dialog->GetValue().utf8_string();
+    dialog->Destroy();
+    if (!answered) return std::nullopt;
+    return text;
+  };
+  // Cancelling a typed control asks the question again.
+  for (;;) {
+    auto* dialog = new timecontroldialog();
+    dialog->ShowModal();
+    const clock::TimeControlChoice& chosen = clock::time_control_choices()[dialog->GetValue()];
+    dialog->Destroy();
+    if (!chosen.asks_for_other) return chosen.control;
+    if (auto typed = clock::ask_other_time_control(ask, [](const std::string& refusal) { speak(refusal); }))
+      return typed;
+  }
 }
 
 chess::Piece Mywin::cPiece() {

@@ -27,6 +27,7 @@ constexpr OptionValue DROP_RULE_VALUES[] = {{"placement", "an extra placement be
 constexpr OptionValue BOARD_COLOUR_VALUES[] = {{"standard", "standard"},
                                                {"high_contrast", "high contrast (yellow and black)"}};
 constexpr OptionValue TEXT_SIZE_VALUES[] = {{"normal", "normal"}, {"large", "large"}, {"extra_large", "extra large"}};
+constexpr OptionValue CLOCK_WARNING_VALUES[] = {{"on", "on"}, {"off", "off"}};
 
 template <auto Member>
 int get_enum(const GameOptions& o) {
@@ -56,6 +57,8 @@ const ChoiceOption CHOICE_OPTIONS[] = {
     {"board_colours", "Board colours", BOARD_COLOUR_VALUES, get_enum<&GameOptions::board_colours>,
      set_enum<&GameOptions::board_colours>},
     {"text_size", "Text size", TEXT_SIZE_VALUES, get_enum<&GameOptions::text_size>, set_enum<&GameOptions::text_size>},
+    {"clock_warnings", "Warnings of your time on the clock", CLOCK_WARNING_VALUES,
+     get_enum<&GameOptions::clock_warnings>, set_enum<&GameOptions::clock_warnings>},
     {"self_voicing", "The game speaks its own menus and lists", SELF_VOICING_VALUES,
      get_enum<&GameOptions::self_voicing>, set_enum<&GameOptions::self_voicing>},
 };

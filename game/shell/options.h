@@ -30,6 +30,8 @@ enum class DropRule { Placement, Move };
 enum class BoardColours { Standard, HighContrast };
 // The size of the labels, the line under the board and the dialogs' text.
 enum class TextSize { Normal, Large, ExtraLarge };
+// Whether the player hears their own time at one minute, 30 and 10 seconds.
+enum class ClockWarnings { Spoken, Silent };
 
 // The speech rate on speech-dispatcher's scale; 0 leaves the voice's own.
 inline constexpr int SLOWEST_SPEECH_RATE = -100;
@@ -48,6 +50,7 @@ struct GameOptions {
   DropRule crazyhouse_drops = DropRule::Placement;
   BoardColours board_colours = BoardColours::Standard;
   TextSize text_size = TextSize::Normal;
+  ClockWarnings clock_warnings = ClockWarnings::Spoken;
   int speech_rate = 0;  // SLOWEST_SPEECH_RATE ... FASTEST_SPEECH_RATE
   std::string voice;    // a name the speech system lists; empty: its default voice
   bool operator==(const GameOptions&) const = default;

@@ -92,11 +92,34 @@ bool plain_text(const std::string& text) {
   return true;
 }
 
+// One whole number of milliseconds of the clock's object, from low to high.
+std::optional<std::chrono::milliseconds> clock_value(const json& clock, const char* key, std::chrono::milliseconds low,
+                                                     std::chrono::milliseconds high) {
+  const auto found = clock.find(key);
+  if (found == clock.end() || !found->is_number_integer()) return std::nullopt;
+  const std::int64_t ms = found->get<std::int64_t>();
+  if (ms < low.count() || ms > high.count()) return std::nullopt;
+  return std::chrono::milliseconds(ms);
+}
+
+std::optional<SavedClock> read_clock(const json& value, std::string* why) {
+  using namespace std::chrono;
+  if (!value.is_object() || value.size() != 4) return refuse(why, "the clocks are not four numbers");
+  const auto initial = clock_value(value, "initial", minutes(1), minutes(clock::max_minutes));
+  const auto increment = clock_value(value, "increment", seconds(0), seconds(clock::max_increment_seconds));
+  if (!initial || !increment) return refuse(why, "the time control is not one a game offers");
+  const auto white = clock_value(value, "white", milliseconds(0), LONGEST_SAVED_CLOCK);
+  const auto black = clock_value(value, "black", milliseconds(0), LONGEST_SAVED_CLOCK);
+  if (!white || !black) return refuse(why, "a clock's time is not a number of milliseconds the game could have left");
+  return SavedClock{{*initial, *increment}, *white, *black};
+}
+
 }  // namespace
 
 std::string saved_game_bytes(std::string_view tag, const chess::Board& board, const std::vector<chess::Piece>& pieces,
                              const std::vector<chess::Piece>& aipieces, bool wantturn,
-                             const std::vector<std::string>& move_list, DropRule drops) {
+                             const std::vector<std::string>& move_list, DropRule drops,
+                             const std::optional<SavedClock>& clock) {
   json doc = json::array();
   doc.push_back(std::string(tag));
   doc.push_back(board.fen());
@@ -104,14 +127,19 @@ std::string saved_game_bytes(std::string_view tag, const chess::Board& board, co
   doc.push_back(piece_texts(aipieces));
   doc.push_back(wantturn);
   doc.push_back(move_list);
-  if (drops == DropRule::Move) doc.push_back(DROP_RULE_MOVE);
+  if (drops == DropRule::Move || clock) doc.push_back(drops == DropRule::Move ? DROP_RULE_MOVE : DROP_RULE_PLACEMENT);
+  if (clock)
+    doc.push_back({{"initial", clock->control.initial.count()},
+                   {"increment", clock->control.increment.count()},
+                   {"white", clock->white.count()},
+                   {"black", clock->black.count()}});
   return doc.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
 std::string saved_game_bytes(const SavedGame& game) {
   static const std::vector<std::string> none;
   return saved_game_bytes(game.tag, game.board, game.pieces, game.aipieces, game.wantturn,
-                          game.move_list ? *game.move_list : none, game.drops);
+                          game.move_list ? *game.move_list : none, game.drops, game.clock);
 }
 
 std::optional<SavedGame> read_saved_game(std::string_view bytes, std::string* why) try {
@@ -119,8 +147,8 @@ std::optional<SavedGame> read_saved_game(std::string_view bytes, std::string* wh
   if (!nesting_within(bytes, 2)) return refuse(why, "the file is not a saved game (nested too deeply)");
   const json doc = json::parse(bytes.begin(), bytes.end(), nullptr, /*allow_exceptions=*/false);
   if (doc.is_discarded()) return refuse(why, "the file is not JSON");
-  if (!doc.is_array() || doc.size() < 5 || doc.size() > 7)
-    return refuse(why, "the file is not a list of five, six or seven values");
+  if (!doc.is_array() || doc.size() < 5 || doc.size() > 8)
+    return refuse(why, "the file is not a list of five to eight values");
   if (!doc[0].is_string()) return refuse(why, "the variant tag is not a text");
   if (!doc[1].is_string()) return refuse(why, "the position is not a text");
   if (!doc[4].is_boolean()) return refuse(why, "the player's colour is not true or false");
@@ -149,12 +177,16 @@ std::optional<SavedGame> read_saved_game(std::string_view bytes, std::string* wh
     }
     game.move_list = std::move(moves);
   }
-  if (doc.size() == 7) {
+  if (doc.size() >= 7) {
     if (doc[6] != DROP_RULE_MOVE && doc[6] != DROP_RULE_PLACEMENT)
       return refuse(why, "the drop rule is not \"placement\" or \"move\"");
     if (doc[6] == DROP_RULE_MOVE && !tag_keeps_pockets(game.tag))
       return refuse(why, "a drop rule in a game without drops");
     game.drops = doc[6] == DROP_RULE_MOVE ? DropRule::Move : DropRule::Placement;
+  }
+  if (doc.size() == 8) {
+    game.clock = read_clock(doc[7], why);
+    if (!game.clock) return std::nullopt;
   }
   if (variant->variant == chess::Variant::Crazyhouse) {
     const chess::Color player = player_colour(game.wantturn);

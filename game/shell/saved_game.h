@@ -8,17 +8,34 @@
 // under the crazyhouse drop rule Move adds a seventh value, "move"; files
 // without it (every older one) are games of the rule Placement, and a
 // Placement game is written as before, six values, for older programs to read.
+// A game on a clock adds an eighth value (after the drop rule, then always
+// written): {"initial": ms, "increment": ms, "white": ms, "black": ms}, the
+// time control and what each side has left; a file without it is a game
+// without a clock.
 #pragma once
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "chess/board.h"
+#include "game/clock/time_control.h"
 #include "game/shell/options.h"
 
 namespace game {
+
+// The clocks of a saved game.
+struct SavedClock {
+  clock::TimeControl control{};
+  std::chrono::milliseconds white{0}, black{0};  // what each side has left
+  bool operator==(const SavedClock&) const = default;
+};
+
+// The longest a clock may hold in a saved game: a long game's increments
+// stay far below it.
+inline constexpr std::chrono::hours LONGEST_SAVED_CLOCK{100};
 
 struct SavedGame {
   std::string tag;  // variant tag, a row of the table in game/shell/variants.h
@@ -28,6 +45,7 @@ struct SavedGame {
   bool wantturn = true;                               // the player's colour: true for white
   std::optional<std::vector<std::string>> move_list;  // absent in a five-value file
   DropRule drops = DropRule::Placement;               // the game's crazyhouse drop rule
+  std::optional<SavedClock> clock{};                  // nothing: a game without a clock
 };
 
 // Files larger than this are refused unread.
@@ -39,13 +57,16 @@ inline constexpr std::size_t MAX_SAVED_GAME_BYTES = std::size_t(1) << 20;
 std::string saved_game_bytes(const SavedGame& game);
 std::string saved_game_bytes(std::string_view tag, const chess::Board& board, const std::vector<chess::Piece>& pieces,
                              const std::vector<chess::Piece>& aipieces, bool wantturn,
-                             const std::vector<std::string>& move_list, DropRule drops = DropRule::Placement);
+                             const std::vector<std::string>& move_list, DropRule drops = DropRule::Placement,
+                             const std::optional<SavedClock>& clock = std::nullopt);
 
 // Reads and validates a whole file: an array of five, six or seven values of the
 // right JSON types; a known variant tag; a FEN that the tag's variant reads
 // leniently (as Chess960 for a Chess960 tag); pieces that are FEN letters; move-list entries
 // that are texts without control characters; a drop rule "placement" or
-// "move" (crazyhouse only); at most MAX_SAVED_GAME_BYTES.
+// "move" (crazyhouse only); clocks within the limits a new game offers
+// (1 to 180 minutes, 0 to 60 seconds a move) with each side's time from 0 to
+// LONGEST_SAVED_CLOCK, in whole milliseconds; at most MAX_SAVED_GAME_BYTES.
 // In crazyhouse the lists must agree with the FEN's pockets: `pieces` holds
 // the opponent's pieces, exactly the player's pocket by type, and `aipieces`
 // the player's pieces, exactly the computer's pocket. Anything else gives

@@ -58,8 +58,13 @@ void tell(wxWindow* parent, const wxString& text, const wxString& caption) {
 void Mywin::savegame(wxCommandEvent&) {
   wxString path;
   if (!ask_save_path(this, "Where would you like to save the game?", GAME_WILDCARD, path)) return;
+  std::optional<SavedClock> clocks;
+  if (g.clock) {
+    const clock::GameClock& c = g.clock->clock();
+    clocks = SavedClock{c.control(), c.remaining(chess::WHITE), c.remaining(chess::BLACK)};
+  }
   const std::string bytes =
-      saved_game_bytes(g.gamemode, g.board, g.pieces, g.aipieces, g.wantturn, g.move_stack, g.drop_rule);
+      saved_game_bytes(g.gamemode, g.board, g.pieces, g.aipieces, g.wantturn, g.move_stack, g.drop_rule, clocks);
   // A game that would not load again is not written: it would replace a good
   // file with one that can only be refused.
   if (!path.empty() && read_saved_game(bytes) && write_file_atomically(to_path(path), bytes))
@@ -95,7 +100,13 @@ void Mywin::loadgame() {
     tell(this, "Game could not be loaded!", "Error!");
     return;
   }
-  start_game(g, {"offline", game->wantturn, std::move(game->tag), std::move(game->board), game->drops});
+  std::optional<clock::TimeControl> control;
+  if (game->clock) control = game->clock->control;
+  start_game(g, {"offline", game->wantturn, std::move(game->tag), std::move(game->board), game->drops, control});
+  if (game->clock) {
+    g.clock->set_remaining(chess::WHITE, game->clock->white);
+    g.clock->set_remaining(chess::BLACK, game->clock->black);
+  }
   g.pieces = std::move(game->pieces);
   g.aipieces = std::move(game->aipieces);
   if (game->move_list) g.move_stack = std::move(*game->move_list);

@@ -12,6 +12,8 @@
 #include "chess/polyglot.h"
 #include "game/board/move_record.h"
 #include "game/board/turn_start.h"
+#include "game/clock/clock_in_play.h"
+#include "game/clock/time_source.h"
 #include "game/online/server_link.h"
 #include "game/shell/options.h"
 #include "game/shell/variants.h"
@@ -74,6 +76,10 @@ struct SharedState {
   // Looking back through the game (game/board/review.h); nothing in the present.
   std::optional<LookedAt> looking_at;
   std::unique_ptr<ServerLink> socket;  // the connection to the game server, online
+  // The clocks of the game in play; nothing in a game without a clock.
+  std::unique_ptr<clock::ClockInPlay> clock;
+  // Where the clocks read the time: the steady clock, or a test's own.
+  const clock::TimeSource* time_source = &clock::steady_time();
   EngineRecord chessengine = builtin_engine();
   std::vector<EngineRecord> chessengines{builtin_engine()};
   std::optional<chess::polyglot::Book> mem;  // the opening book

@@ -6,7 +6,7 @@ focused. Then it plays on by keys, as the player does: "Chess Engine.",
 where the engine settings read as three named tables, the engines installed
 on the machine listed beside the built-in one, and Tab reaches "Save and go
 back."; then "Online Game.", its menu and the host's waiting screen, left
-when the server shuts down; then Return on "Offline Game.", on "black", on the first variant and
+when the server shuts down; then Return on "Offline Game.", on "black", on the first variant, on "No clock." and
 on the colour message, and checks that the keyboard focus has landed on "The
 chess board.". Exits 0 when all holds."""
 import ctypes
@@ -304,6 +304,7 @@ def play_to_the_board():
     press(RETURN)  # "Offline Game."
     for step in (lambda: answer_list("What colour would you like to be?"),  # black, the first entry
                  lambda: answer_list("Mode Selection."),  # standard chess, the first variant
+                 lambda: answer_list("What time control would you like?"),  # "No clock.", the first entry
                  lambda: answer_message("You are black. White moves first.")):
         problem = step()
         if problem:

@@ -107,7 +107,8 @@ struct SettingsFile : testing::Test {
 const nlohmann::json DEFAULT_OPTIONS = nlohmann::json::parse(R"({
   "self_voicing": "automatic", "move_style": "sentences", "square_letters": "plain", "cursor_speech": "queued",
   "arrow_keys": "toward_rank_one", "check_after_own_move": "off", "name_checking_piece": "off",
-  "crazyhouse_drops": "placement", "board_colours": "standard", "text_size": "normal", "speech_rate": 0,
+  "crazyhouse_drops": "placement", "board_colours": "standard", "text_size": "normal", "clock_warnings": "on",
+  "speech_rate": 0,
   "voice": ""})");
 
 TEST_F(SettingsFile, WritesTheEngineAndOptionsKeepingWhatItDoesNotKnow) {

@@ -60,7 +60,8 @@ TEST_F(Window, OfflineGameAsksColourThenVariant) {
       g.lastmove = {12, 28};
       const int colour = (i + round) % 2;  // black, then white
       auto e = activation("Offline Game.");
-      wxTEST_DIALOG(win->am(e), Pick<ccolor>(colour).Describe("colour"), Pick<modedialog>(i).Describe("variant"));
+      wxTEST_DIALOG(win->am(e), Pick<ccolor>(colour).Describe("colour"), Pick<modedialog>(i).Describe("variant"),
+                    Pick<timecontroldialog>(0).Describe("time control"));
       EXPECT_EQ(g.mode, "offline");
       EXPECT_EQ(g.wantturn, colour == 1);
       EXPECT_FALSE(g.source);
@@ -108,7 +109,8 @@ TEST_F(Window, ScreensChangeAfterTheHandlerHasReturned) {
          e.SetEventObject(menu);
          e.SetInt(0);
          e.SetString("Offline Game.");
-         wxTEST_DIALOG(menu->GetEventHandler()->SafelyProcessEvent(e), Pick<ccolor>(0), Pick<modedialog>(0));
+         wxTEST_DIALOG(menu->GetEventHandler()->SafelyProcessEvent(e), Pick<ccolor>(0), Pick<modedialog>(0),
+                       Pick<timecontroldialog>(0));
        },
        [](Mywin* w) { return board_shown(w); }},
       {"Q on the board", [](Mywin* w) -> wxWindow* { return w->grid; },

@@ -35,6 +35,7 @@ struct Keys : Window {
         "Return on Offline Game.", main_window(), [this] { return menu_ready(); }, XK_Return);
     answer_by_keys<ccolor>(keys, "colour", colour);
     answer_by_keys<modedialog>(keys, "variant", variant);
+    answer_by_keys<timecontroldialog>(keys, "time control", 0);
     keys.then("the board screen", main_window(), [this] { return board_has_focus(win); });
   }
 };

@@ -209,6 +209,57 @@ TEST(SavedGame, TheDropRuleRoundTrips) {
   }
 }
 
+// A game on a clock keeps its time control and both clocks, after the drop
+// rule (then written, even for Placement); an older file has no clock, and
+// clocks a game could not have are refused.
+TEST(SavedGame, TheClocksRoundTrip) {
+  using namespace std::chrono_literals;
+  Board board;
+  play(board, {"e2e4", "e7e5"});
+  SavedGame game{"standard", board, {}, {}, false, std::vector<std::string>{"a", "b"}};
+  game.clock = SavedClock{{5min, 3s}, 287'400ms, 1'250ms};
+  const std::string bytes = saved_game_bytes(game);
+  const auto doc = nlohmann::json::parse(bytes);
+  ASSERT_EQ(doc.size(), 8u) << bytes;
+  EXPECT_EQ(doc[6], "placement");
+  EXPECT_EQ(doc[7], nlohmann::json::parse(R"({"initial": 300000, "increment": 3000, "white": 287400, "black": 1250})"));
+  auto back = read(bytes);
+  ASSERT_TRUE(back);
+  expect_same(*back, game);
+  EXPECT_EQ(back->clock, game.clock);
+
+  Board zh(chess::Variant::Crazyhouse);
+  SavedGame move_rule{
+      "crazyhouse", zh, {}, {}, true, std::vector<std::string>{}, DropRule::Move, SavedClock{{180min, 60s}, 0ms, 100h}};
+  back = read(saved_game_bytes(move_rule));
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->drops, DropRule::Move);
+  EXPECT_EQ(back->clock, move_rule.clock);
+
+  game.clock.reset();
+  back = read(saved_game_bytes(game));  // as every older file: six values
+  ASSERT_TRUE(back);
+  EXPECT_FALSE(back->clock);
+
+  const std::string head = "[\"standard\", \"" + Board().fen() + "\", [], [], true, [], \"placement\", ";
+  for (const char* clock :
+       {R"({"initial": 59999, "increment": 0, "white": 1, "black": 1})",
+        R"({"initial": 10860000, "increment": 0, "white": 1, "black": 1})",
+        R"({"initial": 60000, "increment": 60001, "white": 1, "black": 1})",
+        R"({"initial": 60000, "increment": -1, "white": 1, "black": 1})",
+        R"({"initial": 60000, "increment": 0, "white": -1, "black": 1})",
+        R"({"initial": 60000, "increment": 0, "white": 1, "black": 360000001})",
+        R"({"initial": 60000, "increment": 0, "white": 1.5, "black": 1})",
+        R"({"initial": 60000, "increment": 0, "white": "1", "black": 1})",
+        R"({"initial": 60000, "increment": 0, "white": 1})",
+        R"({"initial": 60000, "increment": 0, "white": 1, "black": 1, "red": 1})", R"([60000, 0, 1, 1])", "null"}) {
+    std::string why;
+    EXPECT_FALSE(read_saved_game(head + clock + "]", &why)) << clock;
+    EXPECT_FALSE(why.empty()) << clock;
+  }
+  EXPECT_TRUE(read(head + R"({"initial": 60000, "increment": 0, "white": 0, "black": 360000000})" + "]"));
+}
+
 TEST(SavedGame, RefusesBadFiles) {
   const std::string fen = Board().fen();
   const std::string zh = Board(chess::Variant::Crazyhouse).fen();
@@ -232,6 +283,7 @@ TEST(SavedGame, RefusesBadFiles) {
       {"number", "42"},
       {"four values", file("standard", fen, "[], []")},
       {"seven values", file("standard", fen, "[], [], true, [], 1")},
+      {"nine values", file("standard", fen, "[], [], true, [], \"placement\", {}, 1")},
       {"tag not a text", "[1, \"" + fen + "\", [], [], true, []]"},
       {"unknown tag", file("chess", fen, "[], [], true, []")},
       {"tag in other case", file("Standard", fen, "[], [], true, []")},

@@ -6,9 +6,12 @@
 #include <fstream>
 #include <iterator>
 
+#include <nlohmann/json.hpp>
 #include <wx/filedlg.h>
 
+#include "fake_time.h"
 #include "game/game.h"
+#include "game/shell/game_start.h"
 #include "game/shell/saved_game.h"
 #include "game/shell/state.h"
 #include "gui_testing.h"
@@ -189,6 +192,54 @@ TEST_F(SavedGames, SaveWritesTheGameAndSaysSo) {
   ASSERT_TRUE(back);
   EXPECT_EQ(back->move_list, g.move_stack);
   EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+}
+
+// A game on a clock is saved with its time control and both clocks as they
+// stand, and a loaded one goes on with them once the board is up; a file
+// without clocks is a game without a clock.
+TEST_F(SavedGames, AGameOnAClockKeepsItsClocks) {
+  using namespace std::chrono_literals;
+  FakeTime time;
+  struct OwnTime {
+    explicit OwnTime(const clock::TimeSource& t) { g.time_source = &t; }
+    ~OwnTime() { g.time_source = &clock::steady_time(); }
+  } own_time(time);
+  start_game(g, {"offline", true, "standard", chess::Board(), DropRule::Placement, clock::TimeControl{5min, 3s}});
+  g.clock->start(chess::WHITE);
+  time.advance(12s);
+  const fs::path file = dir / "clock.cg";
+  wxTEST_DIALOG(win->savegame(unused), save_game_at(file), Says("Game saved successfully!", "Great!"));
+  const auto doc = nlohmann::json::parse(contents(file));
+  ASSERT_EQ(doc.size(), 8u);
+  EXPECT_EQ(doc[7],
+            nlohmann::json::parse(R"({"initial": 300000, "increment": 3000, "white": 288000, "black": 300000})"));
+
+  start_game(g, {"offline", false, "standard", chess::Board()});
+  auto e = activation("Load Game.");
+  wxTEST_DIALOG(
+      {
+        win->am(e);
+        EXPECT_TRUE(pump_events_until([this] { return board_shown(win); }));
+      },
+      open_game(file), Says("Game loaded!", "Great!"), Says("You are white. Your move.", "Game info:"));
+  ASSERT_TRUE(g.clock);
+  EXPECT_TRUE(g.clock->clock().running());
+  time.advance(1s);
+  EXPECT_EQ(g.clock->clock().remaining(chess::WHITE), 287s);
+  EXPECT_EQ(g.clock->clock().remaining(chess::BLACK), 300s);
+  EXPECT_EQ(g.clock->clock().control(), (clock::TimeControl{5min, 3s}));
+
+  win->end_game();
+  ASSERT_TRUE(pump_events_until([this] { return menu_ready(); }));
+  const fs::path old = dir / "old.cg";
+  write(old, saved_game_bytes("standard", chess::Board(), {}, {}, true, {}));
+  wxTEST_DIALOG(
+      {
+        win->am(e);
+        EXPECT_TRUE(pump_events_until([this] { return board_shown(win); }));
+      },
+      open_game(old), Says("Game loaded!", "Great!"), Says("You are white. Your move.", "Game info:"));
+  EXPECT_FALSE(g.clock);
 }
 
 TEST_F(SavedGames, SaveThatCannotBeWrittenSaysSo) {

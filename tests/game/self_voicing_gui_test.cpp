@@ -73,8 +73,9 @@ struct SelfVoicingKeys : Window {
         .then(
             "variant: Up", [] { return open_dialog<modedialog>(); }, variant_at(1), XK_Up)
         .then(
-            "variant: Return", [] { return open_dialog<modedialog>(); }, variant_at(0), XK_Return)
-        .then("the board", main_window(), [this] { return board_has_focus(win); });
+            "variant: Return", [] { return open_dialog<modedialog>(); }, variant_at(0), XK_Return);
+    answer_by_keys<timecontroldialog>(keys, "time control", 0);
+    keys.then("the board", main_window(), [this] { return board_has_focus(win); });
   }
 };
 
@@ -94,6 +95,7 @@ TEST_F(SelfVoicingKeys, ANewOfflineGameIsHeardFromTheMainMenuToTheBoard) {
                                "  Mode Selection. Standard Chess. 1 of 9.",
                                "! Chess 960. 2 of 9.",
                                "! Standard Chess. 1 of 9.",
+                               "  What time control would you like? No clock. 1 of 6.",
                                "  Game info: You are white. Your move. OK.",
                                "  a1: white rook",
                            }));

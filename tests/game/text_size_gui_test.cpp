@@ -59,6 +59,7 @@ TEST_F(Window, EveryChoiceDialogFitsItsTextAtEveryTextSize) {
     } dialogs[] = {
         {"colour", new ccolor},
         {"variant", new modedialog},
+        {"time control", new timecontroldialog},
         {"promotion", new piecedialog(true, true)},
         {"drop", new cpiece},
         {"option", new optiondialog("How square letters are spoken?", long_values, 1)},

@@ -260,6 +260,7 @@ class PlayerRun {
     to_colour.back() = XK_Return;
     if (!answer_dialog(to_colour)) return false;
     if (!answer_dialog({XK_Return})) return false;  // "Standard Chess.", the first variant
+    if (!answer_dialog({XK_Return})) return false;  // "No clock.", the first time control
     if (!answer_dialog({XK_Return})) return false;  // the colour message's OK button
     display_.give_focus(window_);
     return eventually([&] {
@@ -468,6 +469,7 @@ TEST(WholeRun, WithoutAScreenReaderTheGameSpeaksItsMenus) {
                                             "What colour would you like to be? black. 1 of 3.",
                                             "! white. 2 of 3.",  // cutting off what went before
                                             "Mode Selection. Standard Chess. 1 of 9.",
+                                            "What time control would you like? No clock. 1 of 6.",
                                             "Game info: You are white. Your move. OK.",
                                             "a1: white rook",
                                         }))

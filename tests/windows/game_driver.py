@@ -130,13 +130,13 @@ def open_board(run):
 
     if not eventually(main_window_up, 120) or run.window is None:
         fail(run, "the main window did not open")
-    # White, "Standard Chess.", the colour message's OK. The window shows
+    # White, "Standard Chess.", "No clock.", the colour message's OK. The window shows
     # before its list takes keys: Return again until the first question opens.
     for attempt in range(6):
         run.press("Return")
         if eventually(lambda: run.dialog() is not None, 10):
             break
-    for keys in (("Down", "Return"), ("Return",), ("Return",)):
+    for keys in (("Down", "Return"), ("Return",), ("Return",), ("Return",)):
         if not run.answer_dialog(*keys):
             fail(run, "no dialog after " + " ".join(keys))
     if not eventually(lambda: run.dialog() is None, 30):

@@ -99,6 +99,13 @@ for line in sys.stdin:
         elif behaviour == "answers_late":
             time.sleep(1)  # long enough for the earlier answer to be seen first
             say("bestmove e7e5")
+        elif behaviour == "records_go":
+            # Keeps every go line in go_lines.txt (in its working folder);
+            # answers the first with e2e4, then thinks for ever.
+            with open("go_lines.txt", "a") as f:
+                f.write(line.strip() + "\n")
+            if gos == 1:
+                say("bestmove e2e4")
         elif behaviour == "scores_once" and gos > 1:
             say("bestmove e2e4")  # no score after the first search
         else:
