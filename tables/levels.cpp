@@ -14,18 +14,19 @@ constexpr int WHOLE = 7;  // a line seen to its end
 
 // One row a level. The lower levels look two plies ahead, then three, and
 // differ most in how far along a line they see (a diagonal less far than a
-// file or rank); the upper ones in how many positions they look at. Why
+// file or rank) and how far they follow captures; the upper ones in how
+// many positions they look at. Why
 // these rows: bench/TUNING.md.
 constexpr std::array<Level, LEVEL_COUNT> LEVELS = {{
     // rating, depth, nodes, {straight, diagonal, capture plies}, margin
-    {550, 2, 0, {3, 2, 3}, 15},
-    {735, 2, 0, {4, 2, 3}, 15},
-    {985, 2, 0, {4, 3, 3}, 10},
-    {1225, 3, 3'000, {4, 3, 3}, 0},
+    {630, 2, 0, {4, 2, 3}, 15},
+    {800, 2, 0, {4, 3, 3}, 10},
+    {980, 3, 3'000, {4, 3, 2}, 0},
+    {1235, 3, 3'000, {5, 3, 3}, 0},
     {1370, 3, 3'000, {5, 4, 4}, 0},
-    {1605, 4, 8'000, {6, 5, 6}, 0},
-    {1820, 64, 50'000, {WHOLE, WHOLE, QUIESCENCE_DEPTH}, 0},
-    {1990, MAX_PLY - 8, 0, {WHOLE, WHOLE, QUIESCENCE_DEPTH}, 0},
+    {1610, 4, 8'000, {6, 5, 6}, 0},
+    {1820, 64, 25'000, {WHOLE, WHOLE, QUIESCENCE_DEPTH}, 0},
+    {2035, MAX_PLY - 8, 0, {WHOLE, WHOLE, QUIESCENCE_DEPTH}, 0},
 }};
 
 }  // namespace

@@ -93,14 +93,16 @@ TEST(Levels, TheTopLevelIsFullStrength) {
   EXPECT_EQ(limits_for(Strength(2, 1)).max_depth, limits_for_level(1).max_depth);
 }
 
-TEST(Levels, EachLevelIsStrongerThanTheOneBelow) {
+// A level never looks less far ahead or along a line than the one below
+// (it may follow captures less far for a ply more of depth), and the
+// ratings rise, as choosing a level by rating needs.
+TEST(Levels, EachLevelSeesAtLeastAsMuchAsTheOneBelow) {
   for (int number = 2; number <= LEVEL_COUNT; ++number) {
     const Level &below = level(number - 1), &here = level(number);
     EXPECT_GT(here.rating, below.rating) << number;
     EXPECT_GE(here.depth, below.depth) << number;
     EXPECT_GE(here.sight.straight, below.sight.straight) << number;
     EXPECT_GE(here.sight.diagonal, below.sight.diagonal) << number;
-    EXPECT_GE(here.sight.capture_plies, below.sight.capture_plies) << number;
   }
 }
 
