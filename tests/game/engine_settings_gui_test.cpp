@@ -166,6 +166,15 @@ struct EngineSettings : Window {
             [this] { return win->menu && !win->difficulty && win->menu->FocusedItem() == 3; }, XK_Return)
         .then("the settings screen", nullptr, [this] { return focus_on([this] { return win->menu; }); });
   }
+  // The screen's controls in their Tab order: the engine list, "Add
+  // Engine.", the skills, the depths and "Save and go back.".
+  std::function<wxWindow*()> control(int index) {
+    return [this, index]() -> wxWindow* {
+      wxWindow* order[] = {win->menu, button(win->panel, "Add Engine."), win->difficulty, win->depth,
+                           button(win->panel, "Save and go back.")};
+      return order[index];
+    };
+  }
   // Return on "Add Engine.", reached by Tab from the engine list.
   void press_add_engine(KeyScript& keys) {
     keys.then(
@@ -293,13 +302,6 @@ TEST_F(EngineSettings, AddingAnEngine) {
     // End selects the new engine; Tab past the button and both lists to
     // "Save and go back.", and Return there.
     KeyScript save;
-    auto control = [this](int index) {
-      return [this, index]() -> wxWindow* {
-        wxWindow* order[] = {win->menu, button(win->panel, "Add Engine."), win->difficulty, win->depth,
-                             button(win->panel, "Save and go back.")};
-        return order[index];
-      };
-    };
     save.then(
             "End in the engine list", main_window(), [&] { return focus_on(control(0)); }, XK_End)
         .then("the new engine's lists", nullptr, [&] { return screen() == expected(3, SKILLS, 0, DEPTHS, 0, rows); });
@@ -318,13 +320,6 @@ TEST_F(EngineSettings, AddingAnEngine) {
 // "Level 3.", Tab past the depths to "Save and go back." and Return. The
 // level is saved with the depth as it stood, and the screen opens on it again.
 TEST_F(EngineSettings, ChoosingALevelOfTheBuiltInSearch) {
-  auto control = [this](int index) {
-    return [this, index]() -> wxWindow* {
-      wxWindow* order[] = {win->menu, button(win->panel, "Add Engine."), win->difficulty, win->depth,
-                           button(win->panel, "Save and go back.")};
-      return order[index];
-    };
-  };
   KeyScript keys;
   open_settings(keys);
   for (int index = 0; index < 2; ++index)
