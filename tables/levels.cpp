@@ -19,14 +19,14 @@ constexpr int WHOLE = 7;  // a line seen to its end
 // these rows: bench/TUNING.md.
 constexpr std::array<Level, LEVEL_COUNT> LEVELS = {{
     // rating, depth, nodes, {straight, diagonal, capture plies}, margin
-    {630, 2, 0, {4, 2, 3}, 15},
-    {800, 2, 0, {4, 3, 3}, 10},
-    {980, 3, 3'000, {4, 3, 2}, 0},
-    {1235, 3, 3'000, {5, 3, 3}, 0},
-    {1370, 3, 3'000, {5, 4, 4}, 0},
-    {1610, 4, 8'000, {6, 5, 6}, 0},
-    {1820, 64, 25'000, {WHOLE, WHOLE, QUIESCENCE_DEPTH}, 0},
-    {2035, MAX_PLY - 8, 0, {WHOLE, WHOLE, QUIESCENCE_DEPTH}, 0},
+    {720, 2, 0, {4, 2, 3}, 15},
+    {890, 2, 0, {4, 3, 3}, 10},
+    {1070, 3, 3'000, {4, 3, 2}, 0},
+    {1230, 3, 3'000, {5, 3, 2}, 0},
+    {1440, 3, 3'000, {5, 4, 4}, 0},
+    {1605, 4, 8'000, {6, 5, 6}, 0},
+    {1820, 64, 15'000, {WHOLE, WHOLE, QUIESCENCE_DEPTH}, 0},
+    {2010, MAX_PLY - 8, 0, {WHOLE, WHOLE, QUIESCENCE_DEPTH}, 0},
 }};
 
 }  // namespace
