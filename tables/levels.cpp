@@ -20,12 +20,12 @@ constexpr int WHOLE = 7;  // a line seen to its end
 constexpr std::array<Level, LEVEL_COUNT> LEVELS = {{
     // rating, depth, nodes, {straight, diagonal, capture plies}, margin
     {720, 2, 0, {4, 2, 3}, 15},
-    {890, 2, 0, {4, 3, 3}, 10},
-    {1070, 3, 3'000, {4, 3, 2}, 0},
-    {1230, 3, 3'000, {5, 3, 2}, 0},
+    {910, 2, 0, {4, 3, 3}, 10},
+    {1090, 3, 3'000, {4, 3, 2}, 0},
+    {1235, 3, 3'000, {5, 3, 2}, 0},
     {1440, 3, 3'000, {5, 4, 4}, 0},
     {1605, 4, 8'000, {6, 5, 6}, 0},
-    {1820, 64, 15'000, {WHOLE, WHOLE, QUIESCENCE_DEPTH}, 0},
+    {1935, 64, 15'000, {WHOLE, WHOLE, QUIESCENCE_DEPTH}, 0},
     {2010, MAX_PLY - 8, 0, {WHOLE, WHOLE, QUIESCENCE_DEPTH}, 0},
 }};
 
