@@ -19,8 +19,6 @@ int builtin_level(const std::string& skill) {
   return found == skills.end() ? 0 : int(found - skills.begin());
 }
 
-tables::Strength builtin_strength(const EngineRecord& record) {
-  return {record.depth, builtin_level(record.skill)};
-}
+tables::Strength builtin_strength(const EngineRecord& record) { return {record.depth, builtin_level(record.skill)}; }
 
 }  // namespace game

@@ -176,16 +176,23 @@ TEST(EngineProcess, LimitedStrengthPlaysTheLevelNearestTheRating) {
     bool shallow;         // searched no deeper than level 1 looks
   } steps[] = {
       {{"setoption name UCI_LimitStrength value true", "setoption name UCI_Elo value " + std::to_string(lowest + 20)},
-       "", "bestmove a4a6", true},
+       "",
+       "bestmove a4a6",
+       true},
       {{"setoption name UCI_Elo value " + std::to_string(highest + 1)},
        "info string UCI_Elo takes a whole number from " + std::to_string(lowest) + " to " + std::to_string(highest) +
            ", not: " + std::to_string(highest + 1),
-       "bestmove a4a6", true},
+       "bestmove a4a6",
+       true},
       {{"setoption name UCI_Elo value " + std::to_string(highest)}, "", "", false},
-      {{"setoption name UCI_Elo value " + std::to_string(lowest), "setoption name UCI_LimitStrength value false"}, "",
-       "", false},
-      {{"setoption name UCI_LimitStrength value yes"}, "info string UCI_LimitStrength takes true or false, not: yes",
-       "", false},
+      {{"setoption name UCI_Elo value " + std::to_string(lowest), "setoption name UCI_LimitStrength value false"},
+       "",
+       "",
+       false},
+      {{"setoption name UCI_LimitStrength value yes"},
+       "info string UCI_LimitStrength takes true or false, not: yes",
+       "",
+       false},
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.send.back());

@@ -35,9 +35,9 @@ std::vector<std::string> one_to(int deepest) {
 }
 
 TEST(EngineChoices, TheBuiltInSearchOffersLessThanAnAddedEngine) {
-  EXPECT_EQ(skill_choices("standard"), (std::vector<std::string>{"not set", "Level 1.", "Level 2.", "Level 3.",
-                                                                 "Level 4.", "Level 5.", "Level 6.", "Level 7.",
-                                                                 "Level 8."}));
+  EXPECT_EQ(skill_choices("standard"),
+            (std::vector<std::string>{"not set", "Level 1.", "Level 2.", "Level 3.", "Level 4.", "Level 5.", "Level 6.",
+                                      "Level 7.", "Level 8."}));
   EXPECT_EQ(depth_choices("standard"), (std::vector<std::string>{"1", "2"}));
   for (const char* added : {"Stockfish", "Standard", "standard ", ""}) {
     EXPECT_EQ(skill_choices(added), ELEVEN_SKILLS) << added;
@@ -57,7 +57,7 @@ TEST(EngineChoices, TheBuiltInSkillsNameItsLevels) {
   struct Case {
     const char* skill;
     int level;
-  } cases[] = {{"not set", 0}, {"Level 1.", 1}, {"Level 8.", 8}, {"Level 9.", 0},
+  } cases[] = {{"not set", 0},  {"Level 1.", 1}, {"Level 8.", 8}, {"Level 9.", 0},
                {"Level 0.", 0}, {"Level 3", 0},  {"10", 0},       {"", 0}};
   for (const Case& c : cases) {
     EXPECT_EQ(builtin_level(c.skill), c.level) << c.skill;

@@ -26,7 +26,7 @@ const std::vector<std::string> SKILLS = {"not set", "10", "20", "30", "40", "50"
 const std::vector<std::string> DEPTHS = {"1",  "2",  "3",  "4",  "5",  "6",  "7",  "8",  "9", "10",
                                          "11", "12", "13", "14", "15", "16", "17", "18", "19"};
 const std::vector<std::string> BUILTIN_SKILLS = {"not set",  "Level 1.", "Level 2.", "Level 3.", "Level 4.",
-                                                  "Level 5.", "Level 6.", "Level 7.", "Level 8."};
+                                                 "Level 5.", "Level 6.", "Level 7.", "Level 8."};
 const std::vector<std::string> BUILTIN_DEPTHS = {"1", "2"};
 
 const EngineRecord STOCKFISH{"Stockfish", "not set", 2, "/usr/games/stockfish"};
