@@ -9,6 +9,7 @@
 #include "game/board/effects.h"
 #include "game/online/apply_server_message.h"
 #include "game/online/receive_buffer.h"
+#include "game/online/server_address.h"
 #include "game/online/server_message.h"
 #include "game/shell/game_start.h"
 #include "game/shell/variants.h"
@@ -34,10 +35,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   start_game(s, {"online", (data[0] & 0x80) != 0, variant.tag, *board_for_tag(variant.tag, 518)});
   const std::size_t read_size = 1 + data[1] % 64;
   const std::string_view stream(reinterpret_cast<const char*>(data + 2), size - 2);
+  // The same bytes as a VELKARO_SERVER setting: an address has a host and a port.
+  if (auto address = parse_server_address(stream); address && (address->host.empty() || address->port == 0))
+    std::abort();
 
   ReceiveBuffer buffer;
   FriendMoveState st;
   OfferState offers;
+  FriendClockState clocks;
   Silent out;
   for (std::size_t at = 0; at < stream.size(); at += read_size) {
     if (!buffer.append(stream.substr(at, read_size))) return 0;
@@ -46,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
       const ReadResult read = read_server_message(*message);
       if (read.status == MessageStatus::Invalid && read.why.empty()) std::abort();
       if (read.status != MessageStatus::Ok) continue;
-      apply_server_message(s, st, offers, *read.message, out);
+      apply_server_message(s, st, offers, clocks, *read.message, out);
       if (!s.board.is_consistent()) std::abort();
     }
   }

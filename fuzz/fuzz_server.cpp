@@ -11,6 +11,7 @@
 
 #include "server/command.h"
 #include "server/framing.h"
+#include "server/metrics.h"
 #include "server/registry.h"
 #include "server/relay.h"
 
@@ -39,7 +40,20 @@ struct CheckingOutbox : Outbox {
 
 }  // namespace
 
+// The same bytes as the head of a request to the metrics responder: read
+// whole or in two parts, it is read the same once complete.
+void check_metrics_request(std::string_view bytes) {
+  const auto whole = read_metrics_request(bytes);
+  if (whole == MetricsRequest::Incomplete) return;
+  for (std::size_t cut = 0; cut < bytes.size() && cut < 64; ++cut) {
+    const auto part = read_metrics_request(bytes.substr(0, cut));
+    if (part != MetricsRequest::Incomplete && part != MetricsRequest::Bad && part != whole) std::abort();
+  }
+  if (!metrics_response(whole, "x 1\n").starts_with("HTTP/1.0 ")) std::abort();
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
+  check_metrics_request(std::string_view(reinterpret_cast<const char*>(data), size));
   std::uint32_t counter = 0;
   LocalRegistry games([&] { return (counter++ * 7919u) % 4u; });  // few codes: collisions are likely
   CheckingOutbox out;

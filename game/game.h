@@ -2,6 +2,7 @@
 // screen as a panel and the handlers of all screens.
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,6 +23,8 @@ namespace game {
 
 class ListView;
 struct OnlineSession;
+struct AnalysisSession;
+struct OptionRow;
 
 // The module's entry: resets the speech memory and the sound slots, then runs
 // main(). Returns when the window is gone; start-up failures leave it as
@@ -60,6 +63,10 @@ class Mywin : public wxFrame {
   void options_screen();
   void choose_option(wxCommandEvent& event);
   void close_options(wxCommandEvent& event);
+  // A row whose value is typed: the text prompt, then the row's new value kept.
+  void type_option(const OptionRow& row, int index);
+  // The option of row `index` has a new value: kept in the settings file, shown in the list.
+  void option_changed(int index);
 
   // --- board screen, cursor, move entry, promotion, drops (game/board/)
   void board();
@@ -109,6 +116,17 @@ class Mywin : public wxFrame {
   // Leaves the board for the main menu (the game is over or abandoned).
   void end_game();
 
+  // --- the review of the game, hints and the evaluation
+  // (game/analysis/analysis_commands.cpp): "Review this game." in the game
+  // menu, Ctrl+Down and Ctrl+Up to the next and previous mistake, H and E.
+  void review_game(wxCommandEvent& event);
+  void next_mistake(wxCommandEvent& event);
+  void previous_mistake(wxCommandEvent& event);
+  void hint(wxCommandEvent& event);
+  void evaluation(wxCommandEvent& event);
+  // Ends the review and any hint under way: leaving the board, closing the window.
+  void stop_analysis();
+
   // --- board queries (game/queries/)
   void attacked_by(wxCommandEvent& event);
   void recent_moves(wxCommandEvent& event);  // P: the last three full moves
@@ -138,7 +156,11 @@ class Mywin : public wxFrame {
   // --- saved games and the move list (game/shell/)
   void savegame(wxCommandEvent& event);
   void exm(wxCommandEvent& event);
+  // Ctrl+Shift+E and the game menu: the game written as PGN.
+  void export_pgn(wxCommandEvent& event);
   void loadgame();
+  // A PGN file: its one game, or the game chosen from its list, put in play.
+  void load_pgn(const std::filesystem::path& file);
 
   // --- the computer's turn (game/opponent/)
   void ai();
@@ -230,6 +252,13 @@ class Mywin : public wxFrame {
   wxWindowID connect_timer_id_ = wxID_NONE, online_timer_id_ = wxID_NONE;
   wxWindowID code_id_ = wxID_NONE, quit_id_ = wxID_NONE;
   void bind_online_commands();
+  // The review's worker, its progress bar, and the hint or evaluation asked for.
+  std::unique_ptr<AnalysisSession> analysis_;
+  wxWindowID analysis_news_id_ = wxID_NONE;
+  void bind_analysis_commands();
+  void analysis_news(wxThreadEvent& event);
+  void review_news();
+  void question_news();
   // A text screen of online play: the connecting or a waiting screen.
   void text_screen(const wxString& text, const wxString& name);
   void start_online_timer(wxWindowID id);

@@ -14,7 +14,7 @@ if [ "$what" = windows ]; then
 else
   packages=(cmake ninja-build g++ python3 pkg-config
     libwxgtk3.2-dev libgtk-3-dev libspeechd-dev speech-dispatcher espeak-ng libsdl2-mixer-dev
-    nlohmann-json3-dev libspdlog-dev libcurl4-openssl-dev libboost-dev libasio-dev libnats-dev dpkg-dev
+    nlohmann-json3-dev libspdlog-dev libcurl4-openssl-dev libboost-dev libasio-dev libnats-dev libssl-dev dpkg-dev
     fonts-dejavu-core)
   if [ "$what" = test ]; then
     packages+=(libgtest-dev libbenchmark-dev clang clang-format libclang-rt-14-dev fairy-stockfish stockfish hyperfine

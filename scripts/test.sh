@@ -23,7 +23,7 @@ git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
 # Fuzzers first (quietly), so ctest's summary is the last word.
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DVELKARO_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 ninja -C build-fuzz >/dev/null
-for target in fen uci board typed_move pgn server utf8 saved_game online settings evaluate ssip_voices time_control engine_score; do
+for target in fen uci board typed_move pgn pgn_game server utf8 saved_game online settings evaluate ssip_voices time_control engine_score; do
   work=$(mktemp -d)
   echo "Fuzzing ${target} for ${fuzz_seconds} s"
   if ! ./build-fuzz/bin/fuzz_${target} -max_total_time="$fuzz_seconds" -max_len=512 -print_final_stats=0 \

@@ -104,37 +104,84 @@ NatsExchange::~NatsExchange() { h_.reset(); }  // no callback may run once the h
 // the whole process until its time-out.
 bool NatsExchange::linked() const { return natsConnection_Status(h_->connection) == NATS_CONN_STATUS_CONNECTED; }
 
-Put NatsExchange::create(const std::string& key, const std::string& value) {
-  if (!linked()) return Put::Failed;
+Written NatsExchange::create(const std::string& key, const std::string& value) {
+  if (!linked()) return {};
   // A refusal with no key to be seen means it was erased meanwhile: try again.
   for (int attempt = 0; attempt < 5; ++attempt) {
-    auto s = kvStore_Create(nullptr, h_->kv, key.c_str(), value.data(), static_cast<int>(value.size()));
-    if (s == NATS_OK) return Put::Done;
-    if (get(key)) return Put::Taken;
+    std::uint64_t revision = 0;
+    auto s = kvStore_Create(&revision, h_->kv, key.c_str(), value.data(), static_cast<int>(value.size()));
+    if (s == NATS_OK) return {Put::Done, revision};
+    auto found = get(key);
+    if (!found.reached) return {};
+    if (found.entry) return {Put::Taken};
   }
-  return Put::Failed;
+  return {};
 }
 
-std::optional<StoreEntry> NatsExchange::get(const std::string& key) {
-  if (!linked()) return std::nullopt;
+Found NatsExchange::get(const std::string& key) {
+  if (!linked()) return {std::nullopt, false};
   kvEntry* entry = nullptr;
-  if (kvStore_Get(&entry, h_->kv, key.c_str()) != NATS_OK) return std::nullopt;
+  auto s = kvStore_Get(&entry, h_->kv, key.c_str());
+  if (s == NATS_NOT_FOUND) return {};
+  if (s != NATS_OK) return {std::nullopt, false};
   StoreEntry out{
       std::string(static_cast<const char*>(kvEntry_Value(entry)), static_cast<std::size_t>(kvEntry_ValueLen(entry))),
       kvEntry_Revision(entry)};
   kvEntry_Destroy(entry);
+  return {std::move(out)};
+}
+
+Written NatsExchange::update(const std::string& key, const std::string& value, std::uint64_t revision) {
+  if (!linked()) return {};
+  std::uint64_t made = 0;
+  auto s = kvStore_Update(&made, h_->kv, key.c_str(), value.data(), static_cast<int>(value.size()), revision);
+  // A refusal looks the key up again, which tells a lost link apart.
+  return {s == NATS_OK ? Put::Done : Put::Taken, made};
+}
+
+Put NatsExchange::erase(const std::string& key, std::uint64_t revision) {
+  if (!linked()) return Put::Failed;
+  // The key-value client erases unconditionally; its delete marker, written
+  // with the revision expected, erases only what was read.
+  auto subject = std::string("$KV.") + BUCKET + "." + key;
+  natsMsg* msg = nullptr;
+  auto s = natsMsg_Create(&msg, subject.c_str(), nullptr, nullptr, 0);
+  if (s == NATS_OK) s = natsMsgHeader_Set(msg, "KV-Operation", "DEL");
+  jsPubOptions options;
+  jsPubOptions_Init(&options);
+  options.ExpectLastSubjectSeq = revision;
+  jsErrCode code = static_cast<jsErrCode>(0);
+  if (s == NATS_OK) s = js_PublishMsg(nullptr, h_->js, msg, &options, &code);
+  natsMsg_Destroy(msg);
+  if (s == NATS_OK) return Put::Done;
+  return code == JSStreamWrongLastSequenceErr ? Put::Taken : Put::Failed;
+}
+
+Listing NatsExchange::list() {
+  if (!linked()) return std::nullopt;
+  // A watcher hands over every key's last value, then an empty entry.
+  kvWatchOptions options;
+  kvWatchOptions_Init(&options);
+  options.IgnoreDeletes = true;
+  kvWatcher* watcher = nullptr;
+  if (kvStore_WatchAll(&watcher, h_->kv, &options) != NATS_OK) return std::nullopt;
+  std::vector<std::pair<std::string, StoreEntry>> out;
+  bool whole = false;
+  for (;;) {
+    kvEntry* entry = nullptr;
+    if (kvWatcher_Next(&entry, watcher, 5000) != NATS_OK) break;
+    if (!entry) {
+      whole = true;
+      break;
+    }
+    out.emplace_back(kvEntry_Key(entry), StoreEntry{std::string(static_cast<const char*>(kvEntry_Value(entry)),
+                                                                static_cast<std::size_t>(kvEntry_ValueLen(entry))),
+                                                    kvEntry_Revision(entry)});
+    kvEntry_Destroy(entry);
+  }
+  kvWatcher_Destroy(watcher);
+  if (!whole) return std::nullopt;
   return out;
-}
-
-bool NatsExchange::update(const std::string& key, const std::string& value, std::uint64_t revision) {
-  if (!linked()) return false;
-  auto s = kvStore_Update(nullptr, h_->kv, key.c_str(), value.data(), static_cast<int>(value.size()), revision);
-  return s == NATS_OK;
-}
-
-void NatsExchange::erase(const std::string& key) {
-  if (!linked()) return;
-  kvStore_Delete(h_->kv, key.c_str());
 }
 
 void NatsExchange::publish(const std::string& node, const std::string& note) {

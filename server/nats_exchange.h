@@ -25,10 +25,11 @@ class NatsExchange final : public BlockingStore {
                                                HeartbeatHandler beats, JoinHandler joins, std::string* why = nullptr);
   ~NatsExchange() override;
 
-  Put create(const std::string& key, const std::string& value) override;
-  std::optional<StoreEntry> get(const std::string& key) override;
-  bool update(const std::string& key, const std::string& value, std::uint64_t revision) override;
-  void erase(const std::string& key) override;
+  Written create(const std::string& key, const std::string& value) override;
+  Found get(const std::string& key) override;
+  Written update(const std::string& key, const std::string& value, std::uint64_t revision) override;
+  Put erase(const std::string& key, std::uint64_t revision) override;
+  Listing list() override;
   void publish(const std::string& node, const std::string& note) override;
   // Tells every node this one is alive.
   void beat();

@@ -36,21 +36,25 @@ void OffLoopExchange::work() {
   }  // the guard goes only after the answer is queued on the loop
 }
 
-void OffLoopExchange::create(const std::string& key, const std::string& value, std::function<void(Put)> done) {
-  ask<Put>([this, key, value] { return store_.create(key, value); }, std::move(done));
+void OffLoopExchange::create(const std::string& key, const std::string& value, std::function<void(Written)> done) {
+  ask<Written>([this, key, value] { return store_.create(key, value); }, std::move(done));
 }
 
-void OffLoopExchange::get(const std::string& key, std::function<void(std::optional<Entry>)> done) {
-  ask<std::optional<Entry>>([this, key] { return store_.get(key); }, std::move(done));
+void OffLoopExchange::get(const std::string& key, std::function<void(Found)> done) {
+  ask<Found>([this, key] { return store_.get(key); }, std::move(done));
 }
 
 void OffLoopExchange::update(const std::string& key, const std::string& value, std::uint64_t revision,
-                             std::function<void(bool)> done) {
-  ask<bool>([this, key, value, revision] { return store_.update(key, value, revision); }, std::move(done));
+                             std::function<void(Written)> done) {
+  ask<Written>([this, key, value, revision] { return store_.update(key, value, revision); }, std::move(done));
 }
 
-void OffLoopExchange::erase(const std::string& key) {
-  submit([this, key] { store_.erase(key); });
+void OffLoopExchange::erase(const std::string& key, std::uint64_t revision, std::function<void(Put)> done) {
+  ask<Put>([this, key, revision] { return store_.erase(key, revision); }, std::move(done));
+}
+
+void OffLoopExchange::list(std::function<void(Listing)> done) {
+  ask<Listing>([this] { return store_.list(); }, std::move(done));
 }
 
 }  // namespace server

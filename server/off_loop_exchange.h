@@ -23,11 +23,12 @@ class OffLoopExchange final : public Exchange {
   // Makes the calls still queued, then joins the workers.
   ~OffLoopExchange() override;
 
-  void create(const std::string& key, const std::string& value, std::function<void(Put)> done) override;
-  void get(const std::string& key, std::function<void(std::optional<Entry>)> done) override;
+  void create(const std::string& key, const std::string& value, std::function<void(Written)> done) override;
+  void get(const std::string& key, std::function<void(Found)> done) override;
   void update(const std::string& key, const std::string& value, std::uint64_t revision,
-              std::function<void(bool)> done) override;
-  void erase(const std::string& key) override;
+              std::function<void(Written)> done) override;
+  void erase(const std::string& key, std::uint64_t revision, std::function<void(Put)> done) override;
+  void list(std::function<void(Listing)> done) override;
   void publish(const std::string& node, const std::string& note) override { store_.publish(node, note); }
 
  private:

@@ -1,5 +1,6 @@
 #include "server/options.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace server {
@@ -8,12 +9,21 @@ const char* const USAGE_TEXT =
     "Usage: velkaro-server [options]\n"
     "  --port N              TCP port to listen on (default 8005; 0 picks a free one;\n"
     "                        the environment variable VELKARO_SERVER_PORT sets it too)\n"
-    "  --max-connections N   connections in total (default 1000)\n"
+    "  --bind ADDRESS        listen on this address only (default: every address)\n"
+    "  --max-connections N   connections in total (default: the process's file limit\n"
+    "                        less 64, at least 16 and at most 100000)\n"
     "  --max-per-address N   connections from one address (default 20)\n"
     "  --idle-timeout S      close a connection silent for S seconds (default 1800)\n"
     "  --max-line BYTES      close a connection that sends a longer line (default 8192)\n"
     "  --max-queued BYTES    cut off a client whose unread messages pass this\n"
     "                        (default 1048576)\n"
+    "  --line-seconds S      close a connection that has not finished a line S seconds\n"
+    "                        after its first byte (default 10)\n"
+    "  --stall-seconds S     cut off a client that takes none of its piled-up messages\n"
+    "                        for S seconds (default 10)\n"
+    "  --metrics-port N      serve Prometheus metrics on 127.0.0.1:N at /metrics\n"
+    "  --tls-cert FILE --tls-key FILE\n"
+    "                        speak TLS with this certificate (PEM chain) and key\n"
     "  --nats URL            share one pool of games with other processes through the\n"
     "                        NATS server at URL (nats://host:port, JetStream enabled)\n"
     "  --beat-ms MS          with --nats: say this process is alive every MS\n"
@@ -51,9 +61,11 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, const
       options.help = true;
       continue;
     }
-    if (name != "--port" && name != "--max-connections" && name != "--max-per-address" && name != "--idle-timeout" &&
-        name != "--nats" && name != "--max-line" && name != "--max-queued" && name != "--beat-ms" &&
-        name != "--silence-ms") {
+    static const std::vector<std::string> known = {
+        "--port",         "--max-connections", "--max-per-address", "--idle-timeout", "--nats",          "--max-line",
+        "--max-queued",   "--beat-ms",         "--silence-ms",      "--line-seconds", "--stall-seconds", "--bind",
+        "--metrics-port", "--tls-cert",        "--tls-key"};
+    if (std::find(known.begin(), known.end(), name) == known.end()) {
       return refuse(why, "unknown option: " + name);
     }
     if (i + 1 == args.size()) {
@@ -65,6 +77,7 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, const
       ok = number<unsigned long>(value, 0, 65535, port);
     } else if (name == "--max-connections") {
       ok = number<std::size_t>(value, 1, 1000000, options.limits.max_connections);
+      options.max_connections_given = true;
     } else if (name == "--max-per-address") {
       ok = number<std::size_t>(value, 1, 1000000, options.limits.max_per_address);
     } else if (name == "--max-line") {
@@ -75,6 +88,15 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, const
       ok = number<unsigned>(value, 50, 60000, options.beat_ms);
     } else if (name == "--silence-ms") {
       ok = number<unsigned>(value, 100, 600000, options.silence_ms);
+    } else if (name == "--line-seconds") {
+      ok = number<unsigned>(value, 1, 3600, options.line_seconds);
+    } else if (name == "--stall-seconds") {
+      ok = number<unsigned>(value, 1, 3600, options.stall_seconds);
+    } else if (name == "--metrics-port") {
+      ok = number<std::uint16_t>(value, 1, 65535, options.metrics_port);
+    } else if (name == "--bind" || name == "--tls-cert" || name == "--tls-key") {
+      ok = !value.empty();
+      (name == "--bind" ? options.bind : name == "--tls-cert" ? options.tls_cert : options.tls_key) = value;
     } else if (name == "--nats") {
       ok = !value.empty();
       options.nats_url = value;
@@ -89,8 +111,17 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, const
   if (options.silence_ms <= 2 * options.beat_ms) {
     return refuse(why, "--silence-ms must be more than twice --beat-ms");
   }
+  if (options.tls_cert.empty() != options.tls_key.empty()) {
+    return refuse(why, "--tls-cert and --tls-key go together");
+  }
   options.port = static_cast<std::uint16_t>(port);
   return options;
+}
+
+std::size_t connections_for_file_limit(std::uint64_t file_limit) {
+  constexpr std::uint64_t margin = 64, low = 16, high = 100000;
+  const std::uint64_t room = file_limit > margin ? file_limit - margin : 0;
+  return static_cast<std::size_t>(std::clamp(room, low, high));
 }
 
 }  // namespace server

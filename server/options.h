@@ -18,6 +18,12 @@ struct Options {
   std::string nats_url;                    // empty: this process serves alone
   unsigned beat_ms = 500;                  // with NATS: how often this process says it is alive
   unsigned silence_ms = 3000;              // with NATS: a process silent this long is taken for dead
+  unsigned line_seconds = 10;              // a line must end this long after its first byte
+  unsigned stall_seconds = 10;             // a reader whose queue is held up this long without taking a byte is cut
+  bool max_connections_given = false;      // else it follows the file limit (connections_for_file_limit)
+  std::string bind;                        // the address to listen on; empty: every address
+  std::uint16_t metrics_port = 0;          // 0: no metrics
+  std::string tls_cert, tls_key;           // both, or neither (plain TCP)
   bool help = false;
 };
 
@@ -28,5 +34,10 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, const
                                      std::string* why = nullptr);
 
 extern const char* const USAGE_TEXT;
+
+// The default connection cap for a process allowed `file_limit` descriptors:
+// a margin of 64 is kept for the listeners, the metrics, NATS and the log, and
+// the cap never goes below 16 or above 100,000.
+std::size_t connections_for_file_limit(std::uint64_t file_limit);
 
 }  // namespace server

@@ -70,13 +70,16 @@ void Relay::line(PlayerId who, std::string_view text, Clock::time_point now) {
     case K::Quit: {
       auto code = games_.code_of(who);
       auto partner = games_.end(who);
-      if (code) out_.log(tag(who) + " left game " + *code);
+      if (code) out_.log(tag(who) + " left " + game_ended(*code));
       if (partner) say(*partner, "quit");
       say(who, "quit");
       return;
     }
     case K::Send:
-      if (auto partner = games_.partner(who); partner && relayable(command.argument)) say(*partner, command.argument);
+      if (auto partner = games_.partner(who); partner && relayable(command.argument)) {
+        ++lines_relayed_;
+        say(*partner, command.argument);
+      }
       return;
   }
 }
@@ -85,18 +88,39 @@ void Relay::leave(PlayerId who) {
   auto code = games_.code_of(who);
   if (!code) return;
   auto partner = games_.end(who);
-  out_.log(tag(who) + " left game " + *code);
+  out_.log(tag(who) + " left " + game_ended(*code));
   if (partner) {
     say(*partner, FRIEND_LEFT);
     say(*partner, "quit");
   }
 }
 
+std::string Relay::game_name(const std::string& code) {
+  // A game ended elsewhere (by a partner on another process) leaves its number
+  // here: now and then the numbers of games none of this process's players is
+  // in are forgotten.
+  if (game_numbers_.size() > 2 * address_.size() + 64) {
+    std::unordered_map<std::string, std::uint64_t> live;
+    for (const auto& [who, address] : address_)
+      if (auto in = games_.code_of(who); in && game_numbers_.contains(*in)) live.emplace(*in, game_numbers_.at(*in));
+    game_numbers_ = std::move(live);
+  }
+  auto [it, added] = game_numbers_.try_emplace(code, next_game_number_);
+  if (added) ++next_game_number_;
+  return "game number " + std::to_string(it->second);
+}
+
+std::string Relay::game_ended(const std::string& code) {
+  auto name = game_name(code);
+  game_numbers_.erase(code);
+  return name;
+}
+
 void Relay::partner_lost(PlayerId who) {
   auto code = games_.code_of(who);
   if (!code) return;
   games_.end(who);
-  out_.log(tag(who) + " lost its partner in game " + *code);
+  out_.log(tag(who) + " lost its partner in " + game_ended(*code));
   say(who, FRIEND_LEFT);
   say(who, "quit");
 }
@@ -110,7 +134,7 @@ void Relay::open(PlayerId who) {
       out_.log(tag(who) + " could not open a game");
       say(who, "speak|The server is busy. Please try again later.");
     } else {
-      out_.log(tag(who) + " opened game " + code);
+      out_.log(tag(who) + " opened " + game_name(code));
       say(who, "speak|Your game code is " + code + ".");
     }
     resume(who);
@@ -187,7 +211,7 @@ void Relay::joined(PlayerId who, const std::string& digits, JoinResult result) {
       refuse_join(who, "speak|Game " + digits + " already has two players.");
       return;
     case JoinResult::Status::Joined:
-      out_.log(tag(who) + " joined game " + digits);
+      out_.log(tag(who) + " joined " + game_name(digits));
       say(result.host, "joined");
       say(who, "speak|You have joined the game. Your friend chooses the variant and the colours.");
       return;

@@ -1,6 +1,7 @@
 // The server's conduct towards its clients, apart from the network.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <optional>
 #include <string>
@@ -59,6 +60,8 @@ class Relay {
   void shutdown();
 
   std::size_t connections() const { return address_.size(); }
+  std::size_t games() const { return games_.games(); }
+  std::uint64_t lines_relayed() const { return lines_relayed_; }
 
  private:
   void say(PlayerId to, std::string_view message);
@@ -70,6 +73,10 @@ class Relay {
   void resume(PlayerId who);
   // Ends the player's game; a partner still in it hears that the friend has left.
   void leave(PlayerId who);
+  // The log names a game by a number of this process's own: its code is the
+  // key to it and never written down.
+  std::string game_name(const std::string& code);
+  std::string game_ended(const std::string& code);
 
   GameRegistry& games_;
   Outbox& out_;
@@ -84,6 +91,9 @@ class Relay {
     std::optional<std::string> gone;  // the connection closed meanwhile, and why
   };
   std::unordered_map<PlayerId, Held> waiting_;  // connections whose request is in flight
+  std::unordered_map<std::string, std::uint64_t> game_numbers_;
+  std::uint64_t next_game_number_ = 1;
+  std::uint64_t lines_relayed_ = 0;
 };
 
 }  // namespace server

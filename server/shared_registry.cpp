@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <sstream>
+#include <utility>
 
 namespace server {
 
@@ -51,16 +52,33 @@ void SharedRegistry::try_code(PlayerId host, int attempt, Opened done) {
   for (; attempt < 1000; ++attempt) {
     auto code = std::to_string(100000 + source_() % 900000);
     if (pairs_.contains(code)) continue;
-    exchange_.create(code, node_ + " " + std::to_string(host),
-                     [this, host, attempt, code, done = std::move(done)](Put put) mutable {
-                       if (put == Put::Taken) return try_code(host, attempt + 1, std::move(done));
-                       if (put == Put::Failed) return done({});
-                       pairs_.add(code, host);
-                       done(code);
-                     });
-    return;
+    return claim(host, attempt, code, std::move(done));
   }
   done({});
+}
+
+void SharedRegistry::claim(PlayerId host, int attempt, const std::string& code, Opened done) {
+  exchange_.create(code, node_ + " " + std::to_string(host),
+                   [this, host, attempt, code, done = std::move(done)](Written put) mutable {
+                     if (put.put == Put::Taken) return reclaim(host, attempt, code, std::move(done));
+                     if (put.put == Put::Failed) return done({});
+                     pairs_.add(code, host);
+                     revisions_[code] = put.revision;
+                     done(code);
+                   });
+}
+
+void SharedRegistry::reclaim(PlayerId host, int attempt, const std::string& code, Opened done) {
+  if (attempt + 1 >= 1000) return done({});
+  exchange_.get(code, [this, host, attempt, code, done = std::move(done)](Found found) mutable {
+    if (!found.reached) return done({});
+    if (!found.entry) return claim(host, attempt + 1, code, std::move(done));  // erased meanwhile
+    if (!abandoned(words(found.entry->value))) return try_code(host, attempt + 1, std::move(done));
+    exchange_.erase(code, found.entry->revision, [this, host, attempt, code, done = std::move(done)](Put put) mutable {
+      if (put == Put::Failed) return done({});
+      claim(host, attempt + 1, code, std::move(done));  // if another node took it first, it is theirs
+    });
+  });
 }
 
 void SharedRegistry::join(PlayerId guest, std::string_view code, Joined done) {
@@ -71,46 +89,43 @@ void SharedRegistry::join(PlayerId guest, std::string_view code, Joined done) {
 
 void SharedRegistry::look_up(PlayerId guest, std::string code, int attempt, Joined done) {
   if (attempt == 3) return done({JoinResult::Status::Full});
-  exchange_.get(
-      code, [this, guest, code, attempt, done = std::move(done)](std::optional<Exchange::Entry> entry) mutable {
-        if (!entry) return done({JoinResult::Status::NoSuchGame});
-        auto w = words(entry->value);
-        if (w.size() != 2) return done({JoinResult::Status::Full});
-        auto host_id = id_of(w[1]);
-        if (!host_id) return done({JoinResult::Status::NoSuchGame});
-        bool here = w[0] == node_;
-        if (here && !pairs_.contains(code)) return done({JoinResult::Status::NoSuchGame});
-        if (!here) {
-          // A host on a dead node has no game any more; its code is set free.
-          auto heard = last_heard_.find(w[0]);
-          auto since = heard == last_heard_.end() ? started_ : heard->second;
-          if (Clock::now() - since >= silence_limit_) {
-            exchange_.erase(code);
-            return done({JoinResult::Status::NoSuchGame});
-          }
-        }
-        auto value = entry->value + " " + node_ + " " + std::to_string(guest);
-        exchange_.update(
-            code, value, entry->revision,
-            [this, guest, code, attempt, node = w[0], id = *host_id, done = std::move(done)](bool stored) mutable {
-              if (!stored) return look_up(guest, code, attempt + 1, std::move(done));  // someone moved first
-              done(seat(guest, code, node, id));
-            });
-      });
+  exchange_.get(code, [this, guest, code, attempt, done = std::move(done)](Found found) mutable {
+    if (!found.entry) return done({JoinResult::Status::NoSuchGame});
+    const auto& entry = *found.entry;
+    auto w = words(entry.value);
+    if (abandoned(w)) {
+      // Its players' nodes are dead: there is no game any more, and the code is set free.
+      exchange_.erase(code, entry.revision, [](Put) {});
+      return done({JoinResult::Status::NoSuchGame});
+    }
+    if (w.size() != 2) return done({JoinResult::Status::Full});
+    auto host_id = id_of(w[1]);
+    if (!host_id) return done({JoinResult::Status::NoSuchGame});
+    if (w[0] == node_ && !pairs_.contains(code)) return done({JoinResult::Status::NoSuchGame});
+    auto value = entry.value + " " + node_ + " " + std::to_string(guest);
+    exchange_.update(
+        code, value, entry.revision,
+        [this, guest, code, attempt, node = w[0], id = *host_id, done = std::move(done)](Written put) mutable {
+          if (put.put != Put::Done) return look_up(guest, code, attempt + 1, std::move(done));  // someone moved first
+          done(seat(guest, code, node, id, put.revision));
+        });
+  });
 }
 
-JoinResult SharedRegistry::seat(PlayerId guest, const std::string& code, const std::string& host_node,
-                                PlayerId host_id) {
+JoinResult SharedRegistry::seat(PlayerId guest, const std::string& code, const std::string& host_node, PlayerId host_id,
+                                std::uint64_t revision) {
   if (host_node == node_) {
     // The host may have left while the store answered; its end erases the
     // key after this update, so the store holds no game either.
     const auto* game = pairs_.find(code);
     if (!game || game->host != host_id || game->guest) return {JoinResult::Status::NoSuchGame};
     pairs_.seat(code, guest);
+    revisions_[code] = revision;
     return {JoinResult::Status::Joined, host_id};
   }
   auto host = stand_in(host_node, host_id);
   pairs_.add(code, host, guest);
+  revisions_[code] = revision;
   exchange_.publish(host_node,
                     "join " + code + " " + std::to_string(host_id) + " " + node_ + " " + std::to_string(guest));
   if (!last_heard_.contains(host_node)) last_heard_[host_node] = Clock::now();
@@ -119,6 +134,7 @@ JoinResult SharedRegistry::seat(PlayerId guest, const std::string& code, const s
 
 void SharedRegistry::drop_game(const std::string& code) {
   auto game = pairs_.remove(code);
+  revisions_.erase(code);
   if (!game) return;
   for (auto id : {std::optional<PlayerId>(game->host), game->guest})
     if (id && remote(*id)) retired_.push_back(*id);
@@ -129,12 +145,14 @@ std::optional<PlayerId> SharedRegistry::end(PlayerId player) {
   auto code = pairs_.code_of(player);
   if (!code) return std::nullopt;
   auto other = Pairings::other(*pairs_.find(*code), player);
-  exchange_.erase(*code);
+  auto revision = revisions_.find(*code);
+  auto written = revision == revisions_.end() ? 0 : revision->second;
   if (other && remote(*other)) {
     const auto& r = remotes_.at(*other);
     exchange_.publish(r.node, "end " + std::to_string(r.id) + " " + *code);
   }
   drop_game(*code);
+  free_code(*code, player, written, 0);
   return other;
 }
 
@@ -198,7 +216,120 @@ std::vector<SharedRegistry::Delivery> SharedRegistry::receive(std::string_view n
   return out;
 }
 
-void SharedRegistry::heard(const std::string& node, Clock::time_point now) { last_heard_[node] = now; }
+void SharedRegistry::heard(const std::string& node, Clock::time_point now) {
+  if (node != node_) {
+    last_heard_[node] = now;
+    return;
+  }
+  // A gap of more than half the limit breaks the run of beats heard back.
+  if (self_heard_ == Clock::time_point{} || now - self_heard_ > silence_limit_ / 2) self_since_ = now;
+  self_heard_ = now;
+}
+
+bool SharedRegistry::link_steady(Clock::time_point now) const {
+  return self_heard_ != Clock::time_point{} && now - self_heard_ <= silence_limit_ / 2 &&
+         now - self_since_ >= silence_limit_;
+}
+
+bool SharedRegistry::dead(const std::string& node, Clock::time_point now) const {
+  if (node == node_ || !link_steady(now)) return false;
+  // A node not heard of for all that time (or forgotten as dead) is dead.
+  auto heard = last_heard_.find(node);
+  return heard == last_heard_.end() || now - heard->second >= silence_limit_;
+}
+
+bool SharedRegistry::abandoned(const std::vector<std::string>& game) const {
+  if (game.size() != 2 && game.size() != 4) return false;
+  auto now = Clock::now();
+  for (std::size_t i = 0; i < game.size(); i += 2)
+    if (!dead(game[i], now)) return false;
+  return true;
+}
+
+void SharedRegistry::free_code(const std::string& code, PlayerId mine, std::uint64_t revision, int attempt) {
+  if (revision == 0) return free_if_ours(code, mine, attempt);
+  exchange_.erase(code, revision, [this, code, mine, attempt](Put put) {
+    if (put == Put::Failed)
+      unfreed_[code] = mine;
+    else if (put == Put::Taken)
+      free_if_ours(code, mine, attempt + 1);  // written since (a guest joined): read it again
+  });
+}
+
+void SharedRegistry::free_if_ours(const std::string& code, PlayerId mine, int attempt) {
+  if (attempt >= 5) {  // it keeps moving: try again on the next beat
+    unfreed_[code] = mine;
+    return;
+  }
+  exchange_.get(code, [this, code, mine, attempt](Found found) {
+    if (!found.reached) {
+      unfreed_[code] = mine;
+      return;
+    }
+    if (!found.entry || pairs_.contains(code)) return;  // gone already, or a new game of this node's
+    auto w = words(found.entry->value);
+    bool ours = false;
+    for (std::size_t i = 0; i + 1 < w.size(); i += 2) ours = ours || (w[i] == node_ && id_of(w[i + 1]) == mine);
+    if (ours) free_code(code, mine, found.entry->revision, attempt);
+  });
+}
+
+void SharedRegistry::tend(Clock::time_point now) {
+  retry_frees();
+  sweep_some();
+  // A dead node is forgotten: one heard of again is met as new.
+  for (auto it = last_heard_.begin(); it != last_heard_.end();) {
+    if (dead(it->first, now)) {
+      sweep_due_ = true;
+      it = last_heard_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  if (!sweep_due_ || sweeping_ || !link_steady(now)) return;
+  for (const auto& [node, at] : last_heard_)
+    if (node < node_) {
+      sweep_due_ = false;  // the sweep is that node's
+      return;
+    }
+  sweep_due_ = false;
+  sweep();
+}
+
+void SharedRegistry::sweep() {
+  sweeping_ = true;
+  exchange_.list([this](Listing all) {
+    sweeping_ = false;
+    if (!all) {
+      sweep_due_ = true;
+      return;
+    }
+    for (auto& [code, entry] : *all)
+      if (abandoned(words(entry.value))) to_sweep_.emplace_back(std::move(code), entry.revision);
+    sweep_some();
+  });
+}
+
+void SharedRegistry::sweep_some() {
+  // A few at a time: joins and new games are not to wait behind thousands of deletions.
+  for (int i = 0; i < SWEEP_PER_BEAT && !to_sweep_.empty(); ++i) {
+    auto [code, revision] = std::move(to_sweep_.front());
+    to_sweep_.pop_front();
+    ++sweep_in_flight_;
+    exchange_.erase(code, revision, [this](Put put) {
+      if (put == Put::Done) ++sweep_freed_;
+      --sweep_in_flight_;
+      if (to_sweep_.empty() && sweep_in_flight_ == 0 && sweep_freed_ > 0) {
+        if (swept_) swept_(sweep_freed_);
+        sweep_freed_ = 0;
+      }
+    });
+  }
+}
+
+void SharedRegistry::retry_frees() {
+  for (const auto& [code, mine] : std::exchange(unfreed_, {})) free_if_ours(code, mine, 0);
+}
 
 std::vector<PlayerId> SharedRegistry::orphans(Clock::time_point now, Clock::duration timeout) const {
   std::vector<PlayerId> out;

@@ -5,6 +5,7 @@
 #pragma once
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <optional>
 #include <string>
@@ -28,11 +29,7 @@ class SharedRegistry final : public GameRegistry {
   // A node not heard from for `silence_limit` is taken for dead.
   SharedRegistry(Exchange& exchange, std::string node, CodeSource source = secure_code_number,
                  Clock::duration silence_limit = std::chrono::seconds(3))
-      : exchange_(exchange),
-        node_(std::move(node)),
-        source_(std::move(source)),
-        silence_limit_(silence_limit),
-        started_(Clock::now()) {}
+      : exchange_(exchange), node_(std::move(node)), source_(std::move(source)), silence_limit_(silence_limit) {}
 
   // The answer comes once the store has answered; it finds the game as the
   // registry has it by then (the host may have left meanwhile).
@@ -56,8 +53,18 @@ class SharedRegistry final : public GameRegistry {
   // Reads a note; returns the wire messages to hand to local connections.
   std::vector<Delivery> receive(std::string_view note);
 
-  // Liveness: a node was heard from now.
+  // Liveness: a node was heard from now. This node's own beats, heard back,
+  // say that its link to the others holds: no one is taken for dead on the
+  // strength of a silence that was this node's own.
   void heard(const std::string& node, Clock::time_point now);
+  // The work of every beat: erases again the codes of games that ended while
+  // the store was out of reach; and once some node has died (and once after
+  // start, for nodes that died before), the living node with the lowest name
+  // sweeps the store of the codes whose players were all on dead nodes.
+  void tend(Clock::time_point now);
+  // Told how many codes each sweep freed, when it freed any.
+  void on_swept(std::function<void(std::size_t)> told) { swept_ = std::move(told); }
+  std::size_t unfreed() const { return unfreed_.size(); }
   // Local players whose partner's node has been silent for `timeout`.
   std::vector<PlayerId> orphans(Clock::time_point now, Clock::duration timeout) const;
 
@@ -68,9 +75,25 @@ class SharedRegistry final : public GameRegistry {
   };
   PlayerId stand_in(const std::string& node, PlayerId id);
   void try_code(PlayerId host, int attempt, Opened done);
+  void claim(PlayerId host, int attempt, const std::string& code, Opened done);
+  // The code was taken: it is taken over when every node its game names is dead.
+  void reclaim(PlayerId host, int attempt, const std::string& code, Opened done);
   void look_up(PlayerId guest, std::string code, int attempt, Joined done);
   // The store took the guest into the game: seats it here and tells the host's node.
-  JoinResult seat(PlayerId guest, const std::string& code, const std::string& host_node, PlayerId host_id);
+  JoinResult seat(PlayerId guest, const std::string& code, const std::string& host_node, PlayerId host_id,
+                  std::uint64_t revision);
+  // This node's own beats have come back, without a gap, for the silence limit.
+  bool link_steady(Clock::time_point now) const;
+  bool dead(const std::string& node, Clock::time_point now) const;
+  // A stored game (its words) whose players are all on dead nodes.
+  bool abandoned(const std::vector<std::string>& game) const;
+  // Erases the code of a game that `mine` (a local player) was in, as long as
+  // the store still holds that game; kept for a retry when out of reach.
+  void free_code(const std::string& code, PlayerId mine, std::uint64_t revision, int attempt);
+  void free_if_ours(const std::string& code, PlayerId mine, int attempt);
+  void retry_frees();
+  void sweep();
+  void sweep_some();
   void forget_retired();
   void drop_game(const std::string& code);
 
@@ -84,7 +107,17 @@ class SharedRegistry final : public GameRegistry {
   std::vector<PlayerId> retired_;                               // stand-ins kept for the messages that follow an end
   std::unordered_map<PlayerId, std::string> ended_by_partner_;  // local player -> code
   std::unordered_map<std::string, Clock::time_point> last_heard_;
-  Clock::time_point started_;
+  std::unordered_map<std::string, std::uint64_t> revisions_;  // code -> its stored revision, as last written here
+  std::unordered_map<std::string, PlayerId> unfreed_;         // code -> the local player whose ended game it was
+  Clock::time_point self_heard_{};                            // this node's last beat heard back
+  Clock::time_point self_since_{};                            // since when its beats have come back without a gap
+  bool sweep_due_ = true;                                     // the first sweep, once the link has held
+  bool sweeping_ = false;
+  static constexpr int SWEEP_PER_BEAT = 256;
+  std::deque<std::pair<std::string, std::uint64_t>> to_sweep_;  // abandoned codes and their revisions
+  std::size_t sweep_in_flight_ = 0;
+  std::size_t sweep_freed_ = 0;
+  std::function<void(std::size_t)> swept_;
   PlayerId next_remote_ = FIRST_REMOTE_ID;
 };
 

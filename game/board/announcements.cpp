@@ -306,11 +306,13 @@ std::string taken_back_sentence() { return "Your last move has been taken back."
 
 std::string nothing_to_take_back_sentence() { return "There is no move to take back."; }
 
+std::string move_phrase(const MoveRecord& r, const GameOptions& options) {
+  return options.move_style == MoveStyle::ShortAlgebraic ? short_algebraic_phrase(r, options.square_letters)
+                                                         : sentences_phrase_of_piece(r, options.square_letters);
+}
+
 std::string looked_at_move_sentence(const MoveRecord& r, const GameOptions& options) {
-  const std::string phrase = options.move_style == MoveStyle::ShortAlgebraic
-                                 ? short_algebraic_phrase(r, options.square_letters)
-                                 : sentences_phrase_of_piece(r, options.square_letters);
-  return "Move " + std::to_string(r.number) + ", " + colour_word(r.d.side) + ": " + phrase + ".";
+  return "Move " + std::to_string(r.number) + ", " + colour_word(r.d.side) + ": " + move_phrase(r, options) + ".";
 }
 
 namespace {
@@ -335,6 +337,12 @@ std::string looking_at_sentence(int number, bool loaded) {
 std::string looking_back_refusal_sentence(int number, bool loaded) {
   return looking_at_sentence(number, loaded) + " Press Control End to return to the game.";
 }
+
+std::string finished_game_sentence(const std::string& result) {
+  return "This game is over: " + result + ". Control Left looks back through its moves.";
+}
+
+std::string finished_game_refusal_sentence() { return "This game is over."; }
 
 const char* failure_sentence(EngineFailure failure) {
   switch (failure) {

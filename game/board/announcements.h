@@ -161,12 +161,20 @@ std::string question_pending_sentence();
 // `number` 0 for the start) and why no move can be made meanwhile (the same,
 // then "Press Control End to return to the game.").
 std::string looked_at_move_sentence(const MoveRecord& r, const GameOptions& options);
+// The move alone in the chosen style, without its side or number: "knight
+// takes e4, check" or "knight from f6 to e4, capturing a pawn, check".
+std::string move_phrase(const MoveRecord& r, const GameOptions& options);
 std::string looked_at_start_sentence(bool loaded);
 std::string no_earlier_position_sentence(bool loaded);
 std::string present_position_sentence();
 std::string back_to_the_game_sentence();
 std::string looking_at_sentence(int number, bool loaded);
 std::string looking_back_refusal_sentence(int number, bool loaded);
+// A finished game opened to look back through: what the player hears as it
+// opens ("This game is over: 1-0. Control Left looks back through its
+// moves."), and why it takes no move ("This game is over.").
+std::string finished_game_sentence(const std::string& result);
+std::string finished_game_refusal_sentence();
 
 // What the game tells the player when the engine fails so.
 const char* failure_sentence(EngineFailure failure);

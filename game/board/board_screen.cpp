@@ -8,6 +8,7 @@
 
 #include <wx/grid.h>
 
+#include "game/board/announcements.h"
 #include "game/board/board_help.h"
 #include "game/board/board_view.h"
 #include "game/board/review.h"
@@ -68,6 +69,7 @@ const Command COMMANDS[] = {
     {wxACCEL_ALT, 'n', &Mywin::kn, "Go to the next knight."},
     {wxACCEL_ALT, 'r', &Mywin::ra, "Go to the next rook."},
     {wxACCEL_CTRL, 'e', &Mywin::exm, "Export the move list as text."},
+    {wxACCEL_CTRL | wxACCEL_SHIFT, 'e', &Mywin::export_pgn, "Export the game as PGN."},
     {wxACCEL_NORMAL, 't', &Mywin::say_clocks, "Say both clocks."},
     {wxACCEL_NORMAL, 'p', &Mywin::recent_moves, "Say the last three moves."},
     {wxACCEL_SHIFT, 'p', &Mywin::whole_game, "Say every move of the game."},
@@ -75,6 +77,10 @@ const Command COMMANDS[] = {
     {wxACCEL_CTRL, WXK_RIGHT, &Mywin::look_forward, "Look at the position one move forward."},
     {wxACCEL_CTRL, WXK_HOME, &Mywin::look_at_start, "Look at the start of the game."},
     {wxACCEL_CTRL, WXK_END, &Mywin::look_at_present, "Return to the game from looking back."},
+    {wxACCEL_CTRL, WXK_DOWN, &Mywin::next_mistake, "Go to the next mistake of the reviewed game."},
+    {wxACCEL_CTRL, WXK_UP, &Mywin::previous_mistake, "Go to the previous mistake of the reviewed game."},
+    {wxACCEL_NORMAL, 'h', &Mywin::hint, "Give a hint: the best move here."},
+    {wxACCEL_NORMAL, 'e', &Mywin::evaluation, "Say who is better, and by how much."},
     {wxACCEL_SHIFT, '/', &Mywin::help, "List the commands of this screen."},
     {wxACCEL_NORMAL, WXK_F1, &Mywin::help, "List the commands of this screen."},
     // Ctrl+Plus is Ctrl+= with or without Shift on most keyboards, or the keypad's +.
@@ -245,12 +251,25 @@ void Mywin::board() {
       end_game();
       return;
     }
+  } else if (g.clock && timer != nullptr) {
+    timer->Start(board_tick_ms());  // online, the receive loop looks at the clocks as often
   }
 
+  // A finished game opens to be looked back through: no turn, no clock, no computer.
+  if (g.finished) {
+    message_box(wxString::FromUTF8(finished_game_sentence(g.finished->result)), "Game info:", wxOK | wxICON_INFORMATION,
+                this);
+    if (grid != nullptr) set_cursor(0, g.wantturn ? 0 : 7);
+    return;
+  }
   const bool players_turn = (g.board.side_to_move() == chess::WHITE) == g.wantturn;
   const wxString colour = g.wantturn ? "white" : "black";
   const wxString next = players_turn ? "Your move." : g.wantturn ? "Black moves first." : "White moves first.";
-  message_box("You are " + colour + ". " + next, "Game info:", wxOK | wxICON_INFORMATION, this);
+  wxString info = "You are " + colour + ". " + next;
+  // Online, the guest learns the host's time control here (the host hears its choice again).
+  if (g.clock && g.mode == "online")
+    info += " " + wxString::FromUTF8(clock::time_control_text(g.clock->clock().control()));
+  message_box(info, "Game info:", wxOK | wxICON_INFORMATION, this);
   if (grid == nullptr) return;  // the window went on to another screen meanwhile
   set_cursor(0, g.wantturn ? 0 : 7);
   if (g.clock) g.clock->start(g.board.side_to_move());
@@ -354,6 +373,7 @@ void Mywin::end_game() {
   stop_looking_back(g);
   stop_timer();
   stop_opponent();
+  stop_analysis();
   changescreen(&Mywin::mainmenu);
 }
 

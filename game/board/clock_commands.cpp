@@ -1,5 +1,6 @@
-// The clocks on the board screen: T, the board timer's look at the clocks,
-// a move's turn of the clocks and the end of a game on time.
+// The clocks on the board screen: T, the board timer's look at the clocks
+// (online, the receive loop's), a move's turn of the clocks and the end of a
+// game on time.
 #include <wx/dialog.h>
 
 #include "game/board/clock_turns.h"
@@ -9,7 +10,13 @@
 
 namespace game {
 
-void Mywin::say_clocks(wxCommandEvent&) { speak(clocks_sentence(g.clock.get())); }
+namespace {
+
+clock::Opponent opponent_here() { return g.mode == "online" ? clock::Opponent::Friend : clock::Opponent::Computer; }
+
+}  // namespace
+
+void Mywin::say_clocks(wxCommandEvent&) { speak(clocks_sentence(g.clock.get(), opponent_here())); }
 
 int Mywin::board_tick_ms() const { return g.clock ? 100 : 500; }
 
@@ -36,7 +43,7 @@ bool Mywin::clock_after_move() {
 
 void Mywin::end_on_time(const clock::TimeUp& end) {
   LiveEffects out;
-  announce_time_up(end, g.player_colour(), out);
+  end_on_time_told(end, g.player_colour(), g.mode == "online", out);
   // A dialog of the player's turn goes with the game; what it would have
   // done is silenced by the turn's outputs (TurnEffects).
   for (wxWindow* top : wxTopLevelWindows)

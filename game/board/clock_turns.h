@@ -1,5 +1,6 @@
-// What the player hears of the clocks in a game against the computer: both
-// clocks on demand (T), a tick's warning and cue, and the end on time.
+// What the player hears of the clocks, against the computer or a friend
+// online: both clocks on demand (T), a tick's warning and cue, and the end on
+// time, which online the friend is told too.
 #pragma once
 
 #include <memory>
@@ -8,6 +9,7 @@
 #include "game/board/effects.h"
 #include "game/clock/clock_in_play.h"
 #include "game/shell/options.h"
+#include "game/shell/state.h"
 
 namespace game {
 
@@ -17,14 +19,29 @@ inline constexpr const char* CLOCK_TICK_CUE = "clock.ogg";
 
 // "You have 4 minutes 12 seconds. The computer has 3 minutes 58 seconds.",
 // or that the game has no clock.
-std::string clocks_sentence(const clock::ClockInPlay* clock);
+std::string clocks_sentence(const clock::ClockInPlay* clock, clock::Opponent opponent = clock::Opponent::Computer);
 
 // The warning, unless the player has turned the warnings off, and the cue.
 void tell_tick(const clock::ClockTick& tick, const GameOptions& options, Effects& out);
 
 // "Your time is up. You lose!" with lose.ogg, "The computer's time is up.
 // You win!" with win.ogg, or the draw when the other side cannot win.
-void announce_time_up(const clock::TimeUp& end, chess::Color player, Effects& out);
+void announce_time_up(const clock::TimeUp& end, chess::Color player, Effects& out,
+                      clock::Opponent opponent = clock::Opponent::Computer);
+
+// The end on time as this side saw it, for the friend: "timeup|<colour>"
+// first, which a newer friend announces in its own words, then the cue and
+// words from the friend's side for an older one (which a newer friend, its
+// game over, no longer says), then the end of the game for the server.
+void tell_friend_time_up(const clock::TimeUp& end, chess::Color player, Effects& out);
+
+// The end on time seen on this side: the player hears it, in the words of a
+// game against the computer or, online, against the friend, who is told too.
+void end_on_time_told(const clock::TimeUp& end, chess::Color player, bool online, Effects& out);
+
+// The mover has moved and its clock has stopped: its last move's record
+// keeps what it has left (the PGN's clock comment). Nothing without a clock.
+void note_clock_left(SharedState& s, chess::Color mover);
 
 // The outputs of the player's turn, silent once the game has ended on time
 // while one of the turn's dialogs (promotion, drop, typed move) was open:

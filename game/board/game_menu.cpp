@@ -12,6 +12,7 @@
 #include "game/online/online_session.h"
 #include "game/opponent/draw_offer.h"
 #include "game/shell/dialogs.h"
+#include "game/shell/speech.h"
 #include "game/shell/state.h"
 #include "game/shell/voiced_controls.h"
 
@@ -30,6 +31,8 @@ const MenuEntry GAME_MENU[] = {
     {"Resign.", &Mywin::resign_game},
     {"Save the game.", &Mywin::savegame},
     {"Export the move list.", &Mywin::exm},
+    {"Export the game as PGN.", &Mywin::export_pgn},
+    {"Review this game.", &Mywin::review_game},
     {"Help.", &Mywin::help},
     {"Leave the game.", &Mywin::back},
 };
@@ -75,6 +78,8 @@ void Mywin::take_back_move(wxCommandEvent&) {
 
 void Mywin::offer_draw(wxCommandEvent&) {
   LiveEffects out;
+  // A finished game, opened to look back through, has ended already.
+  if (g.finished) return out.speak(finished_game_refusal_sentence());
   if (g.mode == "online") {
     if (online_) offer_draw_to_friend(online_->offers, out);
     return;
@@ -90,6 +95,7 @@ void Mywin::offer_draw(wxCommandEvent&) {
 }
 
 void Mywin::resign_game(wxCommandEvent&) {
+  if (g.finished) return speak(finished_game_refusal_sentence());
   if (message_box(wxString::FromUTF8(resign_question()), "Confirmation.", wxYES_NO, this) != wxYES) return;
   LiveEffects out;
   resign(g, out);

@@ -22,7 +22,9 @@ void Mywin::turn_taken(bool game_over) {
   sync_grid();
   // The flag fell while a dialog of the turn was open: the game is over.
   if (g.clock && g.clock->ended()) return;
+  const chess::Color mover = ~g.board.side_to_move();
   if (!game_over && !clock_after_move()) return;
+  note_clock_left(g, mover);
   if (game_over)
     end_game();
   else if (g.mode == "offline")

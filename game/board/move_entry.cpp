@@ -26,6 +26,12 @@ struct Friend {
   }
 };
 
+// On a clock, the move's lines tell the friend what the player has left once
+// it is made, so that both games show the same clocks.
+void send_clock(const SharedState& s, const Friend& f) {
+  if (s.clock && !s.clock->ended()) f.send(clock_line(s.clock->left_after_move()));
+}
+
 void cancel_for_friend(const Friend& f) {
   f.send(play_line("cancel.ogg"));
   f.send(speak_line(friend_cancelled_sentence()));
@@ -164,6 +170,7 @@ EnterResult play_player_move(SharedState& s, Effects& out, Move move, bool promo
   // The captured piece is the player's to drop (crazyhouse).
   note_captures(s.board, s.player_colour(), pocket_before, before, s.pieces);
 
+  send_clock(s, f);
   f.send(move_line(uci));
   if (capturer_destroyed) destroyed(*capturer_destroyed, entry, out, f, t);
 
@@ -205,6 +212,7 @@ DropResult drop_as_move(SharedState& s, Piece chosen, Effects& out, const Refuse
   s.move_stack.push_back(drop_move_entry(piece, square));
   f.send(speak_line(sentence));
   f.send(play_line("select.ogg"));
+  send_clock(s, f);
   f.send(move_line(s.board.uci(drop)));
   // The list has lost the piece already: the caller took it out to choose it.
   s.move_records.push_back(record_move(s.board, drop));

@@ -3,6 +3,9 @@
 // library's description and what the move gave.
 #pragma once
 
+#include <chrono>
+#include <optional>
+
 #include "chess/board.h"
 
 namespace game {
@@ -18,6 +21,9 @@ struct MoveRecord {
   bool check = false;
   bool mate = false;
   int number = 1;  // the full move it belongs to
+  // On a clock: what the mover had left once the move was made (with its
+  // increment), for the game's PGN; nothing without a clock.
+  std::optional<std::chrono::milliseconds> clock_left{};
 };
 
 // The record of a legal move about to be played on `before` (played on a copy

@@ -1,5 +1,8 @@
 #include "game/board/review.h"
 
+#include "game/analysis/analysis_texts.h"
+#include "game/analysis/game_analysis.h"
+#include "game/analysis/game_review.h"
 #include "game/board/announcements.h"
 #include "game/board/move_record.h"
 
@@ -27,11 +30,14 @@ void look_at(SharedState& s, std::size_t ply) {
                           s.board.position_before(i).key(), s.board.move_stack()[i]};
 }
 
-// The move that led to the position after `ply` (at least 1) moves.
+// The move that led to the position after `ply` (at least 1) moves, and
+// what the review says of it once the game has been reviewed.
 void say_move(const SharedState& s, std::size_t ply, Effects& out) {
   const std::size_t i = ply - 1;
-  out.speak(looked_at_move_sentence(record_move(chess::Board(s.board.position_before(i)), s.board.move_stack()[i]),
-                                    s.options));
+  std::string text = looked_at_move_sentence(
+      record_move(chess::Board(s.board.position_before(i)), s.board.move_stack()[i]), s.options);
+  if (const std::optional<std::string> review = reviewed_step_text(s, i)) text += " " + *review;
+  out.speak(text);
 }
 
 }  // namespace
@@ -64,6 +70,21 @@ void to_present(SharedState& s, Effects& out) {
   if (!looked_at(s)) return out.speak(present_position_sentence());
   stop_looking_back(s);
   out.speak(back_to_the_game_sentence());
+}
+
+void to_mistake(SharedState& s, bool forward, Effects& out) {
+  if (!s.analysis) return out.speak(not_reviewed_sentence());
+  // The search starts beside the move that led to the position looked at, or
+  // in the present after the last move; that move itself is passed over.
+  const std::optional<std::size_t> at = looked_at(s);
+  std::optional<std::size_t> from;
+  if (forward && ply_of(s) > 0) from = ply_of(s) - 1;
+  if (!forward) from = at ? last_move_of(*at) : moves_of(s);
+  const std::optional<std::size_t> found = next_error(*s.analysis, s.board, from, forward);
+  if (!found) return out.speak(no_more_mistakes_sentence(forward));
+  look_at(s, *found + 1);
+  say_move(s, *found + 1, out);
+  if (!looked_at(s)) out.speak(present_position_sentence());
 }
 
 void stop_looking_back(SharedState& s) { s.looking_at.reset(); }
@@ -105,6 +126,7 @@ std::optional<std::string> looking_at_text(const SharedState& s) {
 }
 
 std::optional<std::string> looking_back_refusal(const SharedState& s) {
+  if (s.finished) return finished_game_refusal_sentence();
   const std::optional<std::size_t> ply = looked_at(s);
   if (!ply) return std::nullopt;
   return looking_back_refusal_sentence(number_looked_at(s, *ply), loaded(s));

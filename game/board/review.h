@@ -23,6 +23,10 @@ void step_forward(SharedState& s, Effects& out);
 // Ctrl+Home: the start of the game; Ctrl+End: back to the game.
 void to_start(SharedState& s, Effects& out);
 void to_present(SharedState& s, Effects& out);
+// Ctrl+Down and Ctrl+Up, once the game has been reviewed: the next or the
+// previous mistake or blunder of either side, said as a step onto it is;
+// at the end, that there is none more.
+void to_mistake(SharedState& s, bool forward, Effects& out);
 // Ends the looking back without a word: a new or loaded game, leaving the
 // board, taking a move back.
 void stop_looking_back(SharedState& s);
@@ -39,8 +43,8 @@ const chess::Board& shown_board(const SharedState& s);
 std::array<int, 2> shown_last_move(const SharedState& s);
 
 // Where the player is looking ("You are looking at move 12."), shown under
-// the board; and why the player cannot move, drop or place now. Nothing in
-// the present.
+// the board; and why the player cannot move, drop or place now (also a
+// finished game, which takes no move). Nothing in the present.
 std::optional<std::string> looking_at_text(const SharedState& s);
 std::optional<std::string> looking_back_refusal(const SharedState& s);
 

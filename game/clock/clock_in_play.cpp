@@ -18,7 +18,18 @@ void ClockInPlay::start(chess::Color to_move) {
 
 std::optional<TimeUp> ClockInPlay::fall(const chess::Board& board, chess::Color fallen) {
   end();
-  return time_up(board, fallen);
+  time_up_ = time_up(board, fallen);
+  return time_up_;
+}
+
+TimeUp ClockInPlay::fallen_elsewhere(const chess::Board& board, chess::Color fallen) { return *fall(board, fallen); }
+
+milliseconds ClockInPlay::left_after_move() const { return clock_.remaining(player_) + clock_.control().increment; }
+
+void ClockInPlay::opponent_moved(std::optional<milliseconds> left) {
+  if (ended_) return;
+  clock_.start(player_);
+  if (left) clock_.set_remaining(~player_, *left);
 }
 
 std::optional<TimeUp> ClockInPlay::move_made(const chess::Board& board) {
@@ -33,8 +44,12 @@ ClockTick ClockInPlay::tick(const chess::Board& board) {
   if (ended_ || !clock_.running()) return out;
   if (clock_.side_to_move() != board.side_to_move()) clock_.start(board.side_to_move());
   if (const auto fallen = clock_.fallen()) {
-    out.time_up = fall(board, *fallen);
-    return out;
+    // The opponent's fall waits for its grace, which it may never get.
+    const bool claimed = *fallen == player_ || (opponent_grace_ && clock_.past_zero(*fallen) >= *opponent_grace_);
+    if (claimed) {
+      out.time_up = fall(board, *fallen);
+      return out;
+    }
   }
   const milliseconds left = clock_.remaining(player_);
   out.warning = warnings_.after(left);

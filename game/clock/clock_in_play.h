@@ -38,6 +38,17 @@ class ClockInPlay {
   // The side to move has moved. When its time was up first, the game has
   // ended on time: the end is returned, the move does not count.
   std::optional<TimeUp> move_made(const chess::Board& board);
+  // What the player will have once their move is made: what is left now
+  // and the increment (told to the friend with the move).
+  std::chrono::milliseconds left_after_move() const;
+  // The opponent's move has arrived (online): its clock stops at `left`, as
+  // its own side counted it, when it says; the player's clock starts now.
+  void opponent_moved(std::optional<std::chrono::milliseconds> left);
+  // How long the opponent's clock may stay at zero before its fall is
+  // claimed: none offline, where this side keeps the only clock; online the
+  // friend's own game tells its fall, and this side waits out the network
+  // first. Nothing: never claimed here (a friend not known to keep a clock).
+  void set_opponent_grace(std::optional<std::chrono::milliseconds> grace) { opponent_grace_ = grace; }
   // The side to move's clock, looked at: a warning, a cue, or the end.
   // Nothing once the game has ended. The clock follows the board's side to
   // move, which a takeback may give back without a move.
@@ -46,6 +57,10 @@ class ClockInPlay {
   // bring nothing more.
   void end();
   bool ended() const { return ended_; }
+  // The friend's game says a clock has fallen: the game ends so.
+  TimeUp fallen_elsewhere(const chess::Board& board, chess::Color fallen);
+  // The end on time, once the game has ended so.
+  const std::optional<TimeUp>& ended_on_time() const { return time_up_; }
 
  private:
   std::optional<TimeUp> fall(const chess::Board& board, chess::Color fallen);
@@ -53,10 +68,15 @@ class ClockInPlay {
   chess::Color player_;
   TimeWarnings warnings_;
   long long last_cue_second_ = -1;  // the second of the last ten the cue last marked
+  std::optional<std::chrono::milliseconds> opponent_grace_{0};
   bool ended_ = false;
+  std::optional<TimeUp> time_up_;
 };
 
 // The seconds under which each second is marked by a cue.
 inline constexpr std::chrono::milliseconds CUE_UNDER{10'000};
+// The time the friend's game has to tell its own fall before this side
+// claims it: the friend's move or its word may still be on the way.
+inline constexpr std::chrono::milliseconds FRIEND_GRACE{2'000};
 
 }  // namespace game::clock

@@ -31,6 +31,11 @@ GameClock::milliseconds GameClock::remaining(chess::Color c) const {
   return std::max(milliseconds(0), left_[c] - elapsed());
 }
 
+GameClock::milliseconds GameClock::past_zero(chess::Color c) const {
+  if (c != turn_) return milliseconds(0);
+  return std::max(milliseconds(0), elapsed() - left_[c]);
+}
+
 void GameClock::set_remaining(chess::Color c, milliseconds left) {
   if (running_ && c == turn_) since_ = time_.now();
   left_[c] = std::max(milliseconds(0), left);

@@ -38,6 +38,10 @@ class GameClock {
   // first: then nothing is added and both clocks stop.
   bool move_made();
 
+  // How far the running clock of c has gone past zero: the time a fall has
+  // waited to be claimed.
+  milliseconds past_zero(chess::Color c) const;
+
   // The side whose clock has reached zero, if one has.
   std::optional<chess::Color> fallen() const;
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "game/board/effects.h"
+#include "game/online/friend_clock.h"
 #include "game/online/friend_messages.h"
 #include "game/online/friend_offers.h"
 #include "game/online/server_message.h"
@@ -25,10 +26,11 @@ enum class AfterMessage {
 };
 
 // The friend's changes of the position start the friend's turn kept for a
-// takeback (note_friend_turn_start); the clocks' lines are read and not yet
-// applied; a resignation is taken as said, its words having come before it
-// and the server's "quit" coming after.
-AfterMessage apply_server_message(SharedState& s, FriendMoveState& st, OfferState& offers, const ServerMessage& m,
-                                  Effects& out);
+// takeback (note_friend_turn_start); a resignation is taken as said, its
+// words having come before it and the server's "quit" coming after. The
+// clocks follow the friend's clock lines and moves; once the game has ended
+// on time nothing the friend's lines say or do is taken.
+AfterMessage apply_server_message(SharedState& s, FriendMoveState& st, OfferState& offers, FriendClockState& clocks,
+                                  const ServerMessage& m, Effects& out);
 
 }  // namespace game

@@ -295,12 +295,13 @@ bool is_friend_move_text(const SharedState& s, const FriendMoveState& st, const 
   return said_in(s.board) || (st.before && said_in(*st.before));
 }
 
-void start_guest_game(SharedState& s, FriendMoveState& st, const BoardMessage& m) {
+void start_guest_game(SharedState& s, FriendMoveState& st, const BoardMessage& m,
+                      std::optional<clock::TimeControl> control) {
   // The message was read against the table of variants: its tag is known.
   auto board = board_for_tag(m.tag, m.chess960_number);
   if (!board) return;
   // The host's drop rule, whatever the guest's own option says.
-  start_game(s, {"online", m.receiver_plays_white, m.tag, std::move(*board), m.drops});
+  start_game(s, {"online", m.receiver_plays_white, m.tag, std::move(*board), m.drops, control});
   st = FriendMoveState{};
 }
 

@@ -44,8 +44,9 @@ bool retells_friend_moves(const GameOptions& options);
 bool is_friend_move_text(const SharedState& s, const FriendMoveState& st, const std::string& text);
 
 // The guest's game start: mode "online", wantturn, source cleared, board and
-// gamemode from the tag, an empty history and empty lists of captured pieces;
-// resets `st`.
-void start_guest_game(SharedState& s, FriendMoveState& st, const BoardMessage& m);
+// gamemode from the tag, an empty history and empty lists of captured pieces,
+// and the host's time control when it sent one; resets `st`.
+void start_guest_game(SharedState& s, FriendMoveState& st, const BoardMessage& m,
+                      std::optional<clock::TimeControl> control = std::nullopt);
 
 }  // namespace game

@@ -12,6 +12,12 @@ bool question_open(const OfferState& offers) { return offers.asked || offers.to_
 
 bool asked(const OfferState& offers, QuestionKind kind) { return offers.asked && offers.asked->kind == kind; }
 
+// A takeback gives no time back: the clocks keep what they have, and the
+// side to move's runs from now (the clock's own look would follow later).
+void clock_follows_board(SharedState& s) {
+  if (s.clock) s.clock->start(s.board.side_to_move());
+}
+
 }  // namespace
 
 bool ask_takeback(const SharedState& s, OfferState& offers, Effects& out) {
@@ -55,7 +61,10 @@ OfferReply receive_takeback(SharedState& s, FriendMoveState& st, OfferState& off
       if (!asked(offers, QuestionKind::Takeback) || offers.asked->point != m.point) return OfferReply::Nothing;
       offers.asked.reset();
       const bool went_back = take_back_to(s, m.point, false, out);
-      if (went_back) st = FriendMoveState{};
+      if (went_back) {
+        st = FriendMoveState{};
+        clock_follows_board(s);
+      }
       // The friend is back there already, and waits for this word.
       out.send(takeback_done_line(m.point));
       return went_back ? OfferReply::BoardEdited : OfferReply::Nothing;
@@ -107,6 +116,7 @@ bool answer_takeback(SharedState& s, FriendMoveState& st, OfferState& offers, bo
     return false;
   }
   st = FriendMoveState{};
+  clock_follows_board(s);
   offers.stale_until_done = point;
   out.send(takeback_yes_line(point));
   return true;

@@ -1,5 +1,6 @@
 // Online play up to the game: connecting on a worker, the online menu, the
-// waiting screens and their keys, and the host's choice of variant and colour.
+// waiting screens and their keys, and the host's choice of variant, colour
+// and time control.
 #include <thread>
 
 #include "game/game.h"
@@ -165,6 +166,7 @@ void Mywin::chooseonlinemode() {
   online_->choosing = true;
   const std::string mode = get_mode().utf8_string();
   const int colour = choose_color();
+  const std::optional<clock::TimeControl> control = choose_time_control();
   // The game may have ended while the questions were open ("quit", a lost
   // connection): then there is nothing left to start.
   if (!online_ || timer == nullptr) return;
@@ -176,10 +178,14 @@ void Mywin::chooseonlinemode() {
   if (variant->chess960) chess960_number = random_int(0, 959);
   // The host's drop rule is the game's for both players: the friend is told it.
   const DropRule drops = drop_rule_for(mode, g.options.crazyhouse_drops);
-  if (!g.socket || !g.socket->send(board_line(colour == 1, mode, chess960_number, drops))) return connection_lost();
-  start_game(g, {"online", colour == 1, mode, *board_for_tag(mode, chess960_number), drops});
+  // The clock goes first: an older friend skips it and reads the board line as ever.
+  const bool sent = g.socket && (!control || g.socket->send(time_control_line(control->initial, control->increment))) &&
+                    g.socket->send(board_line(colour == 1, mode, chess960_number, drops));
+  if (!sent) return connection_lost();
+  start_game(g, {"online", colour == 1, mode, *board_for_tag(mode, chess960_number), drops, control});
   online_->friend_move = FriendMoveState{};
   online_->offers = OfferState{};
+  online_->clocks = FriendClockState{};
   changescreen(&Mywin::board);
 }
 

@@ -6,7 +6,8 @@
 namespace game {
 
 void make_connection(ConnectAttempt& attempt, const ServerAddress& where) {
-  auto link = TcpLink::connect(where.host, where.port);
+  auto link = where.tls ? TcpLink::connect_tls(where.host, where.port, where.cert_file)
+                        : TcpLink::connect(where.host, where.port);
   const bool ok = link && link->send(hello_line());
   if (ok) {
     std::lock_guard<std::mutex> lock(attempt.mutex);

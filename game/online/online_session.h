@@ -7,8 +7,10 @@
 #include <memory>
 #include <mutex>
 
+#include "game/online/friend_clock.h"
 #include "game/online/friend_messages.h"
 #include "game/online/friend_offers.h"
+#include "game/online/keepalive.h"
 #include "game/online/receive_buffer.h"
 #include "game/online/tcp_link.h"
 
@@ -27,8 +29,10 @@ struct OnlineSession {
   std::shared_ptr<ConnectAttempt> attempt;
   ReceiveBuffer recv;
   FriendMoveState friend_move;
-  OfferState offers;      // the questions the players ask each other
-  bool choosing = false;  // the host is choosing variant and colour
+  OfferState offers;        // the questions the players ask each other
+  FriendClockState clocks;  // what the friend's lines tell of the clocks
+  bool choosing = false;    // the host is choosing variant and colour
+  Keepalive keepalive{keepalive_interval()};
 };
 
 }  // namespace game

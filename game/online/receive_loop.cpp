@@ -1,10 +1,12 @@
-// The receive loop: every 300 ms, what the server has sent is read and each
-// whole message is checked, then handled where the player is.
+// The receive loop: every 300 ms (100 ms in a game on a clock), what the
+// server has sent is read and each whole message is checked, then handled
+// where the player is; then the clocks are looked at.
 #include "game/board/announcements.h"
 #include "game/board/effects.h"
 #include "game/game.h"
 #include "game/online/apply_server_message.h"
 #include "game/online/online_session.h"
+#include "game/online/server_lines.h"
 #include "game/online/server_message.h"
 #include "game/shell/state.h"
 #include "game/shell/voiced_controls.h"
@@ -31,6 +33,7 @@ void Mywin::okread(wxTimerEvent&) {
   std::string bytes;
   const Received got = g.socket->receive(bytes, READ_SIZE);
   if (got == Received::Closed || g.socket->failed()) return connection_lost();
+  if (session.keepalive.due(Keepalive::Clock::now()) && !g.socket->send(hello_line())) return connection_lost();
   // A peer that sends without ever ending its line is not speaking the protocol.
   if (got == Received::Data && !session.recv.append(bytes)) return connection_lost();
 
@@ -44,7 +47,7 @@ void Mywin::okread(wxTimerEvent&) {
     if (read.status == MessageStatus::Skipped) continue;
     // A message that fails its checks is dropped, and the rest wait for the next tick.
     if (read.status == MessageStatus::Invalid || !read.message) break;
-    switch (apply_server_message(g, online_->friend_move, online_->offers, *read.message, effects)) {
+    switch (apply_server_message(g, online_->friend_move, online_->offers, online_->clocks, *read.message, effects)) {
       case AfterMessage::Nothing:
         break;
       case AfterMessage::BoardEdited:
@@ -78,6 +81,9 @@ void Mywin::okread(wxTimerEvent&) {
         break;
     }
   }
+  // The clocks of the game on the board, looked at as the board timer does
+  // offline: a warning, a cue, the player's fall or the friend's, claimed.
+  if (online_ && g.clock && grid != nullptr) clock_tick();
 }
 
 }  // namespace game

@@ -21,6 +21,11 @@ std::optional<unsigned short> parse_port(std::string_view digits) {
 
 std::optional<ServerAddress> parse_server_address(std::string_view text) {
   ServerAddress address;
+  constexpr std::string_view TLS = "tls://";
+  if (text.starts_with(TLS)) {
+    address.tls = true;
+    text.remove_prefix(TLS.size());
+  }
   std::string_view host = text, port;
   if (!text.empty() && text.front() == '[') {
     const auto close = text.find(']');
@@ -54,7 +59,9 @@ std::optional<ServerAddress> parse_server_address(std::string_view text) {
 ServerAddress configured_server_address() {
   const char* setting = std::getenv("VELKARO_SERVER");
   if (setting == nullptr || *setting == '\0') return {};
-  return parse_server_address(setting).value_or(ServerAddress{});
+  auto address = parse_server_address(setting).value_or(ServerAddress{});
+  if (const char* cert = std::getenv("VELKARO_SERVER_CERT"); address.tls && cert != nullptr) address.cert_file = cert;
+  return address;
 }
 
 }  // namespace game

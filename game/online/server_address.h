@@ -1,5 +1,7 @@
 // Where the game server is: the VELKARO_SERVER setting, "host" or
 // "host:port" ("[v6 address]:port" for an IPv6 literal), else localhost:8005.
+// "tls://" before it asks for TLS, the server's certificate verified against
+// the system's store, or the one file VELKARO_SERVER_CERT names.
 #pragma once
 
 #include <optional>
@@ -11,6 +13,8 @@ namespace game {
 struct ServerAddress {
   std::string host = "localhost";
   unsigned short port = 8005;
+  bool tls = false;
+  std::string cert_file;  // with tls: the certificates trusted instead of the system's
   bool operator==(const ServerAddress&) const = default;
 };
 

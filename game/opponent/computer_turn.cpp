@@ -1,5 +1,6 @@
 // The computer's turn in an offline game: its drop in crazyhouse, asking the
 // opponent for a move, polling for the answer and carrying it out.
+#include "game/board/clock_turns.h"
 #include "game/board/effects.h"
 #include "game/board/game_end.h"
 #include "game/game.h"
@@ -75,11 +76,14 @@ bool Mywin::handle_ai_move(chess::Move move) {
   // A move that comes after the computer's flag has fallen is not played.
   if (!clock_tick() || !clock_after_move()) return false;
   LiveEffects out;
+  const chess::Color mover = g.board.side_to_move();
   switch (apply_computer_move(g, move, out)) {
     case ComputerMoveResult::Moved:
+      note_clock_left(g, mover);
       sync_grid();
       return true;
     case ComputerMoveResult::GameOver:
+      note_clock_left(g, mover);
       sync_grid();
       end_game();
       return false;

@@ -97,11 +97,19 @@ void UciEngine::set_answer_waker(std::function<void()> wake) {
 }
 
 void UciEngine::request_move(const chess::Board& board, const clock::GameClock* clock) {
+  if (clock) return ask(board, clock::uci_go_line(*clock), clock->remaining(board.side_to_move()));
+  ask(board, "go depth " + std::to_string(depth_), Clock::duration::zero());
+}
+
+void UciEngine::request_analysis(const chess::Board& board, std::chrono::milliseconds movetime) {
+  ask(board, "go movetime " + std::to_string(std::max<std::int64_t>(movetime.count(), 1)), movetime);
+}
+
+void UciEngine::ask(const chess::Board& board, const std::string& go, Clock::duration extra) {
   asked_ = board;
   awaiting_ = true;
   asked_at_ = Clock::now();
-  answer_limit_ = options_.silence_limit;
-  if (clock) answer_limit_ += clock->remaining(board.side_to_move());
+  answer_limit_ = options_.silence_limit + extra;
   bool earlier_unanswered = false;
   {
     std::lock_guard lock(mutex_);
@@ -110,7 +118,6 @@ void UciEngine::request_move(const chess::Board& board, const clock::GameClock* 
     last_score_.reset();
   }
   if (earlier_unanswered && !send("stop")) write_failed_ = "the engine does not read its input";
-  const std::string go = clock ? clock::uci_go_line(*clock) : "go depth " + std::to_string(depth_);
   if (!send(position_command(board)) || !send(go)) write_failed_ = "the engine does not read its input";
 }
 

@@ -64,6 +64,9 @@ class UciEngine {
   // is called off; its answer is never taken for this one. On a clock the
   // engine may think for all its time and the silence limit besides.
   void request_move(const chess::Board& board, const clock::GameClock* clock = nullptr);
+  // The same for analysis: a search of `movetime` ("go movetime N"), whose
+  // last score last_score then gives.
+  void request_analysis(const chess::Board& board, std::chrono::milliseconds movetime);
   // Nothing while the answer is awaited, or when no move was asked for; then,
   // once, the answer.
   std::optional<EngineAnswer> poll();
@@ -87,6 +90,8 @@ class UciEngine {
   template <class Ready>
   bool wait_until(Clock::time_point deadline, Ready ready);
   bool send(const std::string& line);
+  // Sends the position and `go`; the answer may take the silence limit and `extra` besides.
+  void ask(const chess::Board& board, const std::string& go, Clock::duration extra);
 
   std::unique_ptr<EngineProcess> process_;
   const int depth_;

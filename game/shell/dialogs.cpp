@@ -43,7 +43,7 @@ wxArrayString time_control_labels() {
 ChoiceDialog::ChoiceDialog(const wxString& question, const wxArrayString& items) : wxDialog(nullptr, wxID_ANY, "") {
   SetFont(text_font());
   bmenu = new ListView(this, question);
-  for (const wxString& item : items) bmenu->AddItem(item);
+  bmenu->AddItems(items);
   if (bmenu->ItemCount() > 0) {
     bmenu->FocusItem(0);
     bmenu->SelectItem(0);

@@ -12,6 +12,9 @@ void start_game(SharedState& s, NewGame game) {
   s.wantturn = game.plays_white;
   s.gamemode = std::move(game.tag);
   s.board = std::move(game.board);
+  s.game_start = s.board.move_stack().empty() ? s.board.position() : s.board.position_before(0);
+  s.loaded_tags.clear();
+  s.finished.reset();
   s.source.reset();
   s.move_stack.clear();
   s.move_records.clear();
@@ -24,9 +27,15 @@ void start_game(SharedState& s, NewGame game) {
   s.lastmove = {0, 0};
   s.turn_starts.clear();  // nothing of the game before can be taken back
   s.looking_at.reset();   // nor looked at
+  s.analysis.reset();     // nor reviewed
+  s.hints_at.clear();
   s.clock.reset();
-  if (game.time_control)
+  if (game.time_control) {
     s.clock = std::make_unique<clock::ClockInPlay>(*game.time_control, *s.time_source, s.player_colour());
+    // Online the friend's fall is claimed only once its game has shown it
+    // keeps a clock (friend_clock): an older one has none.
+    if (s.mode == "online") s.clock->set_opponent_grace(std::nullopt);
+  }
 }
 
 }  // namespace game

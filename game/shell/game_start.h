@@ -29,7 +29,10 @@ DropRule drop_rule_for(std::string_view tag, DropRule chosen);
 // picked-up piece, the move list, both lists of captured pieces, the drop made
 // this turn, the opponent's last move and the turns kept for taking back. The game's drop rule is
 // drop_rule_for(tag, drops). With a time control, both clocks are full and
-// stopped (s.time_source's) until the board opens.
+// stopped (s.time_source's) until the board opens. The game's start is the
+// board's first position (a caller whose game had a placement before its
+// first move sets s.game_start itself); a loaded game's tags and its end are
+// forgotten too.
 void start_game(SharedState& s, NewGame game);
 
 }  // namespace game

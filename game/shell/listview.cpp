@@ -54,6 +54,11 @@ void ListView::AddItem(const wxString& label) {
   FitToText();
   SetColumnWidth(0, GetMinSize().x - FromDIP(8));
 }
+void ListView::AddItems(const wxArrayString& labels) {
+  for (const wxString& label : labels) InsertItem(GetItemCount(), label);
+  FitToText();
+  SetColumnWidth(0, GetMinSize().x - FromDIP(8));
+}
 int ListView::ItemCount() const { return GetItemCount(); }
 wxString ListView::ItemText(int index) const { return GetItemText(index); }
 void ListView::FocusItem(int index) { Focus(index); }
@@ -97,6 +102,14 @@ void ListView::AddItem(const wxString& label) {
   wxVector<wxVariant> row;
   row.push_back(wxVariant(label));
   AppendItem(row);
+  FitToText();
+}
+void ListView::AddItems(const wxArrayString& labels) {
+  for (const wxString& label : labels) {
+    wxVector<wxVariant> row;
+    row.push_back(wxVariant(label));
+    AppendItem(row);
+  }
   FitToText();
 }
 int ListView::ItemCount() const { return GetItemCount(); }

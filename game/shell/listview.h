@@ -35,6 +35,10 @@ class ListView : public ListViewBase {
   ListView(wxWindow* parent, const wxString& question);
 
   void AddItem(const wxString& label);
+  // Many entries at once, the list sized to them once: a list of thousands
+  // (a file's games) fills at once, where one AddItem each measures every
+  // entry again.
+  void AddItems(const wxArrayString& labels);
   int ItemCount() const;
   wxString ItemText(int index) const;
   void FocusItem(int index);  // the keyboard's current item

@@ -1,6 +1,7 @@
 // The main window: construction, screen switching and closing.
 #include <utility>
 
+#include "game/analysis/analysis_session.h"
 #include "game/board/board_picture.h"
 #include "game/game.h"
 #include "game/online/online_session.h"
@@ -21,6 +22,7 @@ Mywin::Mywin(wxWindow* parent, const wxString& title)
   Bind(wxEVT_ACTIVATE, &Mywin::on_activate, this);
   bind_board_commands();
   bind_online_commands();
+  bind_analysis_commands();
   options_back_id_ = wxWindow::NewControlId();
   Bind(wxEVT_MENU, &Mywin::close_options, this, options_back_id_);
   mainmenu();
@@ -32,6 +34,7 @@ Mywin::~Mywin() {
   set_speech_watcher(nullptr);
   stop_timer();
   stop_opponent();
+  stop_analysis();
   leave_online();
 }
 
@@ -85,6 +88,7 @@ void Mywin::endit(wxCloseEvent&) { endit(0); }
 void Mywin::endit(int) {
   stop_timer();
   stop_opponent();
+  stop_analysis();
   leave_online();
   write_settings(settings_path(), g.chessengine, g.options,
                  g.settings_document);  // a failure is silent: the window closes all the same

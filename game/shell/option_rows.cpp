@@ -17,6 +17,13 @@ std::vector<OptionRow> option_rows() {
                       if (index >= 0 && index < int(o->values.size())) o->set(options, index);
                     }});
   }
+  rows.push_back({"Your name", [](const GameOptions& options) { return std::vector<std::string>{options.player_name}; },
+                  [](const GameOptions&) { return 0; }, [](GameOptions&, int) {},
+                  [](GameOptions& options, const std::string& typed, std::string* why) {
+                    const std::optional<std::string> name = player_name_typed(typed, why);
+                    if (name) options.player_name = *name;
+                    return name.has_value();
+                  }});
   for (OptionRow& row : extra_option_rows()) rows.push_back(std::move(row));
   return rows;
 }

@@ -19,9 +19,14 @@ struct OptionRow {
   std::function<int(const GameOptions&)> current;  // the index of the current value in values()
   // Sets the value of that index (and does whatever a change brings with it).
   std::function<void(GameOptions&, int)> choose;
+  // A row whose value the player types (its one value is the text): takes
+  // the text typed; false, with the reason in *why, when it is refused.
+  // Empty for a row of choices.
+  std::function<bool(GameOptions&, const std::string&, std::string* why)> type{};
 };
 
-// Every row of the screen: the choice options in their table's order, then the extra rows.
+// Every row of the screen: the choice options in their table's order, the
+// player's name, then the extra rows.
 std::vector<OptionRow> option_rows();
 
 // Rows after the choice options, each with its own values (extra_option_rows.cpp).

@@ -90,6 +90,24 @@ bool voice_name_valid(std::string_view name) {
   return true;
 }
 
+bool player_name_valid(std::string_view name) {
+  if (name.empty() || name.size() > LONGEST_PLAYER_NAME || !text::is_utf8(name)) return false;
+  for (unsigned char c : name)
+    if (c < 0x20 || c == 0x7f) return false;
+  return true;
+}
+
+std::optional<std::string> player_name_typed(std::string_view typed, std::string* why) {
+  const auto first = typed.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return std::string(DEFAULT_PLAYER_NAME);
+  typed = typed.substr(first, typed.find_last_not_of(" \t") - first + 1);
+  if (player_name_valid(typed)) return std::string(typed);
+  if (why)
+    *why = typed.size() > LONGEST_PLAYER_NAME ? "That name is too long."
+                                              : "A name cannot hold a line break or a control character.";
+  return std::nullopt;
+}
+
 const char* self_voicing_name(SelfVoicing setting) {
   const int i = int(setting);
   return i >= 0 && i < int(std::size(SELF_VOICING_VALUES)) ? SELF_VOICING_VALUES[i].name : "automatic";

@@ -39,6 +39,10 @@ inline constexpr int FASTEST_SPEECH_RATE = 100;
 // A voice name longer than this is no voice a speech system listed.
 inline constexpr std::size_t LONGEST_VOICE_NAME = 200;
 
+// The player's name before one is typed, and the longest one kept.
+inline constexpr const char* DEFAULT_PLAYER_NAME = "Player";
+inline constexpr std::size_t LONGEST_PLAYER_NAME = 100;
+
 struct GameOptions {
   SelfVoicing self_voicing = SelfVoicing::Automatic;
   MoveStyle move_style = MoveStyle::Sentences;
@@ -53,6 +57,8 @@ struct GameOptions {
   ClockWarnings clock_warnings = ClockWarnings::Spoken;
   int speech_rate = 0;  // SLOWEST_SPEECH_RATE ... FASTEST_SPEECH_RATE
   std::string voice;    // a name the speech system lists; empty: its default voice
+  // The player's name in the games exported.
+  std::string player_name{DEFAULT_PLAYER_NAME};
   bool operator==(const GameOptions&) const = default;
 };
 
@@ -85,6 +91,13 @@ std::optional<int> choice_value_from_name(const ChoiceOption& option, std::strin
 // Whether a speech rate and a voice name are ones the game would have written.
 bool speech_rate_valid(long long rate);
 bool voice_name_valid(std::string_view name);
+
+// A player's name as the game keeps it: printable UTF-8, not empty, at most
+// LONGEST_PLAYER_NAME bytes.
+bool player_name_valid(std::string_view name);
+// The name typed, without the spaces around it; empty gives the default
+// name back. Nothing, with the reason in words, for a name that cannot be kept.
+std::optional<std::string> player_name_typed(std::string_view typed, std::string* why = nullptr);
 
 // The setting's text in the file: "automatic", "always", "never".
 const char* self_voicing_name(SelfVoicing setting);

@@ -7,6 +7,7 @@
 #include "game/shell/option_rows.h"
 #include "game/shell/services.h"
 #include "game/shell/settings_file.h"
+#include "game/shell/speech.h"
 #include "game/shell/state.h"
 #include "game/shell/text_size.h"
 
@@ -41,6 +42,10 @@ void Mywin::choose_option(wxCommandEvent& event) {
   const int index = event.GetInt();
   if (index < 0 || index >= int(rows.size())) return;
   const OptionRow& row = rows[std::size_t(index)];
+  if (row.type) {
+    type_option(row, index);
+    return;
+  }
   wxArrayString values;
   for (const std::string& value : row.values(g.options)) values.Add(wxString::FromUTF8(value));
   auto* dialog = new optiondialog(wxString::FromUTF8(row.label + "?"), values, row.current(g.options));
@@ -50,6 +55,28 @@ void Mywin::choose_option(wxCommandEvent& event) {
   dialog->Destroy();
   if (!chosen || value < 0 || menu == nullptr) return;
   row.choose(g.options, value);
+  option_changed(index);
+}
+
+void Mywin::type_option(const OptionRow& row, int index) {
+  const wxString question = wxString::FromUTF8(row.label + "?");
+  // A refused text is said and asked again; Escape leaves the value as it was.
+  for (;;) {
+    auto* dialog = new MyDialog(nullptr, question, false);
+    dialog->SetName(question);
+    dialog->SetValue(wxString::FromUTF8(row.values(g.options).front()));
+    const bool answered = dialog->ShowModal() == wxID_OK;
+    const std::string typed = dialog->GetValue().utf8_string();
+    dialog->Destroy();
+    if (!answered || menu == nullptr) return;
+    std::string why;
+    if (row.type(g.options, typed, &why)) break;
+    speak(why);
+  }
+  option_changed(index);
+}
+
+void Mywin::option_changed(int index) {
   // Kept at once, as closing the window keeps it; a failure is silent.
   write_settings(settings_path(), g.chessengine, g.options, g.settings_document);
   // A new text size shows at once: the list takes it and is sized to it.

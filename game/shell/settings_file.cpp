@@ -46,6 +46,8 @@ GameOptions options_of(const nlohmann::json& doc) {
     if (const std::int64_t r = rate->get<std::int64_t>(); speech_rate_valid(r)) options.speech_rate = int(r);
   if (const auto voice = found->find("voice"); voice != found->end() && voice->is_string())
     if (voice_name_valid(voice->get_ref<const std::string&>())) options.voice = voice->get<std::string>();
+  if (const auto name = found->find("player_name"); name != found->end() && name->is_string())
+    if (player_name_valid(name->get_ref<const std::string&>())) options.player_name = name->get<std::string>();
   return options;
 }
 
@@ -53,6 +55,7 @@ void write_options(nlohmann::json& entry, const GameOptions& options) {
   for (const ChoiceOption& option : choice_options()) entry[option.key] = option.values[option.get(options)].name;
   entry["speech_rate"] = options.speech_rate;
   entry["voice"] = options.voice;
+  entry["player_name"] = options.player_name;
 }
 
 }  // namespace

@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "chess/board.h"
+#include "chess/pgn.h"
 #include "chess/polyglot.h"
+#include "game/analysis/game_analysis.h"
 #include "game/board/move_record.h"
 #include "game/board/turn_start.h"
 #include "game/clock/clock_in_play.h"
@@ -51,8 +53,22 @@ struct LookedAt {
   chess::Move move;
 };
 
+// A game that is over but stays on the board (a finished game loaded to look
+// back through): its result and how it ended, as PGN says them.
+struct FinishedGame {
+  std::string result;       // "1-0", "0-1" or "1/2-1/2"
+  std::string termination;  // "Normal", "Time forfeit", ...
+};
+
 struct SharedState {
   chess::Board board;
+  // The position the game started from (or was loaded in), which its moves
+  // and placements in move_records were played from.
+  chess::Position game_start = chess::Position::start(chess::Variant::Standard);
+  // The tags of a game loaded from PGN, which its export writes again; empty otherwise.
+  chess::pgn::Tags loaded_tags;
+  // Nothing while the game goes on.
+  std::optional<FinishedGame> finished;
   std::string gamemode{standard_tag()};                 // variant tag
   std::string mode = "offline";                         // "offline" or "online"
   bool wantturn = true;                                 // the player's colour: true for white
@@ -75,6 +91,11 @@ struct SharedState {
   std::vector<TurnStart> turn_starts;
   // Looking back through the game (game/board/review.h); nothing in the present.
   std::optional<LookedAt> looking_at;
+  // The review of the game (game/analysis/game_review.h): the latest finished
+  // analysis, nothing before one; and the number of the game's moves at each
+  // hint the player asked for (H).
+  std::optional<GameAnalysis> analysis;
+  std::vector<std::size_t> hints_at;
   std::unique_ptr<ServerLink> socket;  // the connection to the game server, online
   // The clocks of the game in play; nothing in a game without a clock.
   std::unique_ptr<clock::ClockInPlay> clock;

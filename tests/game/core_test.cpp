@@ -109,7 +109,7 @@ const nlohmann::json DEFAULT_OPTIONS = nlohmann::json::parse(R"({
   "arrow_keys": "toward_rank_one", "check_after_own_move": "off", "name_checking_piece": "off",
   "crazyhouse_drops": "placement", "board_colours": "standard", "text_size": "normal", "clock_warnings": "on",
   "speech_rate": 0,
-  "voice": ""})");
+  "voice": "", "player_name": "Player"})");
 
 TEST_F(SettingsFile, WritesTheEngineAndOptionsKeepingWhatItDoesNotKnow) {
   const fs::path file = dir / "Brimholt Chess.dat";

@@ -18,9 +18,9 @@ namespace {
 
 const char* START = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
 
-const std::vector<std::string> ENTRIES = {"Take back my last move.", "Offer a draw.",         "Resign.",
-                                          "Save the game.",          "Export the move list.", "Help.",
-                                          "Leave the game."};
+const std::vector<std::string> ENTRIES = {
+    "Take back my last move.", "Offer a draw.",     "Resign.", "Save the game.", "Export the move list.",
+    "Export the game as PGN.", "Review this game.", "Help.",   "Leave the game."};
 
 struct GameMenu : BoardScreen {
   bool heard(const std::string& text) const {

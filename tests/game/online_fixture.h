@@ -21,7 +21,13 @@ namespace game_test {
 // velkaro-server on a free loopback port, stopped with the object.
 class GameServer {
  public:
-  GameServer() {
+  // `options`: more of the server's command line.
+  explicit GameServer(std::vector<std::string> options = {}) {
+    std::vector<std::string> words = {VELKARO_SERVER_PROGRAM, "--port", "0"};
+    words.insert(words.end(), options.begin(), options.end());
+    std::vector<char*> argv;
+    for (auto& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
     int out[2];
     if (::pipe(out) != 0) return;
     pid_ = ::fork();
@@ -29,7 +35,7 @@ class GameServer {
       ::dup2(out[1], 1);
       ::close(out[0]);
       ::close(out[1]);
-      ::execl(VELKARO_SERVER_PROGRAM, VELKARO_SERVER_PROGRAM, "--port", "0", static_cast<char*>(nullptr));
+      ::execv(VELKARO_SERVER_PROGRAM, argv.data());
       std::_Exit(127);
     }
     ::close(out[1]);

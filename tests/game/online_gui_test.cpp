@@ -12,7 +12,9 @@
 
 #include "board_fixture.h"
 #include "effects_recorder.h"
+#include "fake_time.h"
 #include "game/board/captured_pieces.h"
+#include "game/board/clock_turns.h"
 #include "game/board/game_end.h"
 #include "game/board/move_entry.h"
 #include "game/board/resignation.h"
@@ -133,8 +135,9 @@ struct OnlineGame : BoardScreen {
     start_game(mate, {"online", !window_white, tag, *board_for_tag(tag, chess960_number)});
   }
 
-  // The window joins the friend's game and plays `white`.
-  void window_joins(const std::string& tag, bool white) {
+  // The window joins the friend's game and plays `white`; `before_board`:
+  // the friend's lines before its board line (its time control).
+  void window_joins(const std::string& tag, bool white, const std::string& before_board = "") {
     open_online_menu();
     const std::string code = friend_hosts();
     ASSERT_EQ(code.size(), 6u);
@@ -144,7 +147,7 @@ struct OnlineGame : BoardScreen {
     ASSERT_TRUE(other->await([](const std::string& l) { return l == "joined"; }, [this] { tick(); }));
     std::string line = std::string("board|") + (white ? "white" : "black") + "|" + tag;
     if (tag == "960") line += "|" + std::to_string(pick(960));
-    other->send("send " + line + "\n");
+    other->send(before_board + "send " + line + "\n");
     ASSERT_TRUE(ticking_until([this] { return board_shown(win) && !boxes.shown.empty(); })) << "no board";
     friend_starts(line, tag);
     EXPECT_EQ(g.wantturn, white);
@@ -152,8 +155,9 @@ struct OnlineGame : BoardScreen {
     EXPECT_EQ(g.mode, "online");
   }
 
-  // The window opens a game, the friend joins it, and the window chooses.
-  void window_hosts(const std::string& tag, bool white) {
+  // The window opens a game, the friend joins it, and the window chooses
+  // (the time control by its entry, "No clock." unless told).
+  void window_hosts(const std::string& tag, bool white, int time_control = 0) {
     open_online_menu();
     choose_online("New Game.");
     ASSERT_TRUE(ticking_until([this] { return waiting(); }));
@@ -174,6 +178,7 @@ struct OnlineGame : BoardScreen {
     wxTEST_DIALOG(
         board_line = other->await([](const std::string& l) { return l.rfind("board|", 0) == 0; }, [this] { tick(); }),
         Pick<modedialog>(tag_index(tag)).Describe("the variant"), Pick<ccolor>(white ? 1 : 0).Describe("the colour"),
+        Pick<timecontroldialog>(time_control).Describe("the time control"),
         // The board may open while the friend's line is on its way.
         wxExpectModal<wxMessageDialog>(wxID_OK).Optional().Describe("the colour message"));
     ASSERT_TRUE(board_line);
@@ -856,4 +861,209 @@ TEST_F(OnlineGame, AFriendThatKnowsOnlyTheOlderKinds) {
             (std::vector<std::string>{"Your friend has been asked to take back your last move.",
                                       "Your friend has yet to answer your last question."}));
   EXPECT_EQ(std::count(other->seen.begin(), other->seen.end(), "draw|offer"), 0) << "one question at a time";
+}
+
+namespace {
+
+using std::chrono::milliseconds;
+using namespace std::chrono_literals;
+
+const clock::TimeControl BLITZ{5min, 3s};  // the time control question's "5 minutes plus 3 seconds a move."
+const std::string BLITZ_LINE = "send timecontrol|300000|3000\n";
+
+// Online on a clock: the window's clocks and the friend's each read a fake
+// time source of their own, advanced alike.
+struct OnlineClocks : OnlineGame {
+  FakeTime window_time, friend_time;
+
+  void before_window() override { g.time_source = &window_time; }
+  void TearDown() override {
+    OnlineGame::TearDown();
+    g.time_source = &clock::steady_time();
+    g.clock.reset();
+  }
+  void advance(milliseconds by) {
+    window_time.advance(by);
+    friend_time.advance(by);
+  }
+  // The friend's game keeps the clock too, started as its board opens.
+  void friend_keeps_clock() {
+    mate.time_source = &friend_time;
+    start_game(mate, {"online", mate.wantturn, mate.gamemode, mate.board, DropRule::Placement, BLITZ});
+    mate.clock->start(mate.board.side_to_move());
+  }
+  // The window's move, and the friend's clocks turned by its clock line.
+  void window_moves_on_clock() {
+    ASSERT_TRUE(window_moves());
+    std::optional<milliseconds> told;
+    for (auto it = other->seen.rbegin(); it != other->seen.rend() && !told; ++it)
+      if (starts(*it, "clock|")) told = milliseconds(std::atoll(it->c_str() + 6));
+    ASSERT_TRUE(told) << "the move came without the window's time";
+    mate.clock->opponent_moved(told);
+  }
+  // The friend's move, its clock turned as its window turns it.
+  void friend_moves_on_clock() {
+    ASSERT_TRUE(friend_moves());
+    ASSERT_FALSE(mate.clock->move_made(mate.board));
+    ASSERT_TRUE(ticking_until([this] { return heard(marker(friend_plies_)); }));
+  }
+  void expect_same_clocks(int ply) {
+    ASSERT_TRUE(g.clock && mate.clock);
+    for (chess::Color c : {chess::WHITE, chess::BLACK})
+      EXPECT_LE(std::abs((g.clock->clock().remaining(c) - mate.clock->clock().remaining(c)).count()), 100)
+          << "after ply " << ply << (c == chess::WHITE ? ", white" : ", black");
+  }
+  // What the window said from `from` on, and the time up lines the friend got.
+  std::vector<std::string> said_from(std::size_t from) const {
+    const auto all = said();
+    return std::vector<std::string>(all.begin() + std::ptrdiff_t(std::min(from, all.size())), all.end());
+  }
+  std::vector<std::string> friend_seen_from_timeup() const {
+    auto at =
+        std::find_if(other->seen.begin(), other->seen.end(), [](const std::string& l) { return starts(l, "timeup|"); });
+    return std::vector<std::string>(at, other->seen.end());
+  }
+};
+
+}  // namespace
+
+// The window joins a game on the host's clock: it hears the time control
+// with its colour, and after every move of a whole game both sides' clocks
+// agree, each read on its own time source.
+TEST_F(OnlineClocks, BothClocksAgreeAfterEveryMove) {
+  window_joins("standard", false, BLITZ_LINE);
+  ASSERT_FALSE(HasFailure());
+  ASSERT_TRUE(g.clock) << "the window's game has no clock";
+  EXPECT_EQ(boxes.shown.back(), "You are black. White moves first. 5 minutes plus 3 seconds a move.");
+  friend_keeps_clock();
+  for (int ply = 0; ply < 30 && board_shown(win); ++ply) {
+    advance(milliseconds(200 + pick(6000)));
+    if (windows_turn())
+      window_moves_on_clock();
+    else
+      friend_moves_on_clock();
+    if (HasFatalFailure() || mate.board.outcome().over()) break;
+    EXPECT_EQ(g.board.fen(), mate.board.fen()) << "after ply " << ply;
+    expect_same_clocks(ply);
+  }
+  // T names the friend.
+  wxCommandEvent e;
+  win->say_clocks(e);
+  EXPECT_EQ(last_said(), clocks_sentence(g.clock.get(), clock::Opponent::Friend));
+  EXPECT_NE(last_said().find(". Your friend has "), std::string::npos) << last_said();
+}
+
+// The window hosts on a clock and runs out of time: it hears its warnings,
+// the cue of its last seconds and its loss, the friend is told (the time
+// control before the board line, the fall, the words for an older game and
+// the end), and nothing is said after.
+TEST_F(OnlineClocks, TheWindowsOwnFallIsToldToTheFriend) {
+  window_hosts("standard", true, 1);
+  ASSERT_FALSE(HasFailure());
+  const auto control = std::find(other->seen.begin(), other->seen.end(), "timecontrol|300000|3000");
+  ASSERT_NE(control, other->seen.end()) << "no time control for the friend";
+  ASSERT_NE(control + 1, other->seen.end());
+  EXPECT_TRUE(starts(*(control + 1), "board|black|standard"));
+  ASSERT_TRUE(g.clock);
+  friend_keeps_clock();
+  forget();
+  for (int second = 0; second < 300 && board_shown(win); ++second) {
+    advance(1s);
+    tick();
+  }
+  ASSERT_TRUE(ticking_until([this] { return on_main_menu(); }));
+  ASSERT_TRUE(other->await([](const std::string& l) { return l == "quit"; }, [this] { tick(); }));
+  EXPECT_EQ(said(), (std::vector<std::string>{"One minute left.", "30 seconds left.", "10 seconds left.",
+                                              "Your time is up. You lose!"}));
+  std::vector<std::string> expected_cues(9, "clock.ogg");
+  expected_cues.push_back("lose.ogg");
+  EXPECT_EQ(cues(), expected_cues);
+  EXPECT_EQ(friend_seen_from_timeup(), (std::vector<std::string>{"timeup|white", "play|win.ogg",
+                                                                 "speak|Your friend's time is up. You win!", "quit"}));
+  for (int i = 0; i < 5; ++i) {
+    advance(1s);
+    tick();
+    pump_events();
+  }
+  EXPECT_EQ(said().size(), 4u) << "something was said after the end";
+}
+
+// The friend's fall: told by the friend's game, the window hears it once in
+// its own words, before its own claim would come; when the friend's game
+// goes quiet instead, the window claims it two seconds after the friend's
+// clock reached zero here, and tells the friend.
+TEST_F(OnlineClocks, TheFriendsFallToldOrClaimed) {
+  for (const bool friend_tells : {true, false}) {
+    SCOPED_TRACE(friend_tells ? "told by the friend" : "claimed by the window");
+    window_joins("standard", false, BLITZ_LINE);
+    ASSERT_FALSE(HasFailure());
+    friend_keeps_clock();
+    advance(2s);
+    friend_moves_on_clock();
+    advance(3s);
+    window_moves_on_clock();
+    ASSERT_FALSE(HasFatalFailure());
+    forget();
+    // The friend thinks until its clock on the window reaches zero, and on.
+    const milliseconds left = g.clock->clock().remaining(chess::WHITE);
+    for (milliseconds t{0}; t < left + clock::FRIEND_GRACE - 200ms; t += 100ms) {
+      advance(100ms);
+      tick();
+    }
+    ASSERT_TRUE(g.clock);
+    EXPECT_FALSE(g.clock->ended()) << "claimed within the grace";
+    EXPECT_TRUE(said().empty()) << "claimed within the grace";
+    if (friend_tells) {
+      const auto fall = mate.clock->tick(mate.board).time_up;
+      ASSERT_TRUE(fall);
+      Recorder lines;
+      end_on_time_told(*fall, mate.player_colour(), true, lines);
+      for (const std::string& line : lines.sent) other->send(line);
+    } else {
+      advance(300ms);
+    }
+    ASSERT_TRUE(ticking_until([this] { return on_main_menu(); }));
+    EXPECT_EQ(said(), (std::vector<std::string>{"Your friend's time is up. You win!"}));
+    EXPECT_EQ(cues(), (std::vector<std::string>{"win.ogg"}));
+    if (!friend_tells) {
+      ASSERT_TRUE(other->await([](const std::string& l) { return l == "quit"; }, [this] { tick(); }));
+      EXPECT_EQ(friend_seen_from_timeup(), (std::vector<std::string>{"timeup|white", "play|lose.ogg",
+                                                                     "speak|Your time is up. You lose!", "quit"}));
+    }
+    other.reset();
+    forget();
+  }
+}
+
+// A player who thinks for longer than the server's idle limit keeps the game:
+// the window greets the server while connected (here every second, in play
+// every 30 s), and the server, told to close connections silent for 2 s,
+// counts the greeting as the client's word.
+TEST_F(OnlineGame, ALongThinkKeepsTheGame) {
+  server.emplace(std::vector<std::string>{"--idle-timeout", "2"});
+  ASSERT_GT(server->port(), 0);
+  ::setenv("VELKARO_SERVER", server->address().c_str(), 1);
+  ::setenv("VELKARO_KEEPALIVE_SECONDS", "1", 1);
+  window_joins("standard", true);
+  ::unsetenv("VELKARO_KEEPALIVE_SECONDS");
+  ASSERT_FALSE(HasFailure());
+  // The window's turn, thought over for 5 s; the friend's own client greets too.
+  const auto start = std::chrono::steady_clock::now();
+  std::vector<std::string> friend_heard;
+  while (std::chrono::steady_clock::now() - start < std::chrono::seconds(5)) {
+    other->send("chess\n");
+    pump_events_until([&] {
+      tick();
+      return std::chrono::steady_clock::now() - start > std::chrono::milliseconds(500) * (friend_heard.size() + 1);
+    });
+    for (auto& line : other->take_lines()) friend_heard.push_back(line);
+    friend_heard.push_back("(a greeting)");
+  }
+  EXPECT_TRUE(board_shown(win));
+  EXPECT_FALSE(heard("Your friend has left the game."));
+  EXPECT_FALSE(heard("The connection to the server was lost."));
+  EXPECT_EQ(std::count(friend_heard.begin(), friend_heard.end(), "quit"), 0);
+  // The game goes on: the friend's word still reaches the window.
+  other->send("send speak|Still thinking?\n");
+  EXPECT_TRUE(ticking_until([this] { return heard("Still thinking?"); }));
 }

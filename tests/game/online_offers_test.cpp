@@ -106,7 +106,7 @@ class Match {
       while (auto bytes = to.wire.take_message()) {
         const ReadResult r = read_server_message(*bytes);
         ASSERT_EQ(r.status, MessageStatus::Ok) << *bytes << ": " << r.why;
-        const AfterMessage after = apply_server_message(to.s, to.st, to.offers, *r.message, to.out);
+        const AfterMessage after = apply_server_message(to.s, to.st, to.offers, to.clocks, *r.message, to.out);
         EXPECT_NE(after, AfterMessage::Refused) << *bytes;
         ASSERT_TRUE(to.s.board.is_consistent()) << *bytes;
         if (after != AfterMessage::TakebackAsked && after != AfterMessage::DrawOffered) continue;

@@ -12,11 +12,12 @@ struct OnlinePlayer {
   game::SharedState s;
   game::FriendMoveState st;
   game::OfferState offers;
+  game::FriendClockState clocks;
   Recorder out;
 
   // One message applied as the online screen applies it; false when refused.
   bool apply(const game::ServerMessage& m) {
-    return game::apply_server_message(s, st, offers, m, out) != game::AfterMessage::Refused;
+    return game::apply_server_message(s, st, offers, clocks, m, out) != game::AfterMessage::Refused;
   }
   // One message as it arrives; false when it cannot be read or is refused.
   bool receive(std::string_view bytes) {

@@ -192,7 +192,8 @@ void in_choice(KeyScript& keys, const std::string& what, int item, unsigned long
 TEST_F(Options, SpeechRateAndVoiceAreUsedAtOnceAndSampled) {
   platform->speech->voices = {
       false, {{"capture", "en", "MALE1"}, {"capture", "en-US", "MALE1"}, {"other voice", "en", "FEMALE1"}}, ""};
-  const int rate_row = int(choice_options().size()), voice_row = rate_row + 1;
+  // After the choice options and the player's name.
+  const int rate_row = int(choice_options().size()) + 1, voice_row = rate_row + 1;
   win->changescreen(&Mywin::options_screen);
   KeyScript keys;
   keys.then(
@@ -240,7 +241,7 @@ TEST_F(Options, SpeechRateAndVoiceAreUsedAtOnceAndSampled) {
 TEST_F(Options, TheScreenReadersOwnRateIsLeftAlone) {
   platform->speech->voices = {true, {}, ""};
   g.options.speech_rate = 60;
-  const int rate_row = int(choice_options().size());
+  const int rate_row = int(choice_options().size()) + 1;  // after the choice options and the name
   win->changescreen(&Mywin::options_screen);
   KeyScript keys;
   keys.then(

@@ -11,6 +11,7 @@
 #include "game/board/typed_entry.h"
 #include "game/opponent/computer_move.h"
 #include "game/shell/game_start.h"
+#include "game_steps.h"
 #include "online_player.h"
 
 using namespace game;
@@ -38,31 +39,11 @@ struct Game : OnlinePlayer {
         s.pieces.push_back(make_piece(~s.player_colour(), type));
   }
 
-  // "e2e4" the player's move, "c e7e5" the computer's, "f e7e5" the friend's
-  // line, "put n c3" the player's placement or drop of a captured knight.
+  // A step as play_step reads it, keeping the positions around a move.
   void play(const std::string& step) {
     const std::size_t moves = s.board.move_stack().size();
     const std::string fen = s.board.fen();
-    if (step.rfind("put ", 0) == 0) {
-      const Square to = parse_square(step.substr(6));
-      s.x = file_of(to), s.y = rank_of(to);
-      auto held = std::find_if(s.pieces.begin(), s.pieces.end(),
-                               [&](Piece p) { return type_of(p) == type_of(piece_from_letter(step[4])); });
-      ASSERT_NE(held, s.pieces.end()) << step;
-      const Piece chosen = *held;
-      s.pieces.erase(held);
-      ASSERT_NE(drop_from_hand(s, chosen, out), DropResult::Refused) << step;
-    } else if (step.rfind("c ", 0) == 0) {
-      const auto m = s.board.parse_uci(step.substr(2));
-      ASSERT_TRUE(m) << step;
-      ASSERT_NE(apply_computer_move(s, *m, out), ComputerMoveResult::Unplayable) << step;
-    } else if (step.rfind("f ", 0) == 0) {
-      ASSERT_TRUE(receive("move|" + step.substr(2, 2) + "|" + step.substr(4, 2))) << step;
-    } else {
-      const auto m = s.board.parse_uci(step);
-      ASSERT_TRUE(m) << step;
-      ASSERT_NE(play_player_move(s, out, *m, false, QUEENS), EnterResult::Refused) << step;
-    }
+    play_step(*this, step);
     if (s.board.move_stack().size() > moves) {
       before_move.push_back(fen);
       after_move.push_back(s.board.fen());

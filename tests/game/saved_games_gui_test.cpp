@@ -10,6 +10,7 @@
 #include <wx/filedlg.h>
 
 #include "fake_time.h"
+#include "file_bytes.h"
 #include "game/game.h"
 #include "game/shell/game_start.h"
 #include "game/shell/saved_game.h"
@@ -60,8 +61,11 @@ ChooseFile save_game_at(const fs::path& p, int answer = wxID_OK) {
 ChooseFile export_at(const fs::path& p, int answer = wxID_OK) {
   return ChooseFile("Where would you like to save the file?", TEXTS, SAVE, p.string(), answer);
 }
+// Load Game offers the game's own files and PGN files, both first.
+const wxString GAMES_AND_PGN =
+    "Chess Game or PGN File (*.cg;*.pgn)|*.cg;*.pgn|Chess Game File (*.cg)|*.cg|PGN File (*.pgn)|*.pgn";
 ChooseFile open_game(const fs::path& p, int answer = wxID_OK) {
-  return ChooseFile("Please choose the game to open.", GAMES, OPEN, p.string(), answer);
+  return ChooseFile("Please choose the game to open.", GAMES_AND_PGN, OPEN, p.string(), answer);
 }
 
 // A message box with its text, caption, OK button and information icon.
@@ -81,15 +85,6 @@ class Says : public wxExpectModalBase<wxMessageDialog, Says> {
  private:
   wxString text_, caption_;
 };
-
-std::string contents(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-void write(const fs::path& p, const std::string& bytes) {
-  std::ofstream out(p, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
 
 void play(chess::Board& board, std::initializer_list<const char*> moves) {
   for (const char* text : moves) {

@@ -30,9 +30,9 @@ def free_port():
 
 
 class NatsServer:
-    def __init__(self):
-        self.store = tempfile.mkdtemp(prefix="velkaro-nats-")
-        self.port = free_port()
+    def __init__(self, store=None, port=None):
+        self.store = store or tempfile.mkdtemp(prefix="velkaro-nats-")
+        self.port = port or free_port()
         self.process = subprocess.Popen([NATS, "-a", "127.0.0.1", "-p", str(self.port), "-js", "-sd", self.store],
                                         stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
         self.log = queue.Queue()
@@ -45,6 +45,18 @@ class NatsServer:
             except queue.Empty:
                 raise AssertionError(f"nats-server did not start: {seen}")
         self.url = f"nats://127.0.0.1:{self.port}"
+
+    def halt(self):
+        """Stops the NATS server, keeping its store for a restart."""
+        if self.process.poll() is None:
+            self.process.terminate()
+        self.process.wait(timeout=WAIT)
+        self.process.stderr.close()
+
+    def restart(self):
+        """The same server again: same port, same store (the codes it kept)."""
+        self.halt()
+        self.__init__(store=self.store, port=self.port)
 
     def stop(self):
         if self.process.poll() is None:
@@ -66,7 +78,7 @@ class Nodes(unittest.TestCase):
         for _ in range(3):
             node = Server("--nats", self.nats.url, env=self.env)
             self.addCleanup(node.stop)
-            node.wait_log(r"sharing games through NATS as node \w+")
+            node.name = node.wait_log(r"sharing games through NATS as node (\w+)").group(1)
             self.nodes.append(node)
         self.clients = []
         self.addCleanup(lambda: [c.close() for c in self.clients])
@@ -96,6 +108,35 @@ class Nodes(unittest.TestCase):
         self.assertEqual(host.texts(), ["joined"])
         self.assertEqual(guest.texts(), ["speak|You have joined the game. Your friend chooses the variant and the colours."])
         return host, guest, code
+
+    def eventually(self, attempt, done, bound=WAIT * 4):
+        """Repeats `attempt` until `done` holds of its answer or `bound` seconds pass; returns the last answer."""
+        deadline = time.monotonic() + bound
+        while True:
+            got = attempt()
+            if done(got) or time.monotonic() > deadline:
+                return got
+            time.sleep(0.25)
+
+    def wait_log_within(self, node, pattern, bound):
+        deadline = time.monotonic() + bound
+        while True:
+            try:
+                return node.wait_log(pattern)
+            except AssertionError:
+                if time.monotonic() > deadline:
+                    raise
+
+    def new_on(self, node):
+        host = self.client(node)
+        return lambda: (host.line("new"), host.texts()[0])[1]
+
+    def join_on(self, node, code):
+        def attempt():
+            guest = self.client(node)
+            guest.line("join " + code)
+            return guest.texts(2)[0]
+        return attempt
 
 
 class Pool(Nodes):
@@ -184,7 +225,7 @@ class Pool(Nodes):
         # Both partners on the living processes are told, whichever side was lost.
         self.assertEqual(guest.texts(2), LEFT)
         self.assertEqual(other_host.texts(2), LEFT)
-        self.nodes[1].wait_log(rf"lost its partner in game {code}")
+        self.nodes[1].wait_log(r"lost its partner in game number \d+$")
         # A game whose host was on the dead process is gone, its code free again.
         late = self.client(2)
         late.line("join " + lone_code)
@@ -255,7 +296,34 @@ class OneCode(Nodes):
         c.line("new")
         c.close()  # before the NATS server has answered
         self.nodes[0].wait_log(r"connection \d+ closed: closed by the client")
-        self.assertEqual(self.nodes[0].seen[-3:-1], ["connection 1 opened game 100000", "connection 1 left game 100000"])
+        self.assertEqual([line.split(" ", 1)[1] for line in self.nodes[0].seen[-3:-1]],
+                         ["connection 1 opened game number 1", "connection 1 left game number 1"])
+        self.assert_code_free(1)
+
+    def kill_with_a_full_game(self):
+        host, guest, code = self.pair(0, 0)
+        self.nodes[0].process.send_signal(signal.SIGKILL)
+        self.nodes[0].process.wait(timeout=WAIT)
+        return code
+
+    def test_code_of_a_full_game_on_a_killed_process_is_swept(self):
+        code = self.kill_with_a_full_game()
+        # The living process with the lowest name sweeps it, unasked, once the dead one falls silent.
+        sweeper = min(self.nodes[1:], key=lambda node: node.name)
+        self.wait_log_within(sweeper, r"Z codes of games on dead processes freed: 1$", WAIT * 3)
+        self.assert_code_free(2)
+
+    def test_code_of_a_full_game_on_a_killed_process_is_taken_again(self):
+        code = self.kill_with_a_full_game()
+        # Busy while the dead process still counts as alive (3 s), then the code is free.
+        got = self.eventually(self.new_on(1), lambda text: "busy" not in text)
+        self.assertEqual(got, f"speak|Your game code is {code}.")
+
+    def test_code_of_a_full_game_on_a_killed_process_is_no_game(self):
+        code = self.kill_with_a_full_game()
+        full = f"speak|Game {code} already has two players."
+        got = self.eventually(self.join_on(2, code), lambda text: text != full)
+        self.assertEqual(got, f"speak|There is no game with code {code}.")
         self.assert_code_free(1)
 
     def test_stopped_while_new_waits(self):
@@ -268,6 +336,38 @@ class OneCode(Nodes):
             messages += c.texts()
         self.assertEqual(messages[-2:], ["speak|The server is shutting down.", "quit"])
         self.assert_code_free(1)
+
+
+@unittest.skipUnless(NATS, "nats-server is not installed (scripts/install-deps.sh test installs it)")
+class Outage(Nodes):
+    """Two codes only, 100000 and 100001: both are free only if neither game left its code behind."""
+    env = {"VELKARO_SERVER_CODE_SPAN": "2"}
+
+    def test_games_ended_while_nats_is_stopped_free_their_codes(self):
+        host, guest, _ = self.pair(0, 0)
+        far_host, far_guest, _ = self.pair(1, 2)
+        started = time.monotonic()
+        self.nats.halt()
+        # The game within one process goes on and ends while the codes are out of reach...
+        host.line("send move|e2|e4")
+        self.assertEqual(guest.texts(), ["move|e2|e4"])
+        guest.line("quit")
+        self.assertEqual(guest.texts(), ["quit"])
+        self.assertEqual(host.texts(), ["quit"])
+        # ...and the one across processes ends when each hears nothing of the other.
+        for c in (far_host, far_guest):
+            c.sock.settimeout(WAIT * 2)
+            self.assertEqual(c.texts(2), LEFT)
+        time.sleep(max(0.0, 10 - (time.monotonic() - started)))
+        self.nats.restart()
+        # Back, the processes erase the codes they could not: both may be taken again.
+        codes = set()
+        for node in (0, 1):
+            got = self.eventually(self.new_on(node), lambda text: "busy" not in text)
+            m = re.fullmatch(r"speak\|Your game code is (\d+)\.", got)
+            self.assertIsNotNone(m, got)
+            codes.add(m.group(1))
+        self.assertEqual(codes, {"100000", "100001"})
 
 
 @unittest.skipUnless(NATS, "nats-server is not installed")

@@ -16,6 +16,12 @@ TEST(Options, DefaultsEnvironmentAndArguments) {
   EXPECT_EQ(defaults->max_line_bytes, 8192u);
   EXPECT_EQ(defaults->beat_ms, 500u);
   EXPECT_EQ(defaults->silence_ms, 3000u);
+  EXPECT_EQ(defaults->line_seconds, 10u);
+  EXPECT_EQ(defaults->stall_seconds, 10u);
+  EXPECT_FALSE(defaults->max_connections_given);
+  EXPECT_TRUE(defaults->bind.empty());
+  EXPECT_EQ(defaults->metrics_port, 0);
+  EXPECT_TRUE(defaults->tls_cert.empty());
 
   auto from_env = parse_options({}, "9100", &why);
   ASSERT_TRUE(from_env);
@@ -41,6 +47,24 @@ TEST(Options, DefaultsEnvironmentAndArguments) {
   EXPECT_EQ(tuned->max_queued_bytes, 65536u);
   EXPECT_EQ(tuned->beat_ms, 200u);
   EXPECT_EQ(tuned->silence_ms, 1000u);
+
+  auto run = parse_options({"--line-seconds", "2", "--stall-seconds", "3", "--bind", "::1", "--metrics-port", "9090",
+                            "--tls-cert", "c.pem", "--tls-key", "k.pem", "--max-connections", "5"},
+                           nullptr, &why);
+  ASSERT_TRUE(run) << why;
+  EXPECT_EQ(run->line_seconds, 2u);
+  EXPECT_EQ(run->stall_seconds, 3u);
+  EXPECT_EQ(run->bind, "::1");
+  EXPECT_EQ(run->metrics_port, 9090);
+  EXPECT_EQ(run->tls_cert, "c.pem");
+  EXPECT_EQ(run->tls_key, "k.pem");
+  EXPECT_TRUE(run->max_connections_given);
+}
+
+TEST(Options, ConnectionCapFromTheFileLimit) {
+  const std::pair<std::uint64_t, std::size_t> cases[] = {
+      {0, 16}, {64, 16}, {80, 16}, {81, 17}, {1024, 960}, {100064, 100000}, {1u << 20, 100000}, {~0ull, 100000}};
+  for (auto [files, cap] : cases) EXPECT_EQ(connections_for_file_limit(files), cap) << files;
 }
 
 TEST(Options, RefusesBadValues) {
@@ -64,6 +88,13 @@ TEST(Options, RefusesBadValues) {
       // A process must be able to miss a beat before it counts as dead.
       {{"--beat-ms", "1000", "--silence-ms", "2000"}, nullptr},
       {{"--silence-ms", "900"}, nullptr},
+      {{"--line-seconds", "0"}, nullptr},
+      {{"--stall-seconds", "x"}, nullptr},
+      {{"--metrics-port", "0"}, nullptr},
+      {{"--bind", ""}, nullptr},
+      // A certificate needs its key, and the key its certificate.
+      {{"--tls-cert", "c.pem"}, nullptr},
+      {{"--tls-key", "k.pem"}, nullptr},
       {{}, "http"},
       {{}, ""},
   };

@@ -73,9 +73,14 @@ TEST_F(RelayTest, WholeGame) {
   say(1, "send speak|after the game");
   EXPECT_TRUE(out.take(2).empty());
   EXPECT_EQ(games.games(), 0u);
+  // Only the lines handed over count; the log names the game by number, never by its code.
+  EXPECT_EQ(relay.lines_relayed(), 5u);
   EXPECT_EQ(out.logged, (Lines{"connection 1 from 10.0.0.1 accepted", "connection 2 from 10.0.0.2 accepted",
-                               "connection 1 opened game 234567", "connection 2 joined game 234567",
-                               "connection 2 left game 234567"}));
+                               "connection 1 opened game number 1", "connection 2 joined game number 1",
+                               "connection 2 left game number 1"}));
+  // The next game has the next number.
+  say(1, "new");
+  EXPECT_EQ(out.logged.back(), "connection 1 opened game number 2");
 }
 
 TEST_F(RelayTest, FailedJoinsAreSpokenThenQuit) {

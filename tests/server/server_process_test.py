@@ -205,9 +205,13 @@ class Game(ServerTest):
         guest.line("quit")
         self.assertEqual(host.texts(), ["quit"])
         self.assertEqual(guest.texts(), ["quit"])
-        for event in (r"connection 1 from 127\.0\.0\.1 accepted", rf"connection 1 opened game {code}",
-                      rf"connection 2 joined game {code}", rf"connection 2 left game {code}"):
+        # The log names the game by a number; its code, the key to it, is never written.
+        for event in (r"connection 1 from 127\.0\.0\.1 accepted", r"connection 1 opened game number 1$",
+                      r"connection 2 joined game number 1$", r"connection 2 left game number 1$"):
             self.server.wait_log(event)
+        for line in self.server.seen:
+            self.assertRegex(line, r"^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z ")
+            self.assertNotIn(code, line)
 
     def test_failed_joins_speak_then_quit(self):
         host, guest, code = self.pair()
@@ -318,22 +322,75 @@ class Limits(ServerTest):
         self.assertTrue(self.client(source="127.0.0.3").nothing_pending())
 
 
+def write_behind(client, data):
+    """Writes on a thread of its own: the server may stop reading the writer
+    for a while (back-pressure), and the test reads meanwhile."""
+    def write():
+        client.sock.settimeout(None)
+        try:
+            client.sock.sendall(data)
+        except OSError:
+            pass  # cut off, which the test checks
+    thread = threading.Thread(target=write, daemon=True)
+    thread.start()
+    return thread
+
+
 class SlowReader(ServerTest):
+    args = ("--stall-seconds", "1")
+
     def test_reader_that_does_not_drain_is_cut_off(self):
         host, stuck, code = self.pair()
         stuck.sock.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 4096)
         other_host, other_guest, _ = self.pair()
         chunk = b"send speak|" + b"x" * 8000 + b"\n"
-        batch = chunk * 128  # about 1 MiB a write
-        for _ in range(64):
-            host.write(batch)
-            # Another game goes on meanwhile.
+        write_behind(host, chunk * 128 * 8)  # 8 MiB, far more than the socket buffers hold
+        # Another game goes on meanwhile, until the stuck reader is cut off.
+        deadline = time.monotonic() + 4 * WAIT
+        while not select.select([host.sock], [], [], 0)[0]:
+            self.assertLess(time.monotonic(), deadline, "the reader that takes nothing is never cut off")
             other_host.line("send speak|still here")
             self.assertEqual(other_guest.texts(), ["speak|still here"])
-            if select.select([host.sock], [], [], 0)[0]:
-                break  # the host has heard something: its friend was cut off
         self.server.wait_log(r"connection 2 closed: too slow to read its messages")
+        host.sock.settimeout(WAIT)
         self.assertEqual(host.texts(2), ["speak|Your friend has left the game.", "quit"])
+
+    def test_burst_of_short_lines_reaches_a_reader_that_keeps_up(self):
+        # 200,000 lines of 12 bytes in one go (2.3 MiB), read at full speed:
+        # every one arrives, and neither player is cut off.
+        host, guest, code = self.pair()
+        count = 200000
+        writer = write_behind(host, b"send play|a\n" * count)
+        got = guest.read(count)
+        self.assertEqual(got.count(b"play|a"), count)
+        writer.join(WAIT)
+        host.sock.settimeout(WAIT)
+        self.assertTrue(host.nothing_pending())
+        self.assertTrue(guest.nothing_pending())
+        self.assertNotIn("too slow", " ".join(self.server.seen))
+
+
+class SmallQueue(ServerTest):
+    args = ("--max-queued", "65536")
+
+    def test_flooder_is_slowed_not_its_partner(self):
+        # The reader looks away for a second while its friend sends 16 MiB,
+        # more than the sockets' buffers hold, with a queue of 64 KiB allowed:
+        # the server stops reading the flooder rather than cutting the reader
+        # off, and the reader then gets every line.
+        host, guest, code = self.pair()
+        count, line = 16384, b"speak|" + b"x" * 1016
+        write_behind(host, (b"send " + line + b"\n") * count)
+        time.sleep(1)
+        got, lines = b"", 0
+        while lines < count:
+            data = guest.sock.recv(1 << 20)
+            self.assertTrue(data, f"the reader was cut off after {lines} lines")
+            got += data
+            lines += data.count(b"\n")
+        self.assertEqual(got, (line + b"\r\n") * count)
+        self.assertTrue(guest.nothing_pending())
+        self.assertNotIn("too slow", " ".join(self.server.seen))
 
 
 class Idle(ServerTest):

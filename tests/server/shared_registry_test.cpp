@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace server;
 using namespace server::doubles;
 
@@ -114,18 +116,131 @@ TEST(SharedRegistry, SilentNodeOrphansItsPartners) {
   }
 }
 
-TEST(SharedRegistry, AHostOnANodeSilentPastTheLimitHasNoGame) {
-  for (bool silent : {false, true}) {
-    Store store;
-    FakeExchange ea{store}, ec{store};
-    SharedRegistry a{ea, "A", [] { return 5u; }};
-    // C has never heard from A: with a limit of a nanosecond A counts as dead
-    // at once, with the usual seconds not yet.
-    const Clock::duration limit = silent ? Clock::duration(1) : std::chrono::seconds(3);
-    SharedRegistry c{ec, "C", [] { return 5u; }, limit};
-    auto code = open_now(a, 1);
-    EXPECT_EQ(join_now(c, 9, code).status, silent ? JoinResult::Status::NoSuchGame : JoinResult::Status::Joined);
-    EXPECT_EQ(ec.now(code).has_value(), !silent);  // a dead host's code is set free
+namespace {
+constexpr auto LIMIT = std::chrono::seconds(3);
+
+// A node C beside games stored by others: C has heard its own beats back for
+// `linked_for` up to now, and node A last `a_silent` ago (B just now).
+struct Survivor {
+  Store store;
+  FakeExchange ec{store};
+  std::vector<std::uint32_t> draws{5, 6};
+  std::size_t drawn = 0;
+  SharedRegistry c;
+  Survivor(Clock::duration a_silent, Clock::duration linked_for, const std::string& name = "C")
+      : c{ec, name, [this] { return draws[drawn++ % draws.size()]; }, LIMIT} {
+    auto now = Clock::now();
+    for (auto t = now - linked_for; t <= now; t += std::chrono::milliseconds(500)) c.heard(name, t);
+    c.heard("A", now - a_silent);
+    c.heard("B", now);
+  }
+  void stored(const std::string& code, const std::string& value) { store.slots[code] = {value, store.next++, true}; }
+};
+}  // namespace
+
+TEST(SharedRegistry, AGameWhosePlayersNodesAreDeadIsFreed) {
+  using S = JoinResult::Status;
+  const struct {
+    const char* game;
+    Clock::duration a_silent, linked_for;
+    S joining;
+    bool freed;
+  } cases[] = {
+      {"A 1", std::chrono::seconds(4), std::chrono::seconds(4), S::NoSuchGame, true},
+      {"A 1 A 2", std::chrono::seconds(4), std::chrono::seconds(4), S::NoSuchGame, true},
+      {"A 1 A 2", std::chrono::seconds(1), std::chrono::seconds(4), S::Full, false},
+      {"A 1 B 2", std::chrono::seconds(4), std::chrono::seconds(4), S::Full, false},  // B ends it itself
+      // C's own link was cut until a second ago: the silence may be its own.
+      {"A 1 A 2", std::chrono::seconds(4), std::chrono::seconds(1), S::Full, false},
+      {"A 1", std::chrono::seconds(4), std::chrono::seconds(1), S::Joined, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.game);
+    Survivor n(c.a_silent, c.linked_for);
+    n.stored("100005", c.game);
+    EXPECT_EQ(join_now(n.c, 9, "100005").status, c.joining);
+    EXPECT_EQ(!n.ec.now("100005"), c.freed);
+    // Opening a game draws 100005 first: it gets it only if it was free.
+    Survivor m(c.a_silent, c.linked_for);
+    m.stored("100005", c.game);
+    EXPECT_EQ(open_now(m.c, 1), c.freed ? "100005" : "100006");
+    EXPECT_EQ(m.ec.now("100005")->value, c.freed ? "C 1" : c.game);
+  }
+}
+
+TEST(SharedRegistry, TheLowestLivingNodeSweepsTheCodesOfDeadNodesOnceOneDies) {
+  const struct {
+    const char *code, *game;
+    bool abandoned;
+  } games[] = {{"100001", "A 1 A 2", true},
+               {"100002", "A 3", true},
+               {"100003", "A 4 B 5", false},
+               {"100004", "B 6 B 7", false},
+               {"100005", "0 8", false}};
+  for (const std::string name : {"0", "C"}) {
+    SCOPED_TRACE(name);
+    const bool sweeper = name == "0";  // B is alive, and comes before C
+    Survivor n(std::chrono::seconds(4), std::chrono::seconds(4), name);
+    for (const auto& g : games) n.stored(g.code, g.game);
+    std::vector<std::size_t> swept;
+    n.c.on_swept([&](std::size_t freed) { swept.push_back(freed); });
+    n.c.tend(Clock::now());
+    EXPECT_EQ(swept, sweeper ? std::vector<std::size_t>{2} : std::vector<std::size_t>{});
+    for (const auto& g : games) EXPECT_EQ(n.ec.now(g.code).has_value(), !(sweeper && g.abandoned)) << g.code;
+    // No one has died since: a code left behind waits for a join or a new game to meet it.
+    n.stored("100001", "A 1 A 2");
+    n.c.tend(Clock::now());
+    EXPECT_TRUE(n.ec.now("100001"));
+    n.c.heard("D", Clock::now() - std::chrono::seconds(4));  // D was alive, and is silent now
+    n.c.tend(Clock::now());
+    EXPECT_EQ(n.ec.now("100001").has_value(), !sweeper);
+  }
+}
+
+TEST(SharedRegistry, ASweepOfManyCodesIsSpreadOverBeats) {
+  Survivor n(std::chrono::seconds(4), std::chrono::seconds(4), "0");
+  for (int i = 0; i < 300; ++i) n.stored(std::to_string(100000 + i), "A " + std::to_string(i));
+  std::vector<std::size_t> swept;
+  n.c.on_swept([&](std::size_t freed) { swept.push_back(freed); });
+  auto left = [&] {
+    return std::count_if(n.store.slots.begin(), n.store.slots.end(), [](auto& s) { return s.second.present; });
+  };
+  n.c.tend(Clock::now());
+  EXPECT_GT(left(), 0);
+  EXPECT_LT(left(), 300);
+  EXPECT_TRUE(swept.empty());
+  n.c.tend(Clock::now());
+  EXPECT_EQ(left(), 0);
+  EXPECT_EQ(swept, std::vector<std::size_t>{300});
+}
+
+TEST(SharedRegistry, AGameEndedWhileTheStoreIsOutOfReachIsFreedOnceBack) {
+  const struct {
+    const char* name;
+    std::optional<std::string> meanwhile;  // what another node made of the code during the outage
+    std::optional<std::string> after;
+  } cases[] = {
+      {"still the ended game", std::nullopt, std::nullopt},
+      {"taken again by another node", "C 7", "C 7"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TwoNodes n;
+    n.next_code = 1;
+    auto code = open_now(n.a, 1);
+    ASSERT_EQ(join_now(n.a, 2, code).status, JoinResult::Status::Joined);
+    n.ea.unreachable = true;
+    EXPECT_EQ(n.a.end(2), std::optional<PlayerId>(1));
+    EXPECT_EQ(n.a.unfreed(), 1u);
+    n.a.tend(Clock::now());  // still out of reach: kept for the next beat
+    EXPECT_EQ(n.a.unfreed(), 1u);
+    ASSERT_TRUE(n.ea.now(code));
+    if (c.meanwhile) n.store.slots[code] = {*c.meanwhile, n.store.next++, true};
+    n.ea.unreachable = false;
+    n.a.tend(Clock::now());
+    EXPECT_EQ(n.a.unfreed(), 0u);
+    auto held = n.ea.now(code);
+    EXPECT_EQ(held ? std::optional(held->value) : std::nullopt, c.after);
   }
 }
 

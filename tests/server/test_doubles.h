@@ -48,28 +48,48 @@ class FakeExchange final : public Exchange {
   }
   std::size_t held() const { return held_.size(); }
 
-  void create(const std::string& key, const std::string& value, std::function<void(Put)> done) override {
+  // While `unreachable`, every call answers that the store could not be asked.
+  bool unreachable = false;
+
+  void create(const std::string& key, const std::string& value, std::function<void(Written)> done) override {
     run([=, this] {
+      if (unreachable) return done({});
       auto& slot = store_.slots[key];
-      if (slot.present) return done(Put::Taken);
+      if (slot.present) return done({Put::Taken});
       slot = {value, store_.next++, true};
+      done({Put::Done, slot.revision});
+    });
+  }
+  void get(const std::string& key, std::function<void(Found)> done) override {
+    run([=, this] { done(unreachable ? Found{std::nullopt, false} : Found{now(key)}); });
+  }
+  void update(const std::string& key, const std::string& value, std::uint64_t revision,
+              std::function<void(Written)> done) override {
+    run([=, this] {
+      if (unreachable) return done({});
+      auto& slot = store_.slots[key];
+      if (!slot.present || slot.revision != revision) return done({Put::Taken});
+      slot = {value, store_.next++, true};
+      done({Put::Done, slot.revision});
+    });
+  }
+  void erase(const std::string& key, std::uint64_t revision, std::function<void(Put)> done) override {
+    run([=, this] {
+      if (unreachable) return done(Put::Failed);
+      auto& slot = store_.slots[key];
+      if (slot.revision != revision) return done(Put::Taken);
+      slot = {"", store_.next++, false};
       done(Put::Done);
     });
   }
-  void get(const std::string& key, std::function<void(std::optional<Entry>)> done) override {
-    run([=, this] { done(now(key)); });
-  }
-  void update(const std::string& key, const std::string& value, std::uint64_t revision,
-              std::function<void(bool)> done) override {
+  void list(std::function<void(Listing)> done) override {
     run([=, this] {
-      auto& slot = store_.slots[key];
-      if (!slot.present || slot.revision != revision) return done(false);
-      slot = {value, store_.next++, true};
-      done(true);
+      if (unreachable) return done(std::nullopt);
+      std::vector<std::pair<std::string, Entry>> out;
+      for (const auto& [key, slot] : store_.slots)
+        if (slot.present) out.emplace_back(key, Entry{slot.value, slot.revision});
+      done(out);
     });
-  }
-  void erase(const std::string& key) override {
-    run([=, this] { store_.slots[key] = {"", store_.next++, false}; });
   }
   void publish(const std::string& node, const std::string& note) override { store_.notes.emplace_back(node, note); }
   // What the store holds now, without waiting.
