@@ -7,7 +7,7 @@ import { appendFileSync, existsSync } from 'node:fs';
 import { formatReport, Tally } from './match_lib/report.mjs';
 import { makeOpenings } from './match_lib/openings.mjs';
 import { parseOptions, USAGE } from './match_lib/options.mjs';
-import { debianFairy, otherVelkaro, pairingsFor, velkaro, wasmFairy, wasmFairyInstalled } from './match_lib/plan.mjs';
+import { debianFairy, limitedStockfish, otherVelkaro, pairingsFor, velkaro, wasmFairy, wasmFairyInstalled, DEBIAN_STOCKFISH } from './match_lib/plan.mjs';
 import { playGame } from './match_lib/play_game.mjs';
 import { loadFfish } from './match_lib/referee.mjs';
 import { killAllEngines, UciEngine } from './match_lib/uci_engine.mjs';
@@ -23,7 +23,7 @@ if (options.help) {
   console.log(USAGE);
   process.exit(0);
 }
-for (const program of [options.engine, options.against ?? debianFairy(null).command[0]])
+for (const program of [options.engine, options.against ?? (options.stockfish !== null ? DEBIAN_STOCKFISH : debianFairy(null).command[0])])
   if (!existsSync(program)) {
     console.error(`not found: ${program}`);
     process.exit(2);
@@ -50,15 +50,18 @@ const games = [];
 const tallies = [];
 for (const variant of options.variants) {
   let opponent = debianFairy;
-  if (variant === 'atomic' && !options.against) {
+  if (variant === 'atomic' && !options.against && options.stockfish === null) {
     const found = await atomicOpponent();
     opponent = found.opponent;
     notes.push(found.note + (opponent ? '' : ': velkaro full strength plays velkaro casual instead'));
   }
   const openings = makeOpenings(ffish, variant, options.games / 2, options.openingPlies, options.seed);
+  const first = velkaro(options.engine, false, options.options);
   const pairings = options.against
-    ? [{ variant, first: velkaro(options.engine, false), second: otherVelkaro(options.against) }]
-    : pairingsFor(variant, options.engine, opponent, options.levels, options.casual);
+    ? [{ variant, first, second: otherVelkaro(options.against, options.againstOptions) }]
+    : options.stockfish !== null
+      ? [{ variant, first, second: limitedStockfish(options.stockfish) }]
+      : pairingsFor(variant, options.engine, opponent, options.levels, options.casual);
   for (const pairing of pairings) {
     const tally = new Tally(pairing);
     tallies.push(tally);

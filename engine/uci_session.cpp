@@ -9,6 +9,7 @@
 #include "chess/uci.h"
 #include "engine/go_command.h"
 #include "engine/search_output.h"
+#include "tables/levels.h"
 #include "tables/strength.h"
 
 namespace engine {
@@ -42,6 +43,9 @@ std::string excerpt(std::string_view text) {
 }
 
 constexpr int DEFAULT_HASH_MB = 16;
+// The range of UCI_Elo: the ratings of the weakest and the strongest level.
+const int ELO_MIN = ::tables::level(1).rating;
+const int ELO_MAX = ::tables::level(::tables::LEVEL_COUNT).rating;
 
 // A whole number within [low, high], or nothing.
 std::optional<int> spin_value(std::string_view text, int low, int high) {
@@ -77,7 +81,7 @@ constexpr Variant ALL_VARIANTS[] = {Variant::Standard,    Variant::Suicide, Vari
 }  // namespace
 
 UciSession::UciSession(std::ostream& out, SessionCaps caps, ::tables::Searcher* searcher)
-    : out_(out), caps_(caps), searcher_(searcher ? *searcher : own_searcher_) {
+    : out_(out), caps_(caps), elo_(ELO_MAX), searcher_(searcher ? *searcher : own_searcher_) {
   caps_.max_hash_mb = std::max(caps_.max_hash_mb, 1);
   searcher_.set_hash(std::size_t(std::min(DEFAULT_HASH_MB, caps_.max_hash_mb)));
   reset_position();
@@ -171,6 +175,10 @@ void UciSession::cmd_uci() {
   text += "option name Hash type spin default " + std::to_string(std::min(DEFAULT_HASH_MB, caps_.max_hash_mb)) +
           " min 1 max " + std::to_string(caps_.max_hash_mb) + "\n";
   text += "option name Casual type check default false\n";
+  // As Stockfish offers them: the rating asked for plays the level nearest to it.
+  text += "option name UCI_LimitStrength type check default false\n";
+  text += "option name UCI_Elo type spin default " + std::to_string(ELO_MAX) + " min " + std::to_string(ELO_MIN) +
+          " max " + std::to_string(ELO_MAX) + "\n";
   text += "uciok\n";
   say(text);
 }
@@ -209,6 +217,16 @@ void UciSession::cmd_setoption(const std::vector<std::string_view>& words) {
   } else if (equals_ignoring_case(name, "Casual")) {
     if (value != "true" && value != "false") return info("Casual takes true or false, not: " + excerpt(value));
     casual_ = value == "true";
+  } else if (equals_ignoring_case(name, "UCI_LimitStrength")) {
+    if (value != "true" && value != "false")
+      return info("UCI_LimitStrength takes true or false, not: " + excerpt(value));
+    limit_strength_ = value == "true";
+  } else if (equals_ignoring_case(name, "UCI_Elo")) {
+    auto elo = spin_value(value, ELO_MIN, ELO_MAX);
+    if (!elo)
+      return info("UCI_Elo takes a whole number from " + std::to_string(ELO_MIN) + " to " + std::to_string(ELO_MAX) +
+                  ", not: " + excerpt(value));
+    elo_ = *elo;
   } else {
     info("unknown option: " + excerpt(name));
   }
@@ -269,8 +287,10 @@ void UciSession::cmd_go(const std::vector<std::string_view>& words) {
     return info("perft needs a depth from 1 to " + std::to_string(caps_.max_perft_depth));
   for (const std::string& problem : go.problems) info(problem);
   const Position root = *pos_;
-  const ::tables::SearchLimits strength =
-      casual_ ? ::tables::limits_for_setting(1) : ::tables::limits_for_skill(skill_level_);
+  // A limited strength comes before the casual setting, and that before the skill level.
+  const ::tables::SearchLimits strength = limit_strength_ ? ::tables::limits_for_level(::tables::level_for_elo(elo_))
+                                          : casual_       ? ::tables::limits_for_setting(1)
+                                                          : ::tables::limits_for_skill(skill_level_);
   ::tables::SearchLimits limits_base = limits_for(go, root.side_to_move(), strength);
   if (caps_.max_search_depth > 0) limits_base.max_depth = std::min(limits_base.max_depth, caps_.max_search_depth);
   if (const std::uint64_t cap = caps_.max_search_nodes)

@@ -83,7 +83,9 @@ class UciSession {
   std::optional<chess::Position> pos_;
   std::vector<std::uint64_t> history_;  // keys of the positions before pos_ in this game
   int skill_level_ = 20;
-  bool casual_ = false;  // the game's casual setting, in place of the skill level
+  bool casual_ = false;          // the game's casual setting, in place of the skill level
+  bool limit_strength_ = false;  // UCI_LimitStrength: the level nearest to elo_ plays
+  int elo_ = 0;                  // UCI_Elo (the strongest level's rating until set)
   tables::Searcher own_searcher_;
   tables::Searcher& searcher_;
   std::thread search_thread_;

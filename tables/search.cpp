@@ -17,7 +17,6 @@ using namespace chess;
 namespace {
 
 constexpr int INFINITE_SCORE = SCORE_WIN + 1;
-constexpr int QUIESCENCE_DEPTH = 12;  // plies of captures past the horizon at most
 
 // Null-move pruning assumes passing is never better than moving. That fails
 // where zugzwang is common (pawn endings), where the policy rules a pass out
@@ -89,6 +88,23 @@ int win_in(int ply) { return SCORE_WIN - ply; }
 int loss_in(int ply) { return -SCORE_WIN + ply; }
 
 }  // namespace
+
+bool overlooked(const Position& pos, Move m, const Sight& sight) {
+  if (m.is_drop() || m.kind() == CASTLING) return false;
+  const PieceType t = type_of(pos.piece_at(m.from()));
+  if (t != BISHOP && t != ROOK && t != QUEEN) return false;
+  const int files = std::abs(file_of(m.to()) - file_of(m.from()));
+  const int ranks = std::abs(rank_of(m.to()) - rank_of(m.from()));
+  return std::max(files, ranks) > (files && ranks ? sight.diagonal : sight.straight);
+}
+
+const MoveList& Searcher::in_sight(const Position& pos, const MoveList& all, MoveList& seen, bool keep_some) const {
+  if (limits_.sight.whole_board()) return all;
+  seen.clear();
+  for (Move m : all)
+    if (!overlooked(pos, m, limits_.sight)) seen.push(m);
+  return seen.empty() && keep_some ? all : seen;
+}
 
 bool is_mate_score(int score) { return score > SCORE_WIN_BOUND || score < -SCORE_WIN_BOUND; }
 
@@ -175,10 +191,12 @@ int Searcher::quiesce(const Position& pos, int alpha, int beta, int ply, int qde
   }
   if (auto over = game_over_score(policy, pos, ply, has_moves)) return *over;
   // Long exchanges (crazyhouse's drops and retakes can go on) end on the evaluation.
-  if (ply >= MAX_PLY - 1 || qdepth >= QUIESCENCE_DEPTH) return evaluate(pos, policy.eval);
+  if (ply >= MAX_PLY - 1 || qdepth >= limits_.sight.capture_plies) return evaluate(pos, policy.eval);
+  // Out of check, the captures a weaker level does not see are not there for it.
+  const MoveList& tried = in_check ? tactical : in_sight(pos, tactical, plies_[ply].seen, false);
 
   // Where a capture is possible and the rules allow nothing else, all of them are tried.
-  const bool forced_capture = policy.captures_forced && !tactical.empty() && pos.is_capture(tactical[0]);
+  const bool forced_capture = policy.captures_forced && !tried.empty() && pos.is_capture(tried[0]);
   int best = -INFINITE_SCORE;
   if (!in_check && !forced_capture) {
     best = evaluate(pos, policy.eval);
@@ -189,7 +207,7 @@ int Searcher::quiesce(const Position& pos, int alpha, int beta, int ply, int qde
     alpha = std::max(alpha, best);
   }
   OrderedMoves& moves = plies_[ply].ordered;
-  moves.fill(pos, policy, tactical, Move::null(), order_, ply);
+  moves.fill(pos, policy, tried, Move::null(), order_, ply);
   Move best_move;
   for (Move m = moves.next(); !m.is_null(); m = moves.next()) {
     // A capture that loses material once the exchange is played out is left
@@ -287,7 +305,8 @@ int Searcher::negamax(const Position& pos, int alpha, int beta, int depth, int p
   const Move previous = ply > 0 ? played_[ply - 1] : Move::null();
   OrderedMoves& moves = plies_[ply].ordered;
   const Move counter = order_.counter(pos, previous);
-  moves.fill(pos, policy, list, table_move, order_, ply, counter);
+  const MoveList& seen = in_check ? list : in_sight(pos, list, plies_[ply].seen, true);
+  moves.fill(pos, policy, seen, table_move, order_, ply, counter);
   const int alpha_start = alpha;
   int best = -INFINITE_SCORE;
   Move best_move;
@@ -365,10 +384,10 @@ int Searcher::negamax(const Position& pos, int alpha, int beta, int depth, int p
 }
 
 int Searcher::pick_casual(const Position& root, int depth, Move& chosen) {
-  MoveList list;
+  MoveList list, seen;
   generate_legal_moves(root, list);
   std::vector<std::pair<int, Move>> scored;
-  for (Move m : list) {
+  for (Move m : root.in_check() ? list : in_sight(root, list, seen, true)) {
     Position child = root;
     child.play(m);
     played_[0] = m;

@@ -18,6 +18,24 @@
 
 namespace tables {
 
+constexpr int QUIESCENCE_DEPTH = 12;  // plies of captures past the horizon at most
+
+// What a weaker player overlooks (the defaults overlook nothing; see
+// levels.h). A bishop, rook or queen move longer than its sight, along a
+// file or rank or along a diagonal, is not looked at by either side, out of
+// check, unless nothing else is left: a distant attacker goes unseen, as a
+// far-away threat does for a beginner. Captures are followed only so many
+// plies past the horizon.
+struct Sight {
+  int straight = 7;
+  int diagonal = 7;
+  int capture_plies = QUIESCENCE_DEPTH;
+  bool whole_board() const { return straight >= 7 && diagonal >= 7; }
+};
+
+// Whether a move is beyond the sight (the side to move is the one moving).
+bool overlooked(const chess::Position& pos, chess::Move m, const Sight& sight);
+
 struct SearchLimits {
   int max_depth = MAX_PLY - 8;
   std::int64_t movetime_ms = 0;  // 0: no time limit
@@ -30,6 +48,7 @@ struct SearchLimits {
   // many centipawns of the best (0: always the best).
   int random_margin = 0;
   std::uint64_t seed = 0;
+  Sight sight;
 };
 
 struct SearchReport {
@@ -70,6 +89,10 @@ class Searcher {
   bool out_of_budget();
   bool repeated(std::uint64_t key, int ply, int halfmove) const;
   int pick_casual(const chess::Position& root, int depth, chess::Move& chosen);
+  // The moves of `all` the sight takes in, kept in `seen`; all of them when
+  // the sight is whole, or (with `keep_some`) when it would leave none.
+  const chess::MoveList& in_sight(const chess::Position& pos, const chess::MoveList& all, chess::MoveList& seen,
+                                  bool keep_some) const;
 
   TranspositionTable table_;
   std::size_t hash_megabytes_;
@@ -91,6 +114,7 @@ class Searcher {
   struct PlyMoves {
     chess::MoveList list;
     chess::MoveList tactical;  // the moves quiescence looks at
+    chess::MoveList seen;      // those of a list a weaker level's sight takes in
     OrderedMoves ordered;
   };
   std::vector<PlyMoves> plies_;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "tables/levels.h"
+
 namespace tables {
 
 SearchLimits limits_for_setting(int setting) {
@@ -17,6 +19,10 @@ SearchLimits limits_for_setting(int setting) {
   SearchLimits full;
   full.movetime_ms = 1000;
   return full;
+}
+
+SearchLimits limits_for(const Strength& strength) {
+  return strength.level > 0 ? limits_for_level(strength.level) : limits_for_setting(strength.setting);
 }
 
 SearchLimits limits_for_skill(int level) {

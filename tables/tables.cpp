@@ -22,7 +22,7 @@ std::vector<std::uint64_t> history_keys(const Board& board) {
 
 Move best_move(const Board& board, Move null_move) { return best_move(board, null_move, 2, nullptr); }
 
-Move best_move(const Board& board, Move null_move, int setting, const polyglot::Book* book,
+Move best_move(const Board& board, Move null_move, const Strength& strength, const polyglot::Book* book,
                const std::atomic<bool>* stop, std::chrono::milliseconds think_for) {
   const Position& pos = board.position();
   if (board.legal_move_count() == 0) return null_move;
@@ -31,7 +31,7 @@ Move best_move(const Board& board, Move null_move, int setting, const polyglot::
     const std::uint64_t draw = (std::uint64_t(seed()) << 32) ^ seed();
     if (auto m = book->pick(pos, draw); m && board.is_legal(*m)) return *m;
   }
-  SearchLimits limits = limits_for_setting(setting);
+  SearchLimits limits = limits_for(strength);
   limits.stop = stop;
   if (think_for.count() > 0) limits.movetime_ms = think_for.count();
   SearchReport report = search(pos, limits, history_keys(board));

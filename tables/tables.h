@@ -8,19 +8,21 @@
 
 #include "chess/board.h"
 #include "chess/polyglot.h"
+#include "tables/strength.h"
 
 namespace tables {
 
 // The move the computer plays on this board: a legal move for the side to
 // move, or `null_move` when there is none. Full strength, about a second.
 chess::Move best_move(const chess::Board& board, chess::Move null_move);
-// The same at a setting the game offers (1 casual, 2 full; see strength.h).
+// The same at a strength the game offers (a level, or the setting 1 casual,
+// 2 full; see strength.h).
 // In standard chess a move the book knows for the position is played from it,
 // chosen at random by the book's weights. Raising `stop` from another thread
 // ends the search early with the best move found so far. A `think_for`
-// above zero (a game on a clock) takes the place of the setting's own time;
-// its depth stays the setting's.
-chess::Move best_move(const chess::Board& board, chess::Move null_move, int setting,
+// above zero (a game on a clock) takes the place of the strength's own time;
+// its depth and node budget stay the strength's.
+chess::Move best_move(const chess::Board& board, chess::Move null_move, const Strength& strength,
                       const chess::polyglot::Book* book = nullptr, const std::atomic<bool>* stop = nullptr,
                       std::chrono::milliseconds think_for = std::chrono::milliseconds(0));
 

@@ -21,6 +21,10 @@ export const USAGE = `Plays velkaro-engine against fairy-stockfish, refereed by 
   --engine PATH      velkaro-engine (default build/bin/velkaro-engine)
   --against PATH     play another velkaro-engine build instead of fairy-stockfish
                      (an A/B test of a change: velkaro full against that build's full)
+  --options A=X,B=Y  UCI options of velkaro in place of its full strength
+                     (a level: UCI_LimitStrength=true,UCI_Elo=1520)
+  --against-options A=X,B=Y  likewise for the --against build
+  --stockfish ELO    play Debian's stockfish held to UCI_Elo ELO (chess only)
   --log FILE         append each game (players, result, moves) to FILE as a line
   --quick            smoke run: 2 games per variant against skill level 10 only
   --help             this text`;
@@ -36,6 +40,17 @@ function level(text) {
   return whole('--levels', text, 0);
 }
 
+// "A=X,B=Y" as { A: 'X', B: 'Y' }.
+function uciOptions(flag, text) {
+  const options = {};
+  for (const pair of text.split(',')) {
+    const at = pair.indexOf('=');
+    if (at <= 0) throw new Error(`${flag} takes NAME=VALUE pairs separated by commas, not: ${pair}`);
+    options[pair.slice(0, at)] = pair.slice(at + 1);
+  }
+  return options;
+}
+
 export function parseOptions(argv) {
   const o = {
     games: 20,
@@ -49,6 +64,9 @@ export function parseOptions(argv) {
     seed: 1,
     engine: join(repo, 'build', 'bin', 'velkaro-engine'),
     against: null,
+    options: null,
+    againstOptions: null,
+    stockfish: null,
     log: null,
     help: false,
   };
@@ -69,11 +87,17 @@ export function parseOptions(argv) {
     else if (flag === '--seed') o.seed = whole(flag, value(), 0);
     else if (flag === '--engine') o.engine = value();
     else if (flag === '--against') o.against = value();
+    else if (flag === '--options') o.options = uciOptions(flag, value());
+    else if (flag === '--against-options') o.againstOptions = uciOptions(flag, value());
+    else if (flag === '--stockfish') o.stockfish = whole(flag, value(), 1350);
     else if (flag === '--log') o.log = value();
     else if (flag === '--quick') Object.assign(o, { games: 2, levels: [10], casual: false });
     else if (flag === '--help') o.help = true;
     else throw new Error(`unknown option: ${flag}`);
   }
+  if (o.stockfish !== null && o.against) throw new Error('--stockfish and --against each name the opponent: give one');
+  if (o.stockfish !== null && (o.variants.length !== 1 || o.variants[0] !== 'chess'))
+    throw new Error('--stockfish plays chess only: add --variants chess');
   if (o.games % 2) throw new Error('--games takes an even number: each opening is played with both colours');
   const unknown = o.variants.filter((v) => !VARIANTS.includes(v));
   if (unknown.length) throw new Error(`unknown variant: ${unknown.join(', ')}`);

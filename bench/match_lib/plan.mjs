@@ -12,15 +12,23 @@ export const SKILL_LEVELS = [0, 5, 10, null]; // null: full strength, no Skill L
 export const CASUAL_OPPONENT_LEVEL = 10;
 
 const DEBIAN_FAIRY = '/usr/games/fairy-stockfish';
+export const DEBIAN_STOCKFISH = '/usr/games/stockfish';
 // A recent Fairy-Stockfish as WebAssembly, for atomic, which Debian's 11.1 lacks.
 const WASM_FAIRY_UCI = join(repo, 'build', 'opponent', 'node_modules', 'fairy-stockfish-nnue.wasm', 'uci.js');
 
-export function velkaro(enginePath, casual) {
+// `options` (name: value), when given, set the strength in place of the
+// full and casual settings, and name the player.
+export function velkaro(enginePath, casual, options = null) {
+  if (options) return { name: `velkaro ${optionsLabel(options)}`, command: [enginePath], options };
   return {
     name: casual ? 'velkaro casual' : 'velkaro full',
     command: [enginePath],
     options: casual ? { Casual: 'true' } : {},
   };
+}
+
+function optionsLabel(options) {
+  return Object.entries(options).map(([name, value]) => `${name}=${value}`).join(' ');
 }
 
 function fairy(command, label, level) {
@@ -44,9 +52,21 @@ export function wasmFairy(level) {
   return fairy(['node', '-r', join(here, 'no_fetch.cjs'), WASM_FAIRY_UCI], 'fairy-stockfish wasm', level);
 }
 
-// Another build of velkaro-engine at full strength, the opponent of an A/B test.
-export function otherVelkaro(enginePath) {
+// Another build of velkaro-engine at full strength (or with `options`), the
+// opponent of an A/B test or of a level's calibration.
+export function otherVelkaro(enginePath, options = null) {
+  if (options) return { name: `other velkaro ${optionsLabel(options)}`, command: [enginePath], options };
   return { name: 'velkaro baseline', command: [enginePath], options: {} };
+}
+
+// Debian's Stockfish 15.1 held to a rating (1350 to 2850 on its own scale); chess only.
+export function limitedStockfish(elo) {
+  return {
+    name: `stockfish 15.1 UCI_Elo ${elo}`,
+    command: [DEBIAN_STOCKFISH],
+    options: { UCI_LimitStrength: 'true', UCI_Elo: elo },
+    chessOnly: true,
+  };
 }
 
 // The pairings of one variant. `opponent(level)` makes the fairy-stockfish at

@@ -70,7 +70,8 @@ export class UciEngine {
   async start(variant, timeoutMs) {
     this.send('uci');
     await this.waitFor((l) => l.trim() === 'uciok', timeoutMs, 'starting');
-    const options = { UCI_Variant: variant, ...this.spec.options };
+    // An engine of ordinary chess alone (Stockfish) knows no UCI_Variant.
+    const options = { ...(this.spec.chessOnly ? {} : { UCI_Variant: variant }), ...this.spec.options };
     for (const [name, value] of Object.entries(options)) this.send(`setoption name ${name} value ${value}`);
     this.send('ucinewgame');
     this.send('isready');

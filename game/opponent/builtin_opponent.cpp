@@ -6,12 +6,13 @@
 
 namespace game {
 
-BuiltinOpponent::BuiltinOpponent(int setting, const chess::polyglot::Book* book) : setting_(setting), book_(book) {}
+BuiltinOpponent::BuiltinOpponent(tables::Strength strength, const chess::polyglot::Book* book)
+    : strength_(strength), book_(book) {}
 
 BuiltinOpponent::~BuiltinOpponent() { stop(); }
 
 void BuiltinOpponent::request_move(const chess::Board& board, const clock::GameClock* clock) {
-  std::chrono::milliseconds budget{0};  // none: the setting's own time
+  std::chrono::milliseconds budget{0};  // none: the strength's own time
   if (clock) budget = clock::search_budget(clock->remaining(board.side_to_move()), clock->control().increment);
   stop();
   stop_search_ = false;
@@ -24,7 +25,7 @@ void BuiltinOpponent::request_move(const chess::Board& board, const clock::GameC
 }
 
 void BuiltinOpponent::internalai(chess::Board board, unsigned request, std::chrono::milliseconds budget) {
-  const chess::Move move = ::tables::best_move(board, chess::Move(), setting_, book_, &stop_search_, budget);
+  const chess::Move move = ::tables::best_move(board, chess::Move(), strength_, book_, &stop_search_, budget);
   std::lock_guard lock(mutex_);
   if (request != request_) return;  // stopped meanwhile: nobody waits for it
   ai_move = move;

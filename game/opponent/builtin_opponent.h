@@ -10,14 +10,15 @@
 
 #include "chess/polyglot.h"
 #include "game/opponent/opponent.h"
+#include "tables/strength.h"
 
 namespace game {
 
 class BuiltinOpponent : public Opponent {
  public:
-  // `setting`: 1 casual, 2 full strength. The book, when given, must outlive
-  // the opponent.
-  BuiltinOpponent(int setting, const chess::polyglot::Book* book);
+  // `strength`: a level, or the setting 1 casual, 2 full strength. The book,
+  // when given, must outlive the opponent.
+  BuiltinOpponent(tables::Strength strength, const chess::polyglot::Book* book);
   ~BuiltinOpponent() override;
   // On a clock, the search gives itself search_budget of its time.
   void request_move(const chess::Board& board, const clock::GameClock* clock = nullptr) override;
@@ -33,7 +34,7 @@ class BuiltinOpponent : public Opponent {
   // The worker: searches its board and leaves the move in ai_move.
   void internalai(chess::Board board, unsigned request, std::chrono::milliseconds budget);
 
-  int setting_;
+  tables::Strength strength_;
   const chess::polyglot::Book* book_;
   std::thread worker_;
   std::atomic<bool> stop_search_{false};

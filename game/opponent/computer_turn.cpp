@@ -4,6 +4,7 @@
 #include "game/board/effects.h"
 #include "game/board/game_end.h"
 #include "game/game.h"
+#include "game/opponent/builtin_levels.h"
 #include "game/opponent/builtin_opponent.h"
 #include "game/opponent/computer_move.h"
 #include "game/opponent/engine_opponent.h"
@@ -18,7 +19,7 @@ bool Mywin::start_opponent() {
   stop_opponent();
   std::string failure;
   if (g.chessengine.name == "standard") {
-    opponent = std::make_unique<BuiltinOpponent>(g.chessengine.depth, g.mem ? &*g.mem : nullptr);
+    opponent = std::make_unique<BuiltinOpponent>(builtin_strength(g.chessengine), g.mem ? &*g.mem : nullptr);
   } else {
     opponent = start_engine_opponent(g.chessengine, g.board, &failure);
   }

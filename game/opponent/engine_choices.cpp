@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "game/opponent/builtin_levels.h"
 #include "game/shell/settings_file.h"
 
 namespace game {
@@ -25,8 +26,8 @@ std::optional<int> whole_number(const std::string& text) {
 }  // namespace
 
 std::vector<std::string> skill_choices(const std::string& name) {
+  if (is_builtin(name)) return builtin_skill_choices();
   std::vector<std::string> skills{"not set"};
-  if (is_builtin(name)) return skills;
   for (int level = 10; level <= 100; level += 10) skills.push_back(std::to_string(level));
   return skills;
 }
@@ -69,7 +70,7 @@ EngineRecord chosen_engine(const std::vector<EngineRecord>& engines, const Shown
   const std::optional<int> depth = whole_number(*shown.depth);
   if (engine.name != *shown.engine_name || !depth) return current;
   EngineRecord chosen{engine.name, *shown.skill, *depth, engine.path};
-  if (is_builtin(chosen.name)) chosen = {chosen.name, "not set", *depth, ""};
+  if (is_builtin(chosen.name)) chosen.path.clear();
   return engine_record_offered(chosen) ? chosen : current;
 }
 

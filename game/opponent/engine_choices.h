@@ -11,9 +11,9 @@
 
 namespace game {
 
-// The skill levels offered for the engine named `name`: only "not set" for
-// the built-in search ("standard", also when an added program took that
-// name), otherwise "not set", "10", "20" ... "100".
+// The skill levels offered for the engine named `name`: "not set" and
+// "Level 1." ... "Level 8." for the built-in search ("standard", also when an
+// added program took that name), otherwise "not set", "10", "20" ... "100".
 std::vector<std::string> skill_choices(const std::string& name);
 // The search depths offered: "1", "2" for the built-in search, otherwise
 // "1" ... "19".

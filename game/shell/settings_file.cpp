@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/opponent/builtin_levels.h"
 #include "game/shell/atomic_file.h"
 
 namespace game {
@@ -110,7 +111,8 @@ bool write_settings(const fs::path& file, const EngineRecord& engine, const Game
 bool engine_record_offered(const EngineRecord& engine) {
   if (engine.name.empty()) return false;
   if (engine.name == "standard")
-    return engine.skill == "not set" && (engine.depth == 1 || engine.depth == 2) && engine.path.empty();
+    return (engine.skill == "not set" || builtin_level(engine.skill) > 0) && (engine.depth == 1 || engine.depth == 2) &&
+           engine.path.empty();
   bool skill_offered = engine.skill == "not set";
   for (int level = 10; level <= 100; level += 10)
     skill_offered = skill_offered || engine.skill == std::to_string(level);

@@ -46,7 +46,8 @@ std::optional<std::string> settings_text(const EngineRecord& engine, const GameO
 std::optional<EngineRecord> read_settings(const std::filesystem::path& file);
 
 // Whether the engine settings screen can make this record: a name; for the
-// built-in engine "standard" skill "not set", depth 1 or 2 and no path; for
+// built-in engine "standard" skill "not set" or "Level 1." ... "Level 8.",
+// depth 1 or 2 and no path; for
 // an added engine skill "not set" or "10", "20" ... "100", depth 1 to 19 and
 // the path of its program.
 bool engine_record_offered(const EngineRecord& engine);

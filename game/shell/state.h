@@ -23,7 +23,8 @@
 namespace game {
 
 // An engine choice: name ("standard" is the built-in search), skill level
-// ("not set" or "10" ... "100"), search depth, path of the engine program.
+// ("not set" or "10" ... "100"; the built-in search's "not set" or "Level 1."
+// ... "Level 8."), search depth, path of the engine program.
 struct EngineRecord {
   std::string name;
   std::string skill;

@@ -14,6 +14,7 @@
 
 #include "chess/position.h"
 #include "chess/uci.h"
+#include "tables/levels.h"
 
 namespace bp = boost::process;
 using namespace std::chrono_literals;
@@ -138,6 +139,72 @@ TEST(EngineProcess, SearchesToADepthAndAnswersALegalMove) {
     pos.play(move);
   }
   EXPECT_TRUE(ends_with_legal_move(got, pos)) << got.back();
+  engine.send("quit");
+  EXPECT_TRUE(engine.ends_within(2000ms));
+}
+
+// UCI_LimitStrength and UCI_Elo, as a GUI sets them for Stockfish: the level
+// nearest the rating plays. Level 1 does not see the rook on h6 guard a6
+// from across the board, and takes the pawn with its queen; full strength
+// does not. A rating out of range is refused and the one before kept.
+TEST(EngineProcess, LimitedStrengthPlaysTheLevelNearestTheRating) {
+  EngineProcess engine;
+  engine.send("uci");
+  const std::vector<std::string> offered = engine.read_until("uciok");
+  const int lowest = tables::level(1).rating, highest = tables::level(tables::LEVEL_COUNT).rating;
+  const std::string elo_line = "option name UCI_Elo type spin default " + std::to_string(highest) + " min " +
+                               std::to_string(lowest) + " max " + std::to_string(highest);
+  for (const std::string& line : {std::string("option name UCI_LimitStrength type check default false"), elo_line})
+    EXPECT_NE(std::find(offered.begin(), offered.end(), line), offered.end()) << line;
+
+  const std::string guarded = "position fen 6k1/5pp1/p6r/8/Q7/8/5PPP/6K1 w - - 0 1";
+  // The answer to a search of the guarded pawn's position: its best move, and the deepest depth reported.
+  auto search = [&engine, &guarded] {
+    engine.send(guarded);
+    engine.send("go movetime 300");
+    const std::vector<std::string> got = engine.read_until("bestmove");
+    EXPECT_FALSE(got.empty()) << "no bestmove";
+    int deepest = 0;
+    for (const std::string& line : got)
+      if (line.rfind("info depth ", 0) == 0) deepest = std::max(deepest, std::stoi(line.substr(11)));
+    return std::pair(got.empty() ? "" : got.back().substr(0, 13), deepest);
+  };
+  struct Step {
+    std::vector<std::string> send;
+    std::string refusal;  // the info string expected, or none
+    std::string best;     // "bestmove a4a6", or "" for any other move
+    bool shallow;         // searched no deeper than level 1 looks
+  } steps[] = {
+      {{"setoption name UCI_LimitStrength value true", "setoption name UCI_Elo value " + std::to_string(lowest + 20)},
+       "",
+       "bestmove a4a6",
+       true},
+      {{"setoption name UCI_Elo value " + std::to_string(highest + 1)},
+       "info string UCI_Elo takes a whole number from " + std::to_string(lowest) + " to " + std::to_string(highest) +
+           ", not: " + std::to_string(highest + 1),
+       "bestmove a4a6",
+       true},
+      {{"setoption name UCI_Elo value " + std::to_string(highest)}, "", "", false},
+      {{"setoption name UCI_Elo value " + std::to_string(lowest), "setoption name UCI_LimitStrength value false"},
+       "",
+       "",
+       false},
+      {{"setoption name UCI_LimitStrength value yes"},
+       "info string UCI_LimitStrength takes true or false, not: yes",
+       "",
+       false},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.send.back());
+    for (const std::string& line : step.send) engine.send(line);
+    if (!step.refusal.empty()) EXPECT_EQ(engine.read_until("info string").back(), step.refusal);
+    const auto [best, deepest] = search();
+    if (step.best.empty())
+      EXPECT_NE(best, "bestmove a4a6");
+    else
+      EXPECT_EQ(best, step.best);
+    EXPECT_EQ(deepest <= tables::level(1).depth, step.shallow) << "searched to depth " << deepest;
+  }
   engine.send("quit");
   EXPECT_TRUE(engine.ends_within(2000ms));
 }

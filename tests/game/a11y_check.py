@@ -217,7 +217,7 @@ def check_engine_settings():
     # A row shows as focused only in the list that has the keyboard focus.
     expected = {
         "Engine selection.": (["standard", "Stockfish", "Fairy-Stockfish"], 0, (pyatspi.STATE_SELECTED, pyatspi.STATE_FOCUSED)),
-        "Engine difficulty.": (["not set"], 0, (pyatspi.STATE_SELECTED,)),
+        "Engine difficulty.": (["not set"] + [f"Level {n}." for n in range(1, 9)], 0, (pyatspi.STATE_SELECTED,)),
         "depths.": (["1", "2"], 1, (pyatspi.STATE_SELECTED,)),
     }
     for name, (rows, current, states) in expected.items():

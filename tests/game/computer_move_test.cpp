@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "chess/board.h"
+#include "game/opponent/builtin_levels.h"
 #include "game/opponent/builtin_opponent.h"
 #include "game/opponent/computer_move.h"
 #include "game/shell/variants.h"
@@ -400,6 +401,20 @@ TEST(BuiltinOpponent, AnswersTheLatestRequestOnly) {
     EXPECT_EQ(reply->move, Move::make(sq("a1"), sq("a8"))) << "setting " << setting;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_FALSE(opponent.poll()) << "one answer per request";
+  }
+}
+
+// The record's level reaches the search: level 1 does not see the rook on
+// h6 guard a6 from across the board and takes the pawn there with its queen.
+TEST(BuiltinOpponent, PlaysAtTheRecordsLevel) {
+  const Board guarded = *Board::from_fen("6k1/5pp1/p6r/8/Q7/8/5PPP/6K1 w - - 0 1", Variant::Standard);
+  const Move takes = Move::make(sq("a4"), sq("a6"));
+  for (const char* skill : {"Level 1.", "Level 8."}) {
+    BuiltinOpponent opponent(builtin_strength({"standard", skill, 2, ""}), nullptr);
+    opponent.request_move(guarded);
+    const auto reply = wait_for_reply(opponent);
+    ASSERT_TRUE(reply) << skill;
+    EXPECT_EQ(reply->move == takes, std::string(skill) == "Level 1.") << skill << ": " << guarded.uci(reply->move);
   }
 }
 

@@ -248,6 +248,18 @@ TEST(SettingsOptions, EveryValueRoundTripsAndHostileValuesFallBack) {
   EXPECT_EQ(round_trip(long_voice), GameOptions{});
 }
 
+// A level of the built-in engine is written in the engine entry's usual
+// shape, and read back as the same record.
+TEST_F(SettingsFile, ALevelRoundTripsInTheEngineEntry) {
+  const fs::path file = dir / "Brimholt Chess.dat";
+  for (const char* skill : {"Level 1.", "Level 4.", "Level 8."}) {
+    const EngineRecord level{"standard", skill, 2, ""};
+    ASSERT_TRUE(write_settings(file, level));
+    EXPECT_EQ(nlohmann::json::parse(std::ifstream(file))["engine"], nlohmann::json({"standard", skill, 2, ""}));
+    EXPECT_EQ(read_settings(file), level);
+  }
+}
+
 TEST_F(SettingsFile, MissingFolderLeavesNoFile) {
   EXPECT_FALSE(write_settings(dir / "missing" / "Brimholt Chess.dat", builtin_engine()));
   EXPECT_FALSE(fs::exists(dir / "missing"));
@@ -275,6 +287,8 @@ TEST_F(SettingsFile, RestoresOnlyWhatTheSettingsScreenOffers) {
       // What the screen offers.
       {R"(["standard", "not set", 1, ""])", EngineRecord{"standard", "not set", 1, ""}},
       {R"(["standard", "not set", 2, ""])", EngineRecord{"standard", "not set", 2, ""}},
+      {R"(["standard", "Level 1.", 2, ""])", EngineRecord{"standard", "Level 1.", 2, ""}},
+      {R"(["standard", "Level 8.", 1, ""])", EngineRecord{"standard", "Level 8.", 1, ""}},
       {R"(["fairy", "not set", 1, "/usr/games/fairy-stockfish"])",
        EngineRecord{"fairy", "not set", 1, "/usr/games/fairy-stockfish"}},
       {R"(["fairy", "10", 19, "/e"])", EngineRecord{"fairy", "10", 19, "/e"}},
@@ -306,6 +320,12 @@ TEST_F(SettingsFile, RestoresOnlyWhatTheSettingsScreenOffers) {
       {R"(["fairy", "50", true, "/e"])", std::nullopt},
       // The built-in engine only as the screen sets it.
       {R"(["standard", "10", 2, ""])", std::nullopt},
+      {R"(["standard", "Level 0.", 2, ""])", std::nullopt},
+      {R"(["standard", "Level 9.", 2, ""])", std::nullopt},
+      {R"(["standard", "Level 3", 2, ""])", std::nullopt},
+      {R"(["standard", "level 3.", 2, ""])", std::nullopt},
+      {R"(["standard", "Level 3.", 3, ""])", std::nullopt},
+      {R"(["fairy", "Level 3.", 2, "/e"])", std::nullopt},
       {R"(["standard", "not set", 3, ""])", std::nullopt},
       {R"(["standard", "not set", 19, ""])", std::nullopt},
       {R"(["standard", "not set", 0, ""])", std::nullopt},

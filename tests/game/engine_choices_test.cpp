@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "game/opponent/builtin_levels.h"
 #include "game/opponent/engine_choices.h"
 #include "game/opponent/installed_engines.h"
 #include "game/shell/settings_file.h"
@@ -34,7 +35,9 @@ std::vector<std::string> one_to(int deepest) {
 }
 
 TEST(EngineChoices, TheBuiltInSearchOffersLessThanAnAddedEngine) {
-  EXPECT_EQ(skill_choices("standard"), (std::vector<std::string>{"not set"}));
+  EXPECT_EQ(skill_choices("standard"),
+            (std::vector<std::string>{"not set", "Level 1.", "Level 2.", "Level 3.", "Level 4.", "Level 5.", "Level 6.",
+                                      "Level 7.", "Level 8."}));
   EXPECT_EQ(depth_choices("standard"), (std::vector<std::string>{"1", "2"}));
   for (const char* added : {"Stockfish", "Standard", "standard ", ""}) {
     EXPECT_EQ(skill_choices(added), ELEVEN_SKILLS) << added;
@@ -48,6 +51,20 @@ TEST(EngineChoices, TheBuiltInSearchOffersLessThanAnAddedEngine) {
         EXPECT_TRUE(engine_record_offered({name, skill, std::stoi(depth), path}))
             << name << " " << skill << " " << depth;
       }
+}
+
+TEST(EngineChoices, TheBuiltInSkillsNameItsLevels) {
+  struct Case {
+    const char* skill;
+    int level;
+  } cases[] = {{"not set", 0},  {"Level 1.", 1}, {"Level 8.", 8}, {"Level 9.", 0},
+               {"Level 0.", 0}, {"Level 3", 0},  {"10", 0},       {"", 0}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(builtin_level(c.skill), c.level) << c.skill;
+    const tables::Strength strength = builtin_strength({"standard", c.skill, 1, ""});
+    EXPECT_EQ(strength.level, c.level) << c.skill;
+    EXPECT_EQ(strength.setting, 1) << c.skill;
+  }
 }
 
 TEST(EngineChoices, RowsTheListsOpenOn) {
@@ -66,6 +83,7 @@ TEST(EngineChoices, RowsTheListsOpenOn) {
       {"the built-in search at depth 1", "standard", {"standard", "not set", 1, ""}, {0, 0}},
       {"the built-in search when another is current", "standard", fairy, {0, 0}},
       {"a depth the list does not hold", "standard", {"standard", "not set", 7, ""}, {0, 0}},
+      {"the built-in search at a level", "standard", {"standard", "Level 5.", 1, ""}, {5, 0}},
       {"a depth below the list", "fairy", {"fairy", "30", 0, "/e"}, {3, 0}},
       {"a skill the list does not hold", "fairy", {"fairy", "35", 4, "/e"}, {0, 3}},
   };
@@ -113,6 +131,8 @@ TEST(EngineChoices, WhatLeavingTheScreenSaves) {
       {"not set, depth 1", {1, "Stockfish", "not set", "1"}, {"Stockfish", "not set", 1, "/usr/games/stockfish"}},
       {"the deepest", {2, "fairy", "100", "19"}, {"fairy", "100", 19, "/usr/games/fairy-stockfish"}},
       {"the built-in search", {0, "standard", "not set", "1"}, {"standard", "not set", 1, ""}},
+      {"the built-in search at a level", {0, "standard", "Level 8.", "2"}, {"standard", "Level 8.", 2, ""}},
+      {"a program added as standard at a level", {3, "standard", "Level 2.", "2"}, {"standard", "Level 2.", 2, ""}},
       {"a program added as standard is the built-in search", {3, "standard", "not set", "2"}, builtin_engine()},
       // Rows that make no offered record keep the current one.
       {"no engine row", {-1, std::nullopt, "50", "3"}, current},
@@ -126,6 +146,8 @@ TEST(EngineChoices, WhatLeavingTheScreenSaves) {
       {"a depth not offered", {1, "Stockfish", "50", "20"}, current},
       {"the built-in search deeper than 2", {0, "standard", "not set", "3"}, current},
       {"a skill not offered", {1, "Stockfish", "55", "3"}, current},
+      {"an added engine's skill for the built-in search", {0, "standard", "50", "2"}, current},
+      {"a level for an added engine", {1, "Stockfish", "Level 3.", "3"}, current},
       {"a record without a program", {4, "no program", "50", "3"}, current},
   };
   for (const Case& c : cases) {

@@ -25,7 +25,8 @@ namespace {
 const std::vector<std::string> SKILLS = {"not set", "10", "20", "30", "40", "50", "60", "70", "80", "90", "100"};
 const std::vector<std::string> DEPTHS = {"1",  "2",  "3",  "4",  "5",  "6",  "7",  "8",  "9", "10",
                                          "11", "12", "13", "14", "15", "16", "17", "18", "19"};
-const std::vector<std::string> BUILTIN_SKILLS = {"not set"};
+const std::vector<std::string> BUILTIN_SKILLS = {"not set",  "Level 1.", "Level 2.", "Level 3.", "Level 4.",
+                                                 "Level 5.", "Level 6.", "Level 7.", "Level 8."};
 const std::vector<std::string> BUILTIN_DEPTHS = {"1", "2"};
 
 const EngineRecord STOCKFISH{"Stockfish", "not set", 2, "/usr/games/stockfish"};
@@ -165,6 +166,15 @@ struct EngineSettings : Window {
             [this] { return win->menu && !win->difficulty && win->menu->FocusedItem() == 3; }, XK_Return)
         .then("the settings screen", nullptr, [this] { return focus_on([this] { return win->menu; }); });
   }
+  // The screen's controls in their Tab order: the engine list, "Add
+  // Engine.", the skills, the depths and "Save and go back.".
+  std::function<wxWindow*()> control(int index) {
+    return [this, index]() -> wxWindow* {
+      wxWindow* order[] = {win->menu, button(win->panel, "Add Engine."), win->difficulty, win->depth,
+                           button(win->panel, "Save and go back.")};
+      return order[index];
+    };
+  }
   // Return on "Add Engine.", reached by Tab from the engine list.
   void press_add_engine(KeyScript& keys) {
     keys.then(
@@ -292,13 +302,6 @@ TEST_F(EngineSettings, AddingAnEngine) {
     // End selects the new engine; Tab past the button and both lists to
     // "Save and go back.", and Return there.
     KeyScript save;
-    auto control = [this](int index) {
-      return [this, index]() -> wxWindow* {
-        wxWindow* order[] = {win->menu, button(win->panel, "Add Engine."), win->difficulty, win->depth,
-                             button(win->panel, "Save and go back.")};
-        return order[index];
-      };
-    };
     save.then(
             "End in the engine list", main_window(), [&] { return focus_on(control(0)); }, XK_End)
         .then("the new engine's lists", nullptr, [&] { return screen() == expected(3, SKILLS, 0, DEPTHS, 0, rows); });
@@ -311,6 +314,37 @@ TEST_F(EngineSettings, AddingAnEngine) {
     ASSERT_TRUE(save.run()) << "stuck at: " << save.stuck();
     EXPECT_EQ(g.chessengine, (EngineRecord{c.name, "not set", 1, program.string()}));
   }
+}
+
+// The built-in search's levels by real keys: Tab to the skill list, Down to
+// "Level 3.", Tab past the depths to "Save and go back." and Return. The
+// level is saved with the depth as it stood, and the screen opens on it again.
+TEST_F(EngineSettings, ChoosingALevelOfTheBuiltInSearch) {
+  KeyScript keys;
+  open_settings(keys);
+  for (int index = 0; index < 2; ++index)
+    keys.then(
+        "Tab", main_window(), [&, index] { return focus_on(control(index)); }, XK_Tab);
+  for (int row = 0; row < 3; ++row)
+    keys.then(
+        "Down in the skills", main_window(),
+        [&, row] { return focus_on(control(2)) && win->difficulty->FocusedItem() == row; }, XK_Down);
+  keys.then("Level 3. focused", nullptr,
+            [&] { return focus_on(control(2)) && screen() == expected(0, BUILTIN_SKILLS, 3, BUILTIN_DEPTHS, 1); });
+  for (int index = 2; index < 4; ++index)
+    keys.then(
+        "Tab", main_window(), [&, index] { return focus_on(control(index)); }, XK_Tab);
+  keys.then(
+          "Return on Save and go back.", main_window(), [&] { return focus_on(control(4)); }, XK_Return)
+      .then("the main menu", nullptr, [this] { return menu_ready(); });
+  ASSERT_TRUE(keys.run()) << "stuck at: " << keys.stuck();
+  EXPECT_EQ(g.chessengine, (EngineRecord{"standard", "Level 3.", 2, ""}));
+
+  KeyScript again;
+  open_settings(again);
+  ASSERT_TRUE(again.run()) << "stuck at: " << again.stuck();
+  EXPECT_EQ(screen(), expected(0, BUILTIN_SKILLS, 3, BUILTIN_DEPTHS, 1));
+  EXPECT_TRUE(dialogs.seen.empty());
 }
 
 }  // namespace
